@@ -440,6 +440,3 @@ INSERT INTO Languages (FormName, ReferenceLanguage, SimplifiedChinese, English) 
   ('frmOptDiagram', 'Violet', '紫罗兰色', 'Violet'),
   ('frmOptDiagram', 'Signal red', '信号红', 'Signal red'),
   ('MessageBox', 'Ranges of parameters in the latter must be greater than the former!', '参数范围中后一个值必须大于前一个值!', 'In each range the second value must be greater than the first.');
-
--- Language code 2 is not offered; its column shows the program's own texts.
-UPDATE Languages SET Language2 = ReferenceLanguage WHERE Language2 IS NULL;
