@@ -9,6 +9,7 @@
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
 #include "records/data_file.h"
+#include "records/data_file_name.h"
 #include "storage/data_module.h"
 
 namespace somnexa::analysis {
@@ -50,7 +51,7 @@ std::vector<ChannelGroup> loadGroups(storage::TDM& dm) {
     return groups;
 }
 
-std::string fileName(DateTime openTime) { return openTime.format(DateTimeForm::FileStamp) + ".hidl"; }
+std::string fileName(DateTime openTime) { return DataFileName(openTime, kLogFileKind); }
 
 // Span of a file: its header's start and length, or, for a file that is
 // missing or unreadable, the session's own times (the file rows still show

@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "analysis/therapy_day.h"
+#include "records/data_file_header.h"
+#include "records/data_file_name.h"
 #include "storage/data_module.h"
 
 namespace somnexa::analysis {
@@ -129,8 +131,7 @@ bool DayHasLogFile(storage::TDM& dm, const std::string& day) {
     const std::string folder = PatientFolder(dm);
     std::error_code ec;
     for (q.First(); !q.Eof(); q.Next()) {
-        const std::string name =
-            folder + q.FieldByName("opentime").AsDateTime().format(DateTimeForm::FileStamp) + ".hidl";
+        const std::string name = folder + DataFileName(q.FieldByName("opentime").AsDateTime(), kLogFileKind);
         if (std::filesystem::is_regular_file(name, ec)) return true;
     }
     return false;

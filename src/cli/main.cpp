@@ -37,9 +37,13 @@ constexpr Command kCommands[] = {
     {"pieces", somnexa::cli::cmdPieces, "pieces --patient-db FILE"},
 };
 
+void printUsage(std::FILE* to) {
+    std::fprintf(to, "usage: somnexa-tool COMMAND ...\n");
+    for (const auto& c : kCommands) std::fprintf(to, "  somnexa-tool %.*s\n", int(c.usage.size()), c.usage.data());
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: somnexa-tool COMMAND ...\n");
-    for (const auto& c : kCommands) std::fprintf(stderr, "  somnexa-tool %.*s\n", int(c.usage.size()), c.usage.data());
+    printUsage(stderr);
     return 2;
 }
 
@@ -48,6 +52,11 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string_view name = argv[1];
+    // Asked for, the usage is the answer: on standard output, and no error.
+    if (name == "--help" || name == "-h" || name == "help") {
+        printUsage(stdout);
+        return 0;
+    }
     const somnexa::cli::Words words(argv + 2, argv + argc);
     for (const auto& c : kCommands)
         if (c.name == name) return c.run(words);
