@@ -49,7 +49,14 @@ std::int64_t TDataFile::FrameCount() const {
 
 // ---- decoding image files ----------------------------------------------------
 
-bool TDataFile::ReadImage(std::vector<std::uint8_t>& image, int& error) {
+// Forgets what the last decode wrote or failed to write, then reads the image.
+bool TDataFile::ReadImage(const std::string& imageFile, std::vector<std::uint8_t>& image, int& error) {
+    SetSource(imageFile);
+    realtimeSeconds_ = 0;
+    logFrames_ = 0;
+    lastWrittenFile_.clear();
+    failedFile_.clear();
+    writeError_ = 0;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(source_, ec)) {
         error = kMissingFile;
@@ -85,14 +92,9 @@ int TDataFile::WriteSessionFile(const Decoded& session, std::uint8_t fileKind) {
 
 int TDataFile::DecodeRealtimeImage(const std::string& imageFile, int kind, arTRealTimeData& records) {
     if (kind != kRealtimeHeaders && kind != kRealtimeSession) return kFailed;
-    SetSource(imageFile);
-    realtimeSeconds_ = 0;
-    lastWrittenFile_.clear();
-    failedFile_.clear();
-    writeError_ = 0;
     std::vector<std::uint8_t> image;
     int error = 0;
-    if (!ReadImage(image, error)) return error;
+    if (!ReadImage(imageFile, image, error)) return error;
     if (kind == kRealtimeHeaders) return DecodeRealtimeIndex(image, records);
 
     DecodedRealtimeSession session = DecodeRealtimeSession(image, channels_);
@@ -105,14 +107,9 @@ int TDataFile::DecodeRealtimeImage(const std::string& imageFile, int kind, arTRe
 
 int TDataFile::DecodeLogImage(const std::string& imageFile, int kind, arTLogData& records) {
     if (kind != kLogHeaders && kind != kLogSession) return kFailed;
-    SetSource(imageFile);
-    logFrames_ = 0;
-    lastWrittenFile_.clear();
-    failedFile_.clear();
-    writeError_ = 0;
     std::vector<std::uint8_t> image;
     int error = 0;
-    if (!ReadImage(image, error)) return error;
+    if (!ReadImage(imageFile, image, error)) return error;
     int r = 0;
     if (kind == kLogHeaders) {
         r = DecodeLogIndex(image, records);

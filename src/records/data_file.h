@@ -101,7 +101,7 @@ public:
 
 private:
     void ComputeLayout();
-    bool ReadImage(std::vector<std::uint8_t>& image, int& error);
+    bool ReadImage(const std::string& imageFile, std::vector<std::uint8_t>& image, int& error);
     template <typename Decoded>
     int WriteSessionFile(const Decoded& session, std::uint8_t fileKind);
     int FinishFile(const std::string& name, std::span<const std::uint8_t> events);
