@@ -49,14 +49,21 @@ NightlyUsage ComputeNightlyUsage(const std::vector<SessionSpan>& sessions) {
 std::vector<SessionSpan> LoadSessionSpans(storage::TDM& dm) {
     std::vector<SessionSpan> sessions;
     storage::Query q;
-    const int rows = dm.ExecSQL(q, "select SessionID, OpenTime, Times from tSession order by OpenTime",
+    const int rows = dm.ExecSQL(q, "select SessionID, OpenTime, Times, RealTime from tSession order by OpenTime",
                                 storage::kPatientConnection, true);
     if (rows <= 0) return sessions;
     sessions.reserve(static_cast<std::size_t>(rows));
     for (q.First(); !q.Eof(); q.Next())
         sessions.push_back({q.FieldByName("SessionID").AsInteger(), q.FieldByName("OpenTime").AsDateTime(),
-                            static_cast<std::int32_t>(q.FieldByName("Times").AsInteger())});
+                            static_cast<std::int32_t>(q.FieldByName("Times").AsInteger()),
+                            q.FieldByName("RealTime").AsDateTime()});
     return sessions;
+}
+
+SessionDataFiles DataFilesOf(const std::string& patientFolder, const SessionSpan& session) {
+    const DateTime realTime = session.RealTime.days() != 0.0 ? session.RealTime : session.OpenTime;
+    return {patientFolder + realTime.format(DateTimeForm::FileStamp) + ".hidr",
+            patientFolder + session.OpenTime.format(DateTimeForm::FileStamp) + ".hidl"};
 }
 
 std::vector<SessionSpan> SessionsOfDays(const std::vector<SessionSpan>& sessions, std::int64_t firstDay,
@@ -69,6 +76,17 @@ std::vector<SessionSpan> SessionsOfDays(const std::vector<SessionSpan>& sessions
                 break;
             }
     return chosen;
+}
+
+std::vector<std::string> DataFilesOfDay(const std::string& patientFolder, const std::vector<SessionSpan>& sessions,
+                                        std::int64_t day) {
+    std::vector<std::string> files;
+    for (const SessionSpan& s : SessionsOfDays(sessions, day, day)) {
+        const SessionDataFiles f = DataFilesOf(patientFolder, s);
+        files.push_back(f.Log);
+        files.push_back(f.Realtime);
+    }
+    return files;
 }
 
 }  // namespace somnexa::analysis

@@ -4,6 +4,7 @@
 // sessions of a range of days.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "records/date_time.h"
@@ -19,6 +20,7 @@ struct SessionSpan {
     std::int64_t SessionID = 0;
     DateTime OpenTime;
     std::int32_t Times = 0;  // seconds
+    DateTime RealTime;       // start of its waveforms (0 when not stored)
 };
 
 // The seconds one session gives one therapy day.
@@ -47,6 +49,20 @@ NightlyUsage ComputeNightlyUsage(const std::vector<SessionSpan>& sessions);
 // Every session of the open patient database, oldest first; empty when the
 // query fails (the error box has been shown).
 std::vector<SessionSpan> LoadSessionSpans(storage::TDM& dm);
+
+// The data files of a session in the patient folder (ending with a
+// separator): the log file named by its start, the realtime file by the start
+// of its waveforms (its start when that is not stored).
+struct SessionDataFiles {
+    std::string Realtime;  // ".hidr"
+    std::string Log;       // ".hidl"
+};
+SessionDataFiles DataFilesOf(const std::string& patientFolder, const SessionSpan& session);
+
+// The data files of every session giving use to a therapy day (day number),
+// oldest session first, each session's log file before its realtime file.
+std::vector<std::string> DataFilesOfDay(const std::string& patientFolder, const std::vector<SessionSpan>& sessions,
+                                        std::int64_t day);
 
 // The sessions that give at least one second to a therapy day from firstDay
 // to lastDay (day numbers, both included), oldest first.

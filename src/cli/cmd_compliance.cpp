@@ -7,11 +7,13 @@
 #include <string>
 
 #include "analysis/compliance.h"
+#include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/patient_access.h"
+#include "storage/file_digests.h"
 
 namespace somnexa::cli {
 namespace {
@@ -61,8 +63,37 @@ bool applyRuleOptions(const Args& args, analysis::ComplianceRule& rule, std::str
     return error.empty();
 }
 
+// The nights of the best window with use, each with its data files and
+// their recorded digests: where the figures that meet the rule came from.
+void writeProvenance(JsonWriter& json, storage::TDM& dm, const ComplianceResult& r,
+                     const std::vector<analysis::SessionSpan>& sessions) {
+    const std::string folder = analysis::PatientFolder(dm);
+    json.key("best_window_nights").beginArray();
+    for (const auto& n : r.Nights) {
+        if (n.Day < r.Best.Start || n.Day > r.Best.End || n.Seconds <= 0) continue;
+        json.beginObject();
+        json.field("date", dayText(n.Day)).field("seconds", n.Seconds).field("state", stateName(n.State));
+        json.key("files").beginArray();
+        for (const storage::FileDigest& d :
+             storage::ReadFileDigests(dm, analysis::DataFilesOfDay(folder, sessions, n.Day.dayNumber()))) {
+            json.beginObject();
+            json.field("file", d.FileName);
+            if (d.Sha256) {
+                json.field("sha256", *d.Sha256).field("stored", d.Stored.format(DateTimeForm::DateTimeText));
+            } else {
+                json.key("sha256").null();
+                json.field("stored", storage::kNotRecorded);
+            }
+            json.endObject();
+        }
+        json.endArray();
+        json.endObject();
+    }
+    json.endArray();
+}
+
+// The fields of the result, inside an object the caller opened.
 void writeResult(JsonWriter& json, const ComplianceResult& r, DateTime today) {
-    json.beginObject();
     json.key("rule").beginObject();
     json.field("hours", r.Rule.MinHours)
         .field("share", r.Rule.SharePercent)
@@ -74,7 +105,6 @@ void writeResult(JsonWriter& json, const ComplianceResult& r, DateTime today) {
     json.field("has_nights", r.HasNights);
     if (!r.HasNights) {
         json.field("met", false);
-        json.endObject();
         return;
     }
     json.field("first_night", dayText(r.FirstNight));
@@ -103,7 +133,6 @@ void writeResult(JsonWriter& json, const ComplianceResult& r, DateTime today) {
         json.endObject();
     }
     json.endArray();
-    json.endObject();
 }
 
 }  // namespace
@@ -133,11 +162,14 @@ int cmdCompliance(const Words& words) {
     if (!applyRuleOptions(args, rule, error)) return commandFailed("compliance", error);
 
     const DateTime day = today ? *today : analysis::TherapyDayOf(DateTime(dm.now()));
-    const analysis::NightlyUsage usage = analysis::ComputeNightlyUsage(analysis::LoadSessionSpans(dm));
-    const ComplianceResult result = analysis::EvaluateCompliance(usage, rule, day);
+    const std::vector<analysis::SessionSpan> sessions = analysis::LoadSessionSpans(dm);
+    const ComplianceResult result = analysis::EvaluateCompliance(analysis::ComputeNightlyUsage(sessions), rule, day);
 
     JsonWriter json;
+    json.beginObject();
     writeResult(json, result, day);
+    if (result.HasNights) writeProvenance(json, dm, result, sessions);
+    json.endObject();
     std::printf("%s\n", json.text().c_str());
     return 0;
 }

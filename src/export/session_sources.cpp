@@ -36,15 +36,16 @@ std::vector<SessionEvent> loadEvents(storage::TDM& dm, std::int64_t sessionID, c
 }
 
 SessionFiles filesOf(storage::TDM& dm, const Query& q, const EventNames& names) {
+    analysis::SessionSpan span;
+    span.SessionID = q.FieldByName("SessionID").AsInteger();
+    span.OpenTime = q.FieldByName("OpenTime").AsDateTime();
+    span.RealTime = q.FieldByName("RealTime").AsDateTime();
+    const analysis::SessionDataFiles files = analysis::DataFilesOf(analysis::PatientFolder(dm), span);
     SessionFiles s;
-    s.SessionID = q.FieldByName("SessionID").AsInteger();
-    s.OpenTime = q.FieldByName("OpenTime").AsDateTime();
-    DateTime realTime = q.FieldByName("RealTime").AsDateTime();
-    if (realTime.days() == 0.0) realTime = s.OpenTime;
-    // Log file by the session's start, realtime file by its realtime start.
-    const std::string folder = analysis::PatientFolder(dm);
-    s.LogFile = folder + s.OpenTime.format(DateTimeForm::FileStamp) + ".hidl";
-    s.RealtimeFile = folder + realTime.format(DateTimeForm::FileStamp) + ".hidr";
+    s.SessionID = span.SessionID;
+    s.OpenTime = span.OpenTime;
+    s.LogFile = files.Log;
+    s.RealtimeFile = files.Realtime;
     s.Events = loadEvents(dm, s.SessionID, names);
     return s;
 }

@@ -14,6 +14,7 @@
 #include "../storage/temp_folder.h"
 #include "edf_reader.h"
 #include "records/data_file.h"
+#include "storage/sha256.h"
 
 namespace somnexa::exporting::test {
 namespace {
@@ -186,6 +187,16 @@ TEST_F(ExportCommands, ComplianceOfTheDownloadedPatient) {
                                "--share", "100", "--window", "1", "--within", "1", "--today", "2099-01-01"});
     ASSERT_EQ(easy.exitCode, 0) << easy.err;
     EXPECT_TRUE(easy.json().object()["met"].toBool());
+    // The night that meets it, with the digests the download stored of its files.
+    const QJsonArray nights = easy.json().object()["best_window_nights"].toArray();
+    ASSERT_EQ(nights.size(), 1);
+    const QJsonArray files = nights[0].toObject()["files"].toArray();
+    ASSERT_EQ(files.size(), 2);
+    for (const auto& f : files) {
+        const std::string name = f.toObject()["file"].toString().toStdString();
+        EXPECT_EQ(f.toObject()["sha256"].toString().toStdString(), storage::FileSha256Hex(name).value_or("?")) << name;
+        EXPECT_EQ(f.toObject()["stored"].toString().size(), 19);
+    }
 
     // A patient still inside the period: what is still needed, by when.
     const std::string first = o["first_night"].toString().toStdString();
