@@ -32,6 +32,14 @@ std::vector<std::int32_t> pattern(const std::string& p) {
     return s;
 }
 
+SessionSpan span(std::int64_t id, const std::string& open, int seconds) {
+    SessionSpan s;
+    s.SessionID = id;
+    s.OpenTime = at(open);
+    s.Times = seconds;
+    return s;
+}
+
 std::string repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
 TEST(ComplianceRule, RequiredNightsRoundUpWithoutBinaryNoise) {
@@ -192,7 +200,7 @@ TEST(Compliance, NoSessionsGiveNoNights) {
 
 TEST(NightlyUsage, ASessionCrossingMidnightAndNoonIsCutAtNoon) {
     // 22:00 to 13:00 the next day: 14 hours on the evening's day, 1 on the next.
-    const SessionSpan s{1, at("2025-01-10 22:00:00"), 15 * 3600};
+    const SessionSpan s = span(1, "2025-01-10 22:00:00", 15 * 3600);
     const auto pieces = SessionDayPieces(s);
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].Day, day("2025-01-10").dayNumber());
@@ -201,7 +209,7 @@ TEST(NightlyUsage, ASessionCrossingMidnightAndNoonIsCutAtNoon) {
     EXPECT_EQ(pieces[1].Seconds, 3600);
 
     // With a morning nap on the 11th the next day has 1 h + 2 h.
-    const NightlyUsage u = ComputeNightlyUsage({s, {2, at("2025-01-12 09:00:00"), 2 * 3600}});
+    const NightlyUsage u = ComputeNightlyUsage({s, span(2, "2025-01-12 09:00:00", 2 * 3600)});
     EXPECT_EQ(u.FirstDay, day("2025-01-10").dayNumber());
     EXPECT_EQ(u.Seconds, (std::vector<std::int32_t>{14 * 3600, 3 * 3600}));
 }
@@ -223,17 +231,17 @@ TEST(NightlyUsage, PiecesFollowTheTherapyDayRule) {
         std::vector<std::pair<std::int64_t, std::int32_t>> expected;
         for (const auto& [d, s] : c.pieces) expected.emplace_back(day(d).dayNumber(), s);
         std::vector<std::pair<std::int64_t, std::int32_t>> got;
-        for (const DayPiece& p : SessionDayPieces({1, at(c.open), c.seconds})) got.emplace_back(p.Day, p.Seconds);
+        for (const DayPiece& p : SessionDayPieces(span(1, c.open, c.seconds))) got.emplace_back(p.Day, p.Seconds);
         EXPECT_EQ(got, expected) << c.open << " + " << c.seconds;
     }
 }
 
 TEST(NightlyUsage, SessionsOfDaysTakeEverySessionGivingTheDaysUse) {
     const std::vector<SessionSpan> all = {
-        {1, at("2025-01-09 22:00:00"), 8 * 3600},   // day 9
-        {2, at("2025-01-11 10:00:00"), 3600},       // day 10 (before noon)
-        {3, at("2025-01-11 22:00:00"), 40 * 3600},  // days 11, 12, 13
-        {4, at("2025-01-14 22:00:00"), 3600},       // day 14
+        span(1, "2025-01-09 22:00:00", 8 * 3600),   // day 9
+        span(2, "2025-01-11 10:00:00", 3600),       // day 10 (before noon)
+        span(3, "2025-01-11 22:00:00", 40 * 3600),  // days 11, 12, 13
+        span(4, "2025-01-14 22:00:00", 3600),       // day 14
     };
     std::vector<std::int64_t> ids;
     for (const SessionSpan& s : SessionsOfDays(all, day("2025-01-10").dayNumber(), day("2025-01-12").dayNumber()))
