@@ -12,6 +12,7 @@
 #include "records/image_decoding.h"
 #include "records/qv_func.h"
 #include "records/window_messages.h"
+#include "storage/file_digests.h"
 
 namespace somnexa::device {
 
@@ -534,6 +535,8 @@ void DownloadWorkflow::onLogSession() {
         writtenFiles_.push_back(done.logFile);
         if (view_) view_->fileWritten(done.logFile);
     }
+    if (done.store.outcome != StoreOutcome::Failed)
+        storage::RecordDownloadedFiles(*settings_.dm, {done.realtimeFile, done.logFile});
     downloaded_.push_back(done);
     if (view_) view_->sessionHandled(done);
     if (done.store.outcome == StoreOutcome::Failed) {
