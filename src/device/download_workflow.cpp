@@ -226,10 +226,11 @@ void DownloadWorkflow::onLogIndex() {
         }
         setState(DownloadState::LoadingRealtimeIndex);
     } catch (...) {
+        // Whatever went wrong, the user learns that the index could not be read.
         CloseProgress();
         dropImage();
         setState(DownloadState::Failed);
-        showInfo("111");
+        showInfo("An error occurred while reading data!");
     }
 }
 
