@@ -265,15 +265,19 @@ CacheRefreshResult RefreshColumnCache(storage::TDM& dm) {
     }
     if (computed.empty()) return result;
 
-    storage::Connection& patient = dm.conn1;
     std::string error;
-    if (storeDays(patient, computed, error)) return result;
+    if (storeDays(dm.conn1, computed, error)) return result;
     // The file cannot take the rows (read-only, full, locked by another
-    // program): the figures stay on this connection alone, so that the
-    // pages show what the files hold rather than zeros.
+    // program): the figures stay with the open patient database alone, so
+    // that the pages show what the files hold rather than zeros.
     result.Stored = false;
     result.StoreError = error;
-    if (!patient.shadowTable("tColumnData", error) || !storeDays(patient, computed, error)) {
+    std::vector<std::string> statements;
+    for (const auto& [day, dayStatements] : computed) {
+        statements.push_back("delete from tColumnData where sDate =" + QuotedStr(day));
+        statements.insert(statements.end(), dayStatements.begin(), dayStatements.end());
+    }
+    if (!dm.KeepOnPatientConnection("tColumnData", statements, error)) {
         result.Complete = false;
         result.StoreError += " " + error;
     }

@@ -46,8 +46,8 @@ struct CacheRefreshResult {
     int Days = 0;      // therapy days with a session
     int Computed = 0;  // days computed again
     // False when the patient database did not take the computed rows; the
-    // figures are then kept on the patient connection alone (until it is
-    // closed), and StoreError says why.
+    // figures are then kept with the open patient database alone
+    // (TDM::KeepOnPatientConnection), and StoreError says why.
     bool Stored = true;
     // False when not even that worked: the figures of the computed days are
     // missing, and must not be shown as zeros.

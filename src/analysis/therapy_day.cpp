@@ -85,10 +85,13 @@ std::string SoundSessionCondition() {
     // Half a day of margin before the calendar's first day (the therapy day
     // of a moment lies 12 hours earlier) and a year and a half-day after a
     // start (the longest session, and the pieces' 36 hours) before its end.
+    // Written as a negation so that no index on OpenTime is taken for it: the
+    // statements keep reading the table in its own order, which decides the
+    // order of rows that sort equal. A missing value (NULL) fails it too.
     const auto first = static_cast<std::int64_t>(kCalendarFirstDay) + 1;
     const auto last = static_cast<std::int64_t>(kCalendarEndDay) - 368;
-    return "(opentime between " + std::to_string(first) + " and " + std::to_string(last) + " and times between 0 and " +
-           std::to_string(kLongestSessionSeconds) + ")";
+    return "not (opentime < " + std::to_string(first) + " or opentime > " + std::to_string(last) +
+           " or times < 0 or times > " + std::to_string(kLongestSessionSeconds) + ")";
 }
 
 std::vector<DamagedSession> FindDamagedSessions(storage::TDM& dm) {

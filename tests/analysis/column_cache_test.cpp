@@ -12,6 +12,7 @@
 #include <random>
 
 #include "analysis/column_statistics.h"
+#include "analysis/patient_data.h"
 #include "patient_fixture.h"
 
 namespace somnexa::analysis {
@@ -299,6 +300,15 @@ TEST_F(ColumnCache, ADatabaseThatCannotBeWrittenStillGivesTheFigures) {
     EXPECT_EQ(cacheRows("2025-01-06", 16), (std::vector<std::string>{"0=28790", "1=27352", "2=14395", "3=25913"}));
     EXPECT_EQ(cacheRows(day8, 16).size(), 4u);
     EXPECT_EQ(RefreshColumnCache(dm).Computed, 0);
+    // Reconnected, as the pages and the patient block reading do, the
+    // figures are still there.
+    ASSERT_TRUE(dm.ConnectDatabase(storage::kPatientConnection));
+    EXPECT_EQ(cacheRows("2025-01-06", 16), (std::vector<std::string>{"0=28790", "1=27352", "2=14395", "3=25913"}));
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 0);
+    TPatientData data;
+    data.Dates = {at("2025-01-06")};
+    ComputePatientData(dm, kPatientID, data);
+    EXPECT_EQ(data.Analysis[0].Parameter(16, 0), 28790.0);
 
     // The file itself holds the day of before only.
     sqlite3_stmt* stmt = nullptr;
