@@ -17,7 +17,7 @@ class TDM;
 
 namespace somnexa::analysis {
 
-inline constexpr int kFileRowCode = 200;    // [Values] = log file name
+inline constexpr int kFileRowCode = 200;    // [Values] = log file name, Values1 = its stamp
 inline constexpr int kWindowRowCode = 201;  // [Values], Values1 = window start and end
 
 // One log file of a therapy day: its session and its name.
@@ -45,16 +45,31 @@ FileWindow ComputeFileWindow(DateTime fileStart, double totalSeconds, DateTime d
 struct CacheRefreshResult {
     int Days = 0;      // therapy days with a session
     int Computed = 0;  // days computed again
+    // False when the patient database did not take the computed rows; the
+    // figures are then kept with the open patient database alone
+    // (TDM::KeepOnPatientConnection), and StoreError says why.
+    bool Stored = true;
+    // False when not even that worked: the figures of the computed days are
+    // missing, and must not be shown as zeros.
+    bool Complete = true;
+    std::string StoreError;
 };
 
 // Brings the cache up to date for every therapy day of the patient: a day is
-// computed again unless each of its log files has a file row. Files are read
-// from the folder of the patient database. Needs the master connection
-// (tColumnList) and the patient connection open.
+// computed again unless each of its log files has a file row with the stamp
+// of the file as it is now. Only a file that was read whole gets a stamp, so
+// a missing or unreadable file is tried again at every refresh, and a file
+// that changes (restored, downloaded again) has its day computed again. Files
+// are read from the folder of the patient database. Needs the master
+// connection (tColumnList) and the patient connection open.
 CacheRefreshResult RefreshColumnCache(storage::TDM& dm);
 
-// Computes one day (after its rows were deleted): the file rows, then the
-// statistics of each configured channel.
-void ComputeColumnDay(storage::TDM& dm, const std::string& day, const std::vector<DayLogFile>& files);
+// The stamp of a file as its file row keeps it (size and time of the last
+// write); empty when the file cannot be looked at.
+std::string FileStamp(const std::string& path);
+
+// Computes one day and replaces its rows: the file rows, then the statistics
+// of each configured channel. false when the rows could not be stored.
+bool ComputeColumnDay(storage::TDM& dm, const std::string& day, const std::vector<DayLogFile>& files);
 
 }  // namespace somnexa::analysis

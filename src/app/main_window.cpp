@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include "analysis/therapy_day.h"
 #include "app/init_application.h"
 #include "app/skin_button.h"
 #include "app/skin_strip.h"
@@ -92,9 +93,11 @@ bool TfrmMain::analysisAllowed() {
     auto& dm = ctx.dm();
     if (!dm.ConnectDatabase(storage::kPatientConnection)) return false;
     storage::Query query;
+    // A damaged session row must not hide the patient's other sessions.
     const int rows = dm.ExecSQL(query,
                                 "select datevalue(dateadd('h',-12,opentime)) as Dates, times, WorkPress from tsession "
-                                "where times > 0 order by datevalue(dateadd('h',-12,opentime)) desc, opentime",
+                                "where " + analysis::SoundSessionCondition() +
+                                    " and times > 0 order by datevalue(dateadd('h',-12,opentime)) desc, opentime",
                                 storage::kPatientConnection, true);
     if (rows <= 0) {
         // A failed query has shown its error box; no rows means no therapy data.

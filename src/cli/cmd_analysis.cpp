@@ -70,6 +70,12 @@ bool openDatabases(storage::TDM& dm, const std::string& master, const std::strin
     return dm.conn1.isOpen();
 }
 
+// Damaged session rows are left out of every figure; each is named once.
+void warnOfDamagedSessions(storage::TDM& dm, const char* command) {
+    for (const analysis::DamagedSession& s : analysis::FindDamagedSessions(dm))
+        std::fprintf(stderr, "somnexa-tool %s: warning: %s\n", command, analysis::DamagedSessionText(s).c_str());
+}
+
 std::optional<DateTime> parseDay(const std::string& text) {
     if (text.size() != 10) return std::nullopt;
     const auto d = DateTime::parse(text);
@@ -127,7 +133,16 @@ int cmdStats(const Words& words) {
     StderrPresenter presenter;
     storage::TDM dm(&presenter);
     if (!openDatabases(dm, master, patient, "stats")) return 1;
-    analysis::RefreshColumnCache(dm);
+    warnOfDamagedSessions(dm, "stats");
+    const analysis::CacheRefreshResult cache = analysis::RefreshColumnCache(dm);
+    // Figures that could not be computed are never printed as zeros.
+    if (!cache.Complete)
+        return fail("stats", "the pressure and leak figures could not be computed: " + cache.StoreError);
+    if (!cache.Stored)
+        std::fprintf(stderr,
+                     "somnexa-tool stats: warning: the statistics cache could not be stored (%s); the figures "
+                     "were computed from the data files\n",
+                     cache.StoreError.c_str());
 
     if (range) {
         storage::Query q;
@@ -170,6 +185,7 @@ int cmdPieces(const Words& words) {
     storage::TDM dm(&presenter);
     dm.PatientDBPath = patient;
     if (!dm.ConnectDatabase(storage::kPatientConnection)) return 1;
+    warnOfDamagedSessions(dm, "pieces");
     storage::Query q;
     if (dm.ExecSQL(q, analysis::DayPieceQueryAllDays(), storage::kPatientConnection, true) < 0) return 1;
     for (q.First(); !q.Eof(); q.Next()) {

@@ -257,10 +257,14 @@ void DownloadWorkflow::onLogIndex() {
         }
         setState(DownloadState::LoadingRealtimeIndex);
     } catch (...) {
+        // Whatever went wrong, the user learns that the index could not be
+        // read, and a transfer started before it is stopped with its image.
         CloseProgress();
+        if (link_ && link_->RegionType() != kRegionNone) link_->StopDevice();
+        if (link_) link_->SetRegionType(kRegionNone);
         dropImage();
         setState(DownloadState::Failed);
-        showInfo("111");
+        showInfo("An error occurred while reading data!");
     }
 }
 

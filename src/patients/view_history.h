@@ -2,6 +2,8 @@
 // The viewing history of the home page: the SeeLog rows of the master
 // database, one per opening of a patient. Rows older than 100 days go; the
 // list shows the newest entry of each patient, newest first, ten at most.
+// Two openings within one second tie on LogDate; the later row (the higher
+// rowid) then stands for the patient, so a patient is never listed twice.
 
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@ namespace somnexa::patients {
 inline constexpr const char* kPurgeHistoryStatement = "delete from SeeLog where LogDate < dateadd('d', -100, now)";
 inline constexpr const char* kHistoryStatement =
     "select top 10 * from SeeLog a where not exists(select 1 from SeeLog where PatientID = a.PatientID and "
-    "LogDate > a.LogDate) order by logdate desc";
+    "(LogDate > a.LogDate or (LogDate = a.LogDate and rowid > a.rowid))) order by logdate desc, rowid desc";
 
 struct HistoryItem {
     std::string caption;    // " id, name, gender, age"

@@ -63,6 +63,8 @@ bool TDataFile::ValidateHeader(std::int64_t fileSize) const {
         return false;
     if (std::int64_t{h.DataOffset} + h.DataSize > fileSize) return false;
     if (std::int64_t{h.EventOffset} + h.EventSize > fileSize) return false;
+    // Every moment of the file counts from its start.
+    if (!DateTime(h.StartTime).inCalendar()) return false;
     return true;
 }
 

@@ -169,6 +169,18 @@ TEST_F(MainWindowTest, AnalysisWithUseShowsItsPageWhenThereIsOne) {
     EXPECT_TRUE(analysis->isVisible());
 }
 
+TEST_F(MainWindowTest, ADamagedSessionRowDoesNotHideTheOthers) {
+    openPatientWithSessions({3600});
+    ASSERT_EQ(exec("insert into tSession (OpenTime, Times, WorkPress) values (1000000000000, 1500, 80)",
+                   storage::kPatientConnection),
+              1);
+    auto* analysis = new ProbePage(*context, main.get());
+    main->setPage(4, analysis);
+    main->SelectItem(4);
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text;
+    EXPECT_EQ(main->currentItem(), 4);
+}
+
 TEST_F(MainWindowTest, ChangePageMessagesSelectItemsAndIgnoreOtherNumbers) {
     PostMessage(main.get(), msg::WM_CHANGE_PAGE, 2);
     EXPECT_EQ(main->currentItem(), 0);  // posted: handled by the event loop
