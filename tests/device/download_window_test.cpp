@@ -256,9 +256,15 @@ TEST_F(DownloadWindowTest, ClosingTheProgramDuringATransferCancelsItCleanlyFirst
     chooseDevice();
     page->lblSelectAll->click();
     const int storedBefore = count("select count(*) from tSession");
+    devsim::FaultOptions pause;  // the transfer lasts long enough to be interrupted
+    pause.silentAfterReports = 300;
+    pause.silentForMs = 1000;
+    vent->setFaults(pause);
     page->btnOK->click();
-    ASSERT_NE(page->progressWindow(), nullptr);
-    runUntil([&] { return page->workflow().CurrentSession() >= 0 && page->workflow().TransferTotal() > 0; });
+    ASSERT_TRUE(runUntil([&] {
+        QApplication::processEvents();
+        return page->progressWindow() != nullptr;
+    }));
     const app::ExitGuard* guard = nullptr;
     for (const auto& g : context->exitGuards)
         if (g.owner == page.get()) guard = &g;
@@ -289,11 +295,15 @@ TEST_F(DownloadWindowTest, ShowingThePageAgainDuringATransferKeepsTheTransfer) {
     chooseDevice();
     page->lblSelectAll->click();
     const int sessions = page->lstLogData->topLevelItemCount();
+    devsim::FaultOptions pause;
+    pause.silentAfterReports = 300;
+    pause.silentForMs = 1000;
+    vent->setFaults(pause);
     page->btnOK->click();
-    ASSERT_NE(page->progressWindow(), nullptr);
     bool shownAgain = false;
     ASSERT_TRUE(runUntil([&] { return settled(); }, 3'600'000, [&] {
-        if (!shownAgain && page->workflow().TransferTotal() > 0 && page->progressWindow() != nullptr) {
+        QApplication::processEvents();
+        if (!shownAgain && page->progressWindow() != nullptr) {
             page->hide();  // another page of the menu, then this one again
             page->show();
             shownAgain = true;

@@ -48,13 +48,15 @@ rwt_finish() {
     rwt_log "all steps passed; screenshots in $RWT_OUT"
 }
 
-# Starts the program and waits for its main window.
+# Starts the program and waits for its main window (RWT_GDB=1: under gdb,
+# whose backtrace of a crash lands in program.log).
 rwt_start() {
     # A runtime folder of its own: the one-instance lock of a program running
     # elsewhere on the machine must not stop this one.
     mkdir -p -m 700 "$RWT_DIR/run"
     (cd "$RWT_DIR" && ulimit -c unlimited 2>/dev/null; exec env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$RWT_DIR/run" \
-        ./somnexa --simulate flash.bin --latency-us "${RWT_LATENCY_US:-20}" >>"$RWT_OUT/program.log" 2>&1) &
+        ${RWT_GDB:+gdb -batch -ex run -ex "bt 40" --args} ./somnexa --simulate flash.bin \
+        --latency-us "${RWT_LATENCY_US:-20}" >>"$RWT_OUT/program.log" 2>&1) &
     RWT_PID=$!
     local i w
     for ((i = 0; i < 300; ++i)); do

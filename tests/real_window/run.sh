@@ -28,7 +28,10 @@ source "$here/lib.sh"
 rwt_setup "$bin" "$out"
 trap rwt_cleanup EXIT
 
+# RWT_ONLY="00 10 40": only the step files starting so (the ones a later
+# file needs included), to look at one window quickly.
 for file in "$here"/steps/[0-9]*.sh; do
+    if [[ -n "${RWT_ONLY:-}" && " $RWT_ONLY " != *" $(basename "$file" | cut -c1-2) "* ]]; then continue; fi
     source "$file"
 done
 rwt_finish

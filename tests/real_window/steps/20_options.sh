@@ -35,7 +35,9 @@ rwt_options_save() {
 }
 
 rwt_close_options() {
-    rwt_key Escape
+    local w
+    w=$(rwt_wait_window "$RWT_OPTIONS_TITLE" 5) || rwt_fail "no options window"
+    rwt_click "$w" 686 454             # "Cancel"
     rwt_wait_gone "$RWT_OPTIONS_TITLE" 5 || rwt_fail "the options window did not close"
 }
 

@@ -1,6 +1,8 @@
 # Reading the simulated ventilator and downloading every session into the
 # selected patient's folder.
 
+RWT_PROGRESS_TITLE="Downloading"
+
 rwt_read_device() {
     rwt_menu 3
     rwt_at RWT_DL_DEVICE
@@ -12,6 +14,10 @@ rwt_download() {
     rwt_at RWT_DL_SHORT                # short sessions too
     rwt_at RWT_DL_SELECT_ALL
     rwt_at RWT_DL_DOWNLOAD
+    sleep 1
+    rwt_shot progress
+    # The progress window stays until the transfer has ended.
+    rwt_wait_gone "$RWT_PROGRESS_TITLE" 90 || rwt_fail "the download did not end"
     rwt_answer_box Return              # the result of the download
 }
 

@@ -25,6 +25,7 @@ rwt_close_program() {
 rwt_restart_in_chinese() {
     RWT_LANGUAGE=zh
     RWT_OPTIONS_TITLE="系统设置"
+    RWT_PROGRESS_TITLE="正在下载"
     rwt_start
 }
 
