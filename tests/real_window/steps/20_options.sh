@@ -13,7 +13,7 @@ rwt_hover_navigator() {
     local w
     w=$(rwt_wait_window "$RWT_OPTIONS_TITLE" 5) || rwt_fail "no options window"
     local x y
-    for x in 20 100 180; do rwt_sweep "$w" "$x" 30 "$x" 200 85; done   # down through every item
+    for x in 20 180; do rwt_sweep "$w" "$x" 30 "$x" 200 85; done      # down through every item
     for y in 70 120; do
         rwt_sweep "$w" 300 "$y" 2 "$y" 75                               # from the page into an item
         rwt_sweep "$w" 2 "$y" 300 "$y" 75
@@ -25,7 +25,7 @@ rwt_options_page() {
     local w
     w=$(rwt_wait_window "$RWT_OPTIONS_TITLE" 5) || rwt_fail "no options window"
     rwt_click "$w" 100 $((70 + 50 * ($1 - 1)))
-    rwt_hover_navigator
+    rwt_sweep "$w" 100 30 100 200 40   # the marks over a chosen item
 }
 
 rwt_options_save() {

@@ -12,6 +12,7 @@ rwt_choose_language() {
     rwt_key Up
     rwt_key Return
     rwt_options_save
+    rwt_answer_box Return              # applies from the next start
     rwt_answer_box Return              # saved
     rwt_close_options
 }
