@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "analysis/therapy_day.h"
+#include "app/help_window.h"
 #include "app/init_application.h"
 #include "app/skin_button.h"
 #include "app/skin_strip.h"
@@ -143,7 +144,20 @@ void TfrmMain::tmrSlideTimer() {
 }
 
 void TfrmMain::btnCloseClick() {
-    if (AskQuestion("Sure you want to exit the system?")) context().terminate(0);
+    if (AskQuestion("Sure you want to exit the system?")) EndProgram();
+}
+
+void TfrmMain::EndProgram() {
+    // Running work ends first, cleanly; the program ends once it has.
+    for (const ExitGuard& guard : context().exitGuards) {
+        if (guard.owner && guard.busy && guard.busy()) {
+            guard.stop([main = QPointer<TfrmMain>(this)] {
+                if (main) main->EndProgram();
+            });
+            return;
+        }
+    }
+    context().terminate(0);
 }
 
 void TfrmMain::btnMinClick() { showMinimized(); }
@@ -154,7 +168,19 @@ void TfrmMain::btnHelpClick() {
         ShowError("Help file does not exist, please contact the supplier!");
         return;
     }
-    context().openUrl(QUrl::fromLocalFile(file));
+    if (help_ == nullptr) {
+        help_ = new HelpWindow(file, context().LanguageCode == 1 ? QStringLiteral("zh") : QStringLiteral("en"),
+                               Translate(QStringLiteral("&Close")), this);
+        help_->setWindowFlag(Qt::Window);
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void TfrmMain::btnMaxClick() {
+    if (isMaximized()) showNormal();
+    else showMaximized();
 }
 
 }  // namespace somnexa::app

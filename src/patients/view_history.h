@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "patient_record.h"
+#include "sex_text.h"
 #include "storage/data_module.h"
 #include "storage/presenter.h"
 
@@ -24,8 +25,9 @@ struct HistoryItem {
     std::string patientID;
 };
 
-// Purges old rows and reads the list (on the open master connection).
-std::vector<HistoryItem> ReadViewingHistory(storage::TDM& dm);
+// Purges old rows and reads the list (on the open master connection); the
+// captions name the sex in the wording of sex.
+std::vector<HistoryItem> ReadViewingHistory(storage::TDM& dm, const SexWordings& sex = SexWordings());
 
 enum class ReopenResult { Opened, NotInIndex, FileMissing };
 
@@ -34,6 +36,6 @@ enum class ReopenResult { Opened, NotInIndex, FileMissing };
 // information does not exist!", or "The patient file does not exist!" and
 // the index row goes).
 ReopenResult ReopenFromHistory(storage::TDM& dm, storage::Presenter& presenter, const std::string& patientID,
-                               Selection& selection);
+                               Selection& selection, const SexWordings& sex = SexWordings());
 
 }  // namespace somnexa::patients
