@@ -256,6 +256,12 @@ void DataView::layoutPanels() {
     stack_->resize(width, std::max(1, top - 1));
 }
 
+std::string DataView::translatedLegend(const std::string& legend) const {
+    QStringList parts = QString::fromStdString(legend).split(QLatin1Char('|'));
+    for (QString& part : parts) part = Translate(part);
+    return app::ss(parts.join(QLatin1Char('|')));
+}
+
 void DataView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, analysis::TPatientData* report) {
     rendering_ = true;
     layoutPanels();
@@ -271,6 +277,7 @@ void DataView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures,
         charts::LoadDiagramDefinition(dm, rows_[i].source.Type, rows_[i].source.Code, rows_[i].source.CodePos, chart);
         chart.TimeLength = span;
         chart.StartTime = start.days();
+        chart.ChannleName = translatedLegend(chart.ChannleName);
         if (loaded[i].Rate > 0) chart.Rate = loaded[i].Rate;
         chart.SetData(std::move(loaded[i].Series), std::move(loaded[i].WholeSamples));
         if (panel.height() > 0) chart.ReDrawDiagram();

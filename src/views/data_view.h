@@ -134,6 +134,8 @@ private:
     std::vector<std::int32_t> toolbarItemIndices() const;
     DateTime currentDay() const { return selection_.CurrentDay; }
     void removeCursorLines();
+    // The legend lines in the shown language.
+    std::string translatedLegend(const std::string& legend) const;
 
     ViewKind kind_;
     device::Scheduler& scheduler_;

@@ -88,7 +88,6 @@ void TfrmDiagramInfo::ShowAt(int x, int y) {
     setGeometry(left, top, width, height);
     update();
     show();
-    raise();
 }
 
 bool TfrmDiagramInfo::event(QEvent* e) {

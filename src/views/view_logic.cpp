@@ -79,7 +79,31 @@ bool ApplyScaleButton(int button, std::int32_t moveStep, const ChartScale& defin
     }
 }
 
-QString ReadoutName(const QString& name) { return name.left(12).leftJustified(12, QLatin1Char(' ')); }
+namespace {
+
+// Columns a character takes in the read-out's fixed-width font: the wide
+// East Asian characters take two.
+int columnsOf(QChar c) {
+    const char16_t u = c.unicode();
+    const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3) ||
+                      (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                      (u >= 0xFFE0 && u <= 0xFFE6);
+    return wide ? 2 : 1;
+}
+
+}  // namespace
+
+QString ReadoutName(const QString& name) {
+    // Twelve columns, so that the values line up in every language.
+    QString cut;
+    int columns = 0;
+    for (QChar c : name) {
+        if (columns + columnsOf(c) > 12) break;
+        cut += c;
+        columns += columnsOf(c);
+    }
+    return cut + QString(12 - columns, QLatin1Char(' '));
+}
 
 QString ReadoutLine(const QString& name, const QString& value, const QString& units) {
     return ReadoutName(name) + value.rightJustified(6, QLatin1Char(' ')) + QLatin1Char(' ') + units;

@@ -55,7 +55,8 @@ enum ScaleButton : int { kScaleUp = 0, kScaleReset = 1, kScaleDown = 2, kZoomIn 
 // its limit or an unknown button), so the chart is not redrawn.
 bool ApplyScaleButton(int button, std::int32_t moveStep, const ChartScale& defined, ChartScale& current);
 
-// A read-out name: filled with spaces or cut to 12 characters.
+// A read-out name: filled with spaces or cut to 12 columns (a wide East
+// Asian character takes two).
 QString ReadoutName(const QString& name);
 // "name value units", the value left-padded to 6 characters.
 QString ReadoutLine(const QString& name, const QString& value, const QString& units);

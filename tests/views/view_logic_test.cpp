@@ -154,11 +154,13 @@ TEST(ViewLogicTest, LogViewKeepsBreathTimesAndShortensInspTV) {
     EXPECT_TRUE(kept[2].startsWith(QStringLiteral("ExpTime")));
 }
 
-TEST(ViewLogicTest, ReadoutNamesAreTwelveCharacters) {
+TEST(ViewLogicTest, ReadoutNamesAreTwelveColumns) {
     EXPECT_EQ(ReadoutName(QStringLiteral("Pressure")), QStringLiteral("Pressure    "));
     EXPECT_EQ(ReadoutName(QStringLiteral("A very long chart name")), QStringLiteral("A very long "));
     EXPECT_EQ(ReadoutLine(QStringLiteral("压力"), QStringLiteral("12.5"), QStringLiteral("cmH2O")),
-              QStringLiteral("压力") + QString(10, QLatin1Char(' ')) + QStringLiteral("  12.5 cmH2O"));
+              QStringLiteral("压力") + QString(8, QLatin1Char(' ')) + QStringLiteral("  12.5 cmH2O"));
+    EXPECT_EQ(ReadoutName(QStringLiteral("呼吸努力相关觉醒")), QStringLiteral("呼吸努力相关"));
+    EXPECT_EQ(ReadoutName(QStringLiteral("分钟通气量x")), QStringLiteral("分钟通气量x "));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "analysis/analysis_records.h"
+#include "analysis/patient_data.h"
+#include "records/data_file.h"
 #include "analysis/therapy_day.h"
 #include "app/app_context.h"
 #include "device/download_workflow.h"
@@ -72,12 +74,24 @@ bool DownloadDemoNights(app::AppContext& context, const std::string& flash) {
 
 
 
-bool LongestNight(storage::TDM& dm, DateTime& day, DateTime& realtime) {
+bool LongestNight(storage::TDM& dm, DateTime& day, DateTime& realtime, std::int32_t& seconds) {
     storage::Query q;
-    if (dm.ExecSQL(q, "select * from tSession where realtime is not null order by times desc", storage::kPatientConnection,
-                   true) <= 0)
+    if (dm.ExecSQL(q, "select * from tSession where realtime is not null", storage::kPatientConnection, true) <= 0)
         return false;
-    realtime = q.FieldByName("realtime").AsDateTime();
+    // The recording whose realtime file holds the most seconds: the ring of
+    // the ventilator may have kept only part of a night's waveforms.
+    const std::string folder = analysis::PatientFolder(dm);
+    TDataFile file;
+    seconds = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const DateTime begin = q.FieldByName("realtime").AsDateTime();
+        if (file.ReadHeader(folder + begin.format(DateTimeForm::FileStamp) + ".hidr") != 0) continue;
+        const auto frames = static_cast<std::int32_t>(file.FrameCount());
+        if (frames <= seconds) continue;
+        seconds = frames;
+        realtime = begin;
+    }
+    if (seconds == 0) return false;
     day = analysis::TherapyDayOf(realtime);
     return true;
 }
@@ -107,7 +121,8 @@ bool SaveViewScreens(app::AppContext& context, const std::string& flash, const Q
     }
     DateTime day;
     DateTime realtime;
-    if (!LongestNight(context.dm(), day, realtime)) return false;
+    std::int32_t seconds = 0;
+    if (!LongestNight(context.dm(), day, realtime, seconds)) return false;
     device::VirtualScheduler scheduler;
     analysis::AnalysisSelection selection;
     selection.PickDay(day);
@@ -122,8 +137,8 @@ bool SaveViewScreens(app::AppContext& context, const std::string& flash, const Q
         view.SetViewState(0, 0);
         ok = save(&view, tag + name + QStringLiteral("_night")) && ok;
 
-        // Five minutes from an hour into the recording, read out in its middle.
-        const std::int32_t offset = analysis::SecondsBetween(selection.CurrentDay, realtime) + 3600;
+        // Five minutes from up to an hour into the recording, read out in its middle.
+        const std::int32_t offset = analysis::SecondsBetween(selection.CurrentDay, realtime) + std::min(3600, seconds / 2);
         view.SetViewState(offset, 300);
         QApplication::processEvents();
         ChartPanel& chart = view.panel(1);

@@ -5,8 +5,10 @@
 // with the read-out and the scale buttons, the event-mark dialog and a
 // marked event.
 
+#include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -25,14 +27,14 @@ class AppContext;
 namespace somnexa::views {
 
 using SaveViewScreen = std::function<bool(QWidget* widget, const QString& name)>;
-using SaveViewImage = std::function<bool(const class QImage& image, const QString& name)>;
+using SaveViewImage = std::function<bool(const QImage& image, const QString& name)>;
 
 // Downloads every session of the simulated ventilator's flash into the open
 // patient (CurrentPatientID and the patient connection); false on failure.
 bool DownloadDemoNights(app::AppContext& context, const std::string& flash);
 
-// The therapy day of the longest realtime recording, and its start.
-bool LongestNight(storage::TDM& dm, DateTime& day, DateTime& realtime);
+// The therapy day of the longest realtime recording kept, its start and its seconds.
+bool LongestNight(storage::TDM& dm, DateTime& day, DateTime& realtime, std::int32_t& seconds);
 
 // flash: the simulated ventilator's flash image. Saves tag + "_realtime_*",
 // "_log_*" and "_event_mark" pictures; false when a step failed.

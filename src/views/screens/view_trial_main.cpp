@@ -20,6 +20,7 @@
 #include "devsim/flash_generator.h"
 #include "storage/data_module.h"
 #include "storage/database_builder.h"
+#include "storage/recording_presenter.h"
 #include "views/data_view.h"
 #include "views/screens/view_screens.h"
 
@@ -52,7 +53,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::QtPresenter presenter;
-    app::AppContext context(demo.path(), &presenter);
+    // The download's own boxes ("Data download!") are not part of the trial.
+    storage::RecordingPresenter quiet;
+    app::AppContext context(demo.path(), &quiet);
+    quiet.setCatalogue(&context.MessageCatalogue);
     if (!app::InitApplication(context) || !context.dm().SetOption("Language", std::to_string(language)) ||
         !app::InitApplication(context))
         return 1;
@@ -62,7 +66,10 @@ int main(int argc, char** argv) {
     if (!views::DownloadDemoNights(context, folder + "flash.bin")) return 1;
     DateTime day;
     DateTime realtime;
-    if (!views::LongestNight(context.dm(), day, realtime)) return 1;
+    std::int32_t seconds = 0;
+    if (!views::LongestNight(context.dm(), day, realtime, seconds)) return 1;
+    context.setPresenter(&presenter);
+    presenter.setCatalogue(&context.MessageCatalogue);
     device::QtScheduler scheduler;
     analysis::AnalysisSelection selection;
     selection.PickDay(day);
