@@ -45,13 +45,6 @@ analysis::ChartPicture toChartPicture(const QImage& image) {
     return picture;
 }
 
-double numberOf(const std::string& text) {
-    if (text.empty()) return 0.0;
-    bool ok = false;
-    const double value = QString::fromStdString(text).toDouble(&ok);
-    return ok ? value : 0.0;
-}
-
 }  // namespace
 
 DataView::DataView(app::AppContext& context, device::Scheduler& scheduler, analysis::AnalysisSelection& selection,
@@ -467,9 +460,9 @@ void DataView::HoverReadout(std::intptr_t wParam, std::intptr_t lParam) {
         const charts::TQvDiagrams& chart = panel->chart();
         if (panel->height() == 0 || chart.Name.empty()) continue;
         const QString name = Translate(QString::fromStdString(chart.Name));
-        QString value = QString::fromStdString(chart.GetPointData(x));
-        if (numberOf(value.toStdString()) != 0.0) value = value.rightJustified(6, QLatin1Char(' '));
-        lines.push_back(ReadoutName(name) + value + QLatin1Char(' ') + Translate(QString::fromStdString(chart.Units)));
+        // Zero values are padded like the others, so that no name runs into its value.
+        const QString value = QString::fromStdString(chart.GetPointData(x));
+        lines.push_back(ReadoutLine(name, value, Translate(QString::fromStdString(chart.Units))));
     }
     if (!lines.isEmpty()) {
         const double t = panels_.front()->chart().GetPointStartTime(x);
