@@ -42,6 +42,18 @@ int RotateImageBytes(std::vector<std::uint8_t>& image, int unit);
 bool ReadWholeFile(const std::string& name, std::vector<std::uint8_t>& bytes);
 bool WriteWholeFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
 
+// One channel of a multi-channel read: what to read, and what was read.
+struct ChannelRead {
+    int Code = 0;
+    int CodePos = 0;
+    arTPoint Points;
+    std::int64_t FullPoints = 0;
+    std::int32_t Rate = 0;  // samples per frame; 0 when the file has no such channel
+    // > 0: only the frames that cover this many seconds from start, and the
+    // frame after them (a limit of their own besides maxFrames).
+    std::int64_t MaxSeconds = 0;
+};
+
 class TDataFile {
 public:
     TDataFile();
@@ -91,6 +103,13 @@ public:
     int ReadHeader(const std::string& name);
     int ReadChannelPoints(arTPoint& points, const std::string& name, int code, int codePos, std::int32_t x0,
                           std::int32_t start, std::int32_t maxFrames);
+    // Several channels of one file in a single pass over its frames. Each
+    // read's Points equal those of ReadChannelPoints with the same x0, start
+    // and maxFrames; FullPoints is how many a read to the end of the file
+    // would give. Returns 0, or the negative code of ReadChannelPoints (then
+    // every read is empty).
+    int ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::string& name, std::int32_t x0,
+                           std::int32_t start, std::int32_t maxFrames);
     int ReadChannelValues(arInteger& values, const std::string& name, int code, int codePos, std::int32_t x0,
                           std::int32_t startFrame, std::int32_t maxFrames);
     int ReadRealtimeEvents(arTRealTimeEvent& events, const std::string& name);
