@@ -79,18 +79,14 @@ void computeDay(storage::TDM& dm, const std::string& day, const std::vector<DayL
     TDataFile file;
     Query q;
     std::vector<std::int32_t> samples;
-    arInteger values;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const ChannelGroup& group = groups[g];
         samples.clear();
         for (const DayLogFile& f : files) {
             const std::string path = folder + f.Name;
-            const FileSpan span = fileSpan(file, path, f);
-            int pointsPerSample = 1;
-            const int channel = span.Readable ? file.FindChannel(group.Code, group.CodePos) : -1;
-            if (channel >= 0) pointsPerSample = std::max<int>(1, file.Channels()[channel].PointsPerSample);
-            const FileWindow w = ComputeFileWindow(span.Start, span.Seconds, dayStart, pointsPerSample);
             if (g == 0) {
+                const FileSpan span = fileSpan(file, path, f);
+                const FileWindow w = ComputeFileWindow(span.Start, span.Seconds, dayStart, 1);
                 dm.ExecSQL(q,
                            "Insert into tColumnData (sDate, Code, CodePos, DataMode, [Values]) values (" + quotedDay +
                                ",200,0,0," + QuotedStr(f.Name) + ")",
@@ -101,9 +97,7 @@ void computeDay(storage::TDM& dm, const std::string& day, const std::vector<DayL
                                ", " + QuotedStr(w.End.format(DateTimeForm::DateTimeText)) + ")",
                            kPatientConnection, true);
             }
-            if (channel < 0 || w.MaxFrames <= 0) continue;
-            if (file.ReadChannelValues(values, path, group.Code, group.CodePos, 0, w.StartFrame, w.MaxFrames) > 0)
-                samples.insert(samples.end(), values.begin(), values.end());
+            AppendDaySamples(file, path, f, dayStart, group.Code, group.CodePos, samples);
         }
         if (samples.empty()) continue;
         const ColumnStatistics stats = ComputeColumnStatistics(samples);
@@ -123,6 +117,20 @@ struct SessionSpan {
 };
 
 }  // namespace
+
+void AppendDaySamples(TDataFile& file, const std::string& path, const DayLogFile& log, DateTime dayStart, int code,
+                      int codePos, std::vector<std::int32_t>& samples) {
+    const FileSpan span = fileSpan(file, path, log);
+    if (!span.Readable) return;
+    const int channel = file.FindChannel(code, codePos);
+    if (channel < 0) return;
+    const int pointsPerSample = std::max<int>(1, file.Channels()[channel].PointsPerSample);
+    const FileWindow w = ComputeFileWindow(span.Start, span.Seconds, dayStart, pointsPerSample);
+    if (w.MaxFrames <= 0) return;
+    arInteger values;
+    if (file.ReadChannelValues(values, path, code, codePos, 0, w.StartFrame, w.MaxFrames) > 0)
+        samples.insert(samples.end(), values.begin(), values.end());
+}
 
 FileWindow ComputeFileWindow(DateTime fileStart, double totalSeconds, DateTime dayStart, int pointsPerSample) {
     const DateTime dayEnd = dayStart.addMilliseconds(kMsPerDay);
