@@ -25,7 +25,7 @@ MonthNavigator::MonthNavigator(QWidget* parent) : QWidget(parent) {
     lblDateTime->setAlignment(Qt::AlignCenter);
     lblDateTime->setMinimumWidth(160);
     QFont f = lblDateTime->font();
-    f.setPointSize(f.pointSize() + 4);
+    f.setPixelSize(20);  // the program style gives fonts in pixels: no point size to grow from
     f.setBold(true);
     lblDateTime->setFont(f);
     btnRight = arrow(QStringLiteral("›"), QStringLiteral("btnRight"), this);

@@ -75,7 +75,11 @@ void TfrmTableStatic::buildLayout() {
         l->setMinimumWidth(110);
         grid->addWidget(c, row, column);
         grid->addWidget(l, row, column + 1);
-        if (unit) grid->addWidget(new QLabel(QString::fromUtf8(unit), page), row, column + 2);
+        if (unit) {
+            auto* u = new QLabel(QString::fromUtf8(unit), page);
+            grid->addWidget(u, row, column + 2);
+            units_[QString::fromLatin1(name)] = u;
+        }
         labels_[QString::fromLatin1(name)] = l;
         rows_[QString::fromLatin1(name)] = c;
         return l;
@@ -126,6 +130,7 @@ void TfrmTableStatic::buildLayout() {
     value(g, 3, 3, "Mean", "lblAvgF", "l/min");
     labels_[QStringLiteral("lbl95thF")]->hide();
     rows_[QStringLiteral("lbl95thF")]->hide();
+    units_[QStringLiteral("lbl95thF")]->hide();
 
     g = section("Working parameters");
     cobList = new QComboBox(page);
@@ -236,6 +241,7 @@ bool TfrmTableStatic::RangeQuery() {
 
 void TfrmTableStatic::cbDateUseChange(int item) {
     changing_ = true;
+    if (cbDateUse->currentIndex() != item) cbDateUse->setCurrentIndex(item);
     dtBegin->setEnabled(item == 0);
     dtEnd->setEnabled(item == 0);
     const auto reference = DateTime::parse(workspace_.ReferenceDay);
@@ -290,6 +296,7 @@ void TfrmTableStatic::cobListChange(int item) {
         if (!visible) return;
         labels_[QString::fromLatin1(name)]->setVisible(*visible);
         rows_[QString::fromLatin1(name)]->setVisible(*visible);
+        if (const auto u = units_.find(QString::fromLatin1(name)); u != units_.end()) u->second->setVisible(*visible);
     };
     set("lblAutoOnOff", s.AutoOnOff);
     set("lblDelayPress", s.DelayPress);
@@ -311,6 +318,7 @@ void TfrmTableStatic::cobListChange(int item) {
     show("lblBPM", s.ShowBPMAndInspTime);
     show("lblInspTime", s.ShowBPMAndInspTime);
     show("lblDelayPress", std::optional<bool>(s.ShowDelayPress));
+    if (s.ShowGearUnit) units_[QStringLiteral("lblISlop")]->setVisible(*s.ShowGearUnit);
 }
 
 }  // namespace somnexa::analysis::windows

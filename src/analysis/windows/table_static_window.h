@@ -52,6 +52,7 @@ private:
     AnalysisWorkspace& workspace_;
     std::map<QString, QLabel*> labels_;
     std::map<QString, QWidget*> rows_;
+    std::map<QString, QWidget*> units_;
     PeriodFigures figures_;
     bool periodQuery_ = false;  // the selection came from a range query
     bool changing_ = false;
