@@ -13,6 +13,7 @@
 #include "analysis/column_month.h"
 #include "analysis/month_usage.h"
 #include "analysis/windows/chart_panel.h"
+#include "app/window_helpers.h"
 #include "charts/diagram_loader.h"
 #include "charts/float_format.h"
 #include "records/window_messages.h"
@@ -170,6 +171,11 @@ void TfrmTableColumnList::PageMonth(int step) {
 void TfrmTableColumnList::drawChart(int i, charts::TQvDiagrams& chart, int width) {
     const Definition& d = definitions_[static_cast<std::size_t>(i)];
     charts::LoadDiagramDefinition(context().dm(), charts::kColumnDiagrams, d.Code, d.CodePos, chart);
+    // The legend's lines (name, unit) are shown in the window's language.
+    std::string legend;
+    for (const std::string& line : split(chart.ChannleName, '|'))
+        legend += (legend.empty() ? "" : "|") + Translate(line);
+    chart.ChannleName = legend;
     chart.TimeLength = kMonthSeconds;
     chart.StartTime = month_.days() - 1;
     chart.DrawWidth = width;
@@ -324,6 +330,8 @@ bool TfrmTableColumnList::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmTableColumnList::resizeEvent(QResizeEvent* event) {
     TQvForm::resizeEvent(event);
+    // Saved chart settings arrive as a refresh.
+    app::RegisterSettingsListener(context(), this);
     if (drawn_) DrawMonth(month_);
 }
 

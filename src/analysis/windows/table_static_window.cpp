@@ -41,6 +41,11 @@ QLabel* TfrmTableStatic::label(const QString& name) const {
     return it == labels_.end() ? nullptr : it->second;
 }
 
+QString TfrmTableStatic::captionOf(const QString& name) const {
+    const auto it = rows_.find(name);
+    return it == rows_.end() ? QString() : static_cast<QLabel*>(it->second)->text();
+}
+
 void TfrmTableStatic::buildLayout() {
     auto* outer = new QVBoxLayout(this);
     auto* scroll = new QScrollArea(this);

@@ -32,6 +32,8 @@ public:
     std::function<void(const std::vector<std::string>& days)> markDays;
 
     QLabel* label(const QString& name) const;
+    // The caption beside a value label.
+    QString captionOf(const QString& name) const;
     const PeriodFigures& figures() const { return figures_; }
 
     QComboBox* cbDateUse;

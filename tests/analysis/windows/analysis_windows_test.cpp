@@ -47,7 +47,12 @@ TEST_F(AnalysisWindow, OpeningPicksTheNewestDayAndShowsTheTable) {
     EXPECT_TRUE(window->dayList()->isMarked(0));
     EXPECT_EQ(text("lblUsingDate"), QStringLiteral("2026-03-05"));
     // A session in AUTO mode: "Min press" / "Max press", the delay row hidden.
-    EXPECT_EQ(window->tableStatic()->findChild<QLabel*>(QStringLiteral("lblDelayPress"))->isVisible(), false);
+    TfrmTableStatic* table = window->tableStatic();
+    EXPECT_FALSE(table->label(QStringLiteral("lblDelayPress"))->isVisible());
+    EXPECT_EQ(table->captionOf(QStringLiteral("lblEPAP")), QString::fromStdString(table->Translate(std::string_view("Min press"))));
+    EXPECT_EQ(table->captionOf(QStringLiteral("lblIPAP")), QString::fromStdString(table->Translate(std::string_view("Max press"))));
+    EXPECT_EQ(table->captionOf(QStringLiteral("lblISlop")), QString::fromStdString(table->Translate(std::string_view("EPR"))));
+    EXPECT_EQ(text("lblIPAP"), QStringLiteral("12.0"));
 }
 
 TEST_F(AnalysisWindow, PageOneRefreshesTheColumnStatisticsFirst) {
