@@ -12,6 +12,7 @@
 #include "analysis/windows/table_column_list_window.h"
 #include "analysis/windows/table_column_window.h"
 #include "analysis/windows/table_static_window.h"
+#include "analysis/windows/tool_bar_rows.h"
 #include "analysis/windows/usage_bars.h"
 #include "app/window_helpers.h"
 #include "app/window_message.h"
@@ -103,32 +104,26 @@ void TfrmAnalysis::setViewPage(int slot, AnalysisPageFactory factory) {
 void TfrmAnalysis::buildToolBar() {
     auto* row = new QHBoxLayout(toolBar_);
     row->setContentsMargins(4, 2, 4, 2);
-    storage::Query q;
-    storage::TDM& dm = context().dm();
-    if (dm.ExecSQL(q, " select * from tToolBar where ToolBarName=" + storage::QuotedStr("frmAnalysis") +
-                          " order by sortindex",
-                   storage::kMasterConnection, true) > 0)
-        for (q.First(); !q.Eof(); q.Next()) {
-            const std::string caption = q.FieldByName("caption").AsString();
-            if (caption == "|") {
-                row->addSpacing(18);
-                continue;
-            }
-            auto* b = new QToolButton(toolBar_);
-            const int item = static_cast<int>(q.FieldByName("itemindex").AsInteger());
-            b->setText(QString::fromStdString(caption));
-            b->setObjectName(QStringLiteral("tool%1").arg(item));
-            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            b->setMinimumHeight(34);
-            b->setCheckable(q.FieldByName("Down").AsInteger() != 0);
-            b->setStyleSheet(QStringLiteral(
-                "QToolButton { padding: 4px 12px; border: 1px solid #9fb3cf; border-radius: 5px; background: #eef3fa; }"
-                "QToolButton:checked { background: #2f63b8; color: white; border-color: #1f4c99; }"
-                "QToolButton:hover { border-color: #2f63b8; }"));
-            if (b->isCheckable()) toolButtons_->addButton(b, item);
-            connect(b, &QToolButton::clicked, this, [this, item] { SelectItem(item); });
-            row->addWidget(b);
+    for (const ToolBarRow& r : LoadToolBarRows(context().dm(), "frmAnalysis")) {
+        if (r.separator()) {
+            row->addSpacing(18);
+            continue;
         }
+        auto* b = new QToolButton(toolBar_);
+        const int item = r.ItemIndex;
+        b->setText(QString::fromStdString(r.Caption));
+        b->setObjectName(QStringLiteral("tool%1").arg(item));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setMinimumHeight(34);
+        b->setCheckable(r.Down);
+        b->setStyleSheet(QStringLiteral(
+            "QToolButton { padding: 4px 12px; border: 1px solid #9fb3cf; border-radius: 5px; background: #eef3fa; }"
+            "QToolButton:checked { background: #2f63b8; color: white; border-color: #1f4c99; }"
+            "QToolButton:hover { border-color: #2f63b8; }"));
+        if (b->isCheckable()) toolButtons_->addButton(b, item);
+        connect(b, &QToolButton::clicked, this, [this, item] { SelectItem(item); });
+        row->addWidget(b);
+    }
     row->addStretch();
 }
 

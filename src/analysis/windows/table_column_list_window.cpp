@@ -13,6 +13,7 @@
 #include "analysis/column_month.h"
 #include "analysis/month_usage.h"
 #include "analysis/windows/chart_panel.h"
+#include "analysis/windows/tool_bar_rows.h"
 #include "app/window_helpers.h"
 #include "charts/diagram_loader.h"
 #include "charts/float_format.h"
@@ -107,24 +108,19 @@ void TfrmTableColumnList::loadDefinitions() {
 void TfrmTableColumnList::buildToolBar(QWidget* bar) {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 2, 4, 2);
-    storage::Query q;
-    if (context().dm().ExecSQL(q, " select * from tToolBar where ToolBarName=" + storage::QuotedStr("frmTableColumnList") +
-                                      " order by sortindex",
-                               storage::kMasterConnection, true) > 0)
-        for (q.First(); !q.Eof(); q.Next()) {
-            const std::string caption = q.FieldByName("caption").AsString();
-            if (caption == "|") {
-                row->addSpacing(12);
-                continue;
-            }
-            const int item = static_cast<int>(q.FieldByName("itemindex").AsInteger());
-            auto* b = new QToolButton(bar);
-            b->setObjectName(QStringLiteral("tool%1").arg(-item));
-            b->setText(QString::fromStdString(caption));
-            b->setStyleSheet(QStringLiteral("QToolButton { padding: 3px 10px; border: 1px solid #9fb3cf; border-radius: 4px; background: #eef3fa; }"));
-            connect(b, &QToolButton::clicked, this, [this, item] { ToolBarItem(item); });
-            row->addWidget(b);
+    for (const ToolBarRow& r : LoadToolBarRows(context().dm(), "frmTableColumnList")) {
+        if (r.separator()) {
+            row->addSpacing(12);
+            continue;
         }
+        const int item = r.ItemIndex;
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QStringLiteral("tool%1").arg(-item));
+        b->setText(QString::fromStdString(r.Caption));
+        b->setStyleSheet(QStringLiteral("QToolButton { padding: 3px 10px; border: 1px solid #9fb3cf; border-radius: 4px; background: #eef3fa; }"));
+        connect(b, &QToolButton::clicked, this, [this, item] { ToolBarItem(item); });
+        row->addWidget(b);
+    }
     row->addStretch();
 }
 
