@@ -241,7 +241,7 @@ void TfrmAnalysis::showPage(int page) {
                     }
                     break;
                 }
-                views_[slot] = viewFactories_[slot](context(), *workspace_, panel);
+                views_[slot].reset(viewFactories_[slot](context(), *workspace_, panel));
             }
             app::EmbedPage(panel, views_[slot]->widget());
             if (views_[other] != nullptr) views_[slot]->SetViewState(views_[other]->GetViewState());

@@ -78,7 +78,7 @@ private:
     QStackedWidget* pages_ = nullptr;
     std::array<QWidget*, 7> panels_{};
     std::array<AnalysisPageFactory, 4> viewFactories_{};
-    std::array<AnalysisPage*, 4> views_{};
+    std::array<std::unique_ptr<AnalysisPage>, 4> views_;  // slots 2 and 3; the window owns them
     TfrmTableStatic* tableStatic_ = nullptr;
     TfrmTableCalc* tableCalc_ = nullptr;
     TfrmTableColumn* tableColumn_ = nullptr;
