@@ -85,7 +85,6 @@ DayStatements computeDay(const std::string& day, const std::vector<DayLogFile>& 
     const std::string quotedDay = QuotedStr(day);
     TDataFile file;
     std::vector<std::int32_t> samples;
-    arInteger values;
     // Whether each file was read whole: only then does its row carry the
     // file's stamp, so that a file that could not be read is tried again.
     std::vector<bool> read(files.size(), true);
@@ -100,20 +99,8 @@ DayStatements computeDay(const std::string& day, const std::vector<DayLogFile>& 
         samples.clear();
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (!read[i]) continue;
-            const std::string path = folder + files[i].Name;
-            const FileSpan span = fileSpan(file, path, files[i]);
-            if (!span.Readable) {
+            if (!AppendDaySamples(file, folder + files[i].Name, files[i], dayStart, group.Code, group.CodePos, samples))
                 read[i] = false;
-                continue;
-            }
-            const int channel = file.FindChannel(group.Code, group.CodePos);
-            if (channel < 0) continue;
-            const int pointsPerSample = std::max<int>(1, file.Channels()[channel].PointsPerSample);
-            const FileWindow w = ComputeFileWindow(span.Start, span.Seconds, dayStart, pointsPerSample);
-            if (w.MaxFrames <= 0) continue;
-            const int n = file.ReadChannelValues(values, path, group.Code, group.CodePos, 0, w.StartFrame, w.MaxFrames);
-            if (n < 0) read[i] = false;
-            if (n > 0) samples.insert(samples.end(), values.begin(), values.end());
         }
         if (samples.empty()) continue;
         const ColumnStatistics stats = ComputeColumnStatistics(samples);
@@ -163,6 +150,21 @@ struct SessionSpan {
 };
 
 }  // namespace
+
+bool AppendDaySamples(TDataFile& file, const std::string& path, const DayLogFile& log, DateTime dayStart, int code,
+                      int codePos, std::vector<std::int32_t>& samples) {
+    const FileSpan span = fileSpan(file, path, log);
+    if (!span.Readable) return false;
+    const int channel = file.FindChannel(code, codePos);
+    if (channel < 0) return true;
+    const int pointsPerSample = std::max<int>(1, file.Channels()[channel].PointsPerSample);
+    const FileWindow w = ComputeFileWindow(span.Start, span.Seconds, dayStart, pointsPerSample);
+    if (w.MaxFrames <= 0) return true;
+    arInteger values;
+    const int n = file.ReadChannelValues(values, path, code, codePos, 0, w.StartFrame, w.MaxFrames);
+    if (n > 0) samples.insert(samples.end(), values.begin(), values.end());
+    return n >= 0;
+}
 
 FileWindow ComputeFileWindow(DateTime fileStart, double totalSeconds, DateTime dayStart, int pointsPerSample) {
     const DateTime dayEnd = dayStart.addMilliseconds(kMsPerDay);

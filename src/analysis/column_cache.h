@@ -11,6 +11,9 @@
 
 #include "records/date_time.h"
 
+namespace somnexa {
+class TDataFile;
+}
 namespace somnexa::storage {
 class TDM;
 }
@@ -41,6 +44,14 @@ struct FileWindow {
 // reading starts at frame offset div P + 1 and takes at most
 // (length - 10) div P frames; a window of 10 seconds or less takes none.
 FileWindow ComputeFileWindow(DateTime fileStart, double totalSeconds, DateTime dayStart, int pointsPerSample);
+
+// Appends the samples of channel (code, codePos) that the log file at path
+// holds inside the therapy day starting at dayStart (its 12:00:00), read by
+// the same window and frame rules as the cache. A missing or unreadable file,
+// or one without the channel, adds nothing; false tells that the file could
+// not be read (so whatever rests on it is not up to date).
+bool AppendDaySamples(TDataFile& file, const std::string& path, const DayLogFile& log, DateTime dayStart, int code,
+                      int codePos, std::vector<std::int32_t>& samples);
 
 struct CacheRefreshResult {
     int Days = 0;      // therapy days with a session

@@ -12,6 +12,7 @@
 #include "analysis/column_cache.h"
 #include "analysis/patient_data.h"
 #include "analysis/period_figures.h"
+#include "analysis/pooled_percentiles.h"
 #include "analysis/therapy_day.h"
 #include "cli/cli_args.h"
 #include "cli/commands.h"
@@ -154,7 +155,7 @@ int cmdStats(const Words& words) {
     const std::string patientID = fs::path(patient).stem().string();
     analysis::ComputePatientData(dm, patientID, data);
     const analysis::PeriodFigures figures = analysis::ComputePeriodFigures(
-        data, range ? analysis::FigureRules::Period : analysis::FigureRules::ByDayCount);
+        dm, data, range ? analysis::FigureRules::Period : analysis::FigureRules::ByDayCount);
 
     JsonWriter json;
     json.beginObject();

@@ -62,7 +62,11 @@ TEST_F(AnalysisCommands, StatsOfARange) {
     EXPECT_EQ(o["sessions"].toInt(), 2);
     EXPECT_EQ(o["use_seconds"].toDouble(), 39600.0);
     EXPECT_EQ(o["Date"].toString(), "2024-12-31 - 2025-01-02");
-    EXPECT_EQ(o["95thP"].toString(), "7.6");  // 95 % of the period's maximum 8.04
+    // Percentiles of the period's samples (800 .. 804, evenly): the top value,
+    // not 95 % of the maximum (7.6).
+    EXPECT_EQ(o["95thP"].toString(), "8.0");
+    EXPECT_EQ(o["90thP"].toString(), "8.0");
+    EXPECT_EQ(o["95thF"].toString(), "3.0");
 }
 
 TEST_F(AnalysisCommands, StatsErrors) {
