@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 
 namespace somnexa::app {
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "charts/diagram_loader.h"
+#include "storage/diagram_loader.h"
 #include "device/hid_protocol.h"
 #include "records/qv_func.h"
-#include "records/window_messages.h"
+#include "device/device_messages.h"
 
 namespace somnexa::device {
 
@@ -53,7 +53,7 @@ DownloadWorkflow::DownloadWorkflow(HidBackend& backend, Scheduler& scheduler, Do
         storage::TDM* dm = settings_.dm;
         settings_.loadChannels = [dm](int type, arTChannleInfo& channels) {
             if (!dm) return -1;
-            return charts::LoadChannelInfos(*dm, type, false, channels);
+            return storage::LoadChannelInfos(*dm, type, false, channels);
         };
     }
 }

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 
 #include "app/main_window.h"
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "app_fixture.h"
 
 namespace somnexa::app::test {

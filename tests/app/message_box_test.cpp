@@ -4,8 +4,8 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
-#include "app/qt_presenter.h"
-#include "app/qv_form.h"
+#include "ui/qt_presenter.h"
+#include "ui/qv_form.h"
 #include "app_fixture.h"
 
 namespace somnexa::app::test {

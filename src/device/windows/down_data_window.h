@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 #include "device/download_workflow.h"
 
 class QCheckBox;
