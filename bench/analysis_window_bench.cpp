@@ -21,10 +21,10 @@
 #include "analysis/windows/table_column_list_window.h"
 #include "analysis/windows/table_column_window.h"
 #include "analysis/windows/table_static_window.h"
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "app/init_application.h"
 #include "bench/generated_patient.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 
 namespace {
 

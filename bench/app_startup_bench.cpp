@@ -11,8 +11,8 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
-#include "app/program_style.h"
-#include "storage/recording_presenter.h"
+#include "ui/program_style.h"
+#include "testing/recording_presenter.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "device/qv_hid.h"
 #include "device/virtual_scheduler.h"
 #include "devsim/simulated_backend.h"
-#include "records/window_messages.h"
+#include "device/device_messages.h"
 
 namespace {
 

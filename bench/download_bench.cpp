@@ -12,7 +12,7 @@
 #include "devsim/flash_generator.h"
 #include "devsim/simulated_backend.h"
 #include "storage/database_builder.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 
 namespace {
 

@@ -2,6 +2,6 @@
 if(SOMNEXA_GUI)
   somnexa_add_bench(patients_bench
     SOURCES patients_bench.cpp
-    LIBS somnexa_patients
+    LIBS somnexa_patients somnexa_testing
   )
 endif()

@@ -14,7 +14,7 @@
 #include "patients/patient_registry.h"
 #include "patients/view_history.h"
 #include "storage/database_builder.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "analysis/analysis_records.h"
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "app/init_application.h"
 #include "device/virtual_scheduler.h"
 #include "storage/database_builder.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 #include "tests/views/night_files.h"
 #include "views/chart_panel.h"
 #include "views/data_view.h"

@@ -14,7 +14,7 @@
 #include "device/hid_protocol.h"
 #include "device/qv_hid.h"
 #include "device/virtual_scheduler.h"
-#include "records/window_messages.h"
+#include "device/device_messages.h"
 
 namespace {
 

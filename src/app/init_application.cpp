@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "storage/shared_routines.h"
 
 namespace somnexa::app {

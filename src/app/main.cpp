@@ -14,9 +14,10 @@
 #include <cstdio>
 
 #include "app/program.h"
-#include "app/program_style.h"
-#include "charts/opt_diagram.h"
+#include "ui/program_style.h"
+#include "charts/options/opt_diagram.h"
 #include "devsim/flash_image.h"
+#include "devsim/simulated_source.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -50,8 +51,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "somnexa: --latency-us takes a number >= 0\n");
             return 2;
         }
-        options.simulatedFlash = flash.absoluteFilePath();
-        options.simulatedLatencyUs = us;
+        options.deviceSource = somnexa::devsim::SimulatedDeviceSource(flash.absoluteFilePath().toStdString(), us);
     }
     somnexa::app::Program program(std::move(options));
     switch (program.start()) {

@@ -7,10 +7,10 @@
 #include "analysis/therapy_day.h"
 #include "app/help_window.h"
 #include "app/init_application.h"
-#include "app/skin_button.h"
-#include "app/skin_strip.h"
-#include "app/window_helpers.h"
-#include "app/window_message.h"
+#include "ui/skin_button.h"
+#include "ui/skin_strip.h"
+#include "ui/window_helpers.h"
+#include "ui/window_message.h"
 #include "storage/shared_routines.h"
 
 namespace somnexa::app {

@@ -11,8 +11,8 @@
 #include <array>
 #include <vector>
 
-#include "app/qv_form.h"
-#include "app/skin.h"
+#include "ui/qv_form.h"
+#include "ui/skin.h"
 
 class QFrame;
 

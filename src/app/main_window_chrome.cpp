@@ -7,8 +7,8 @@
 #include <QWindow>
 
 #include "app/main_window.h"
-#include "app/skin_button.h"
-#include "app/skin_strip.h"
+#include "ui/skin_button.h"
+#include "ui/skin_strip.h"
 #include "storage/shared_routines.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "app/option_save.h"
-#include "app/window_message.h"
+#include "ui/window_message.h"
 
 namespace somnexa::app {
 

@@ -4,7 +4,7 @@
 
 #include <QComboBox>
 
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 
 namespace somnexa::app {
 

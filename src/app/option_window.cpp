@@ -10,8 +10,8 @@
 #include "app/option_save.h"
 #include "app/option_marks.h"
 #include "app/option_system_page.h"
-#include "app/window_helpers.h"
-#include "app/window_message.h"
+#include "ui/window_helpers.h"
+#include "ui/window_message.h"
 
 namespace somnexa::app {
 

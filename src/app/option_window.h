@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/hover_mark.h"
-#include "app/qv_form.h"
+#include "ui/hover_mark.h"
+#include "ui/qv_form.h"
 
 namespace somnexa::app {
 

@@ -2,7 +2,7 @@
 // A page whose window comes with a later version of the program: it names
 // the page and says what it will hold.
 
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 
 namespace somnexa::app {
 

@@ -5,7 +5,7 @@
 
 #include "app/init_application.h"
 #include "app/main_window.h"
-#include "app/qt_presenter.h"
+#include "ui/qt_presenter.h"
 #include "storage/catalogue_presenter.h"
 
 namespace somnexa::app {
@@ -41,8 +41,8 @@ Program::Start Program::start() {
         translating->setCatalogue(&context_->MessageCatalogue);
     }
     context_->startupSteps.emplace_back("TDM");
-    context_->SimulatedFlash = options_.simulatedFlash.toStdString();
-    context_->SimulatedLatencyUs = options_.simulatedLatencyUs;
+    context_->DeviceSource = options_.deviceSource;
+    connectWindows(*context_);
 
     main_ = std::make_unique<TfrmMain>(*context_);
     if (!main_->created()) return Start::Failed;

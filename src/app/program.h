@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "app/single_instance.h"
 
 namespace somnexa::app {
@@ -26,10 +26,8 @@ struct ProgramOptions {
     storage::Presenter* presenter = nullptr;  // null: real message boxes
     std::function<void(const QString&)> plainBox;  // null: a plain message box
     bool showMainWindow = true;
-    // The download page's ventilator: a simulated one holding this flash
-    // image, paced at this many microseconds per report ("" for the USB bus).
-    QString simulatedFlash;
-    int simulatedLatencyUs = 0;
+    // Where the download page finds its ventilators; null for the USB bus.
+    device::DeviceSourceMaker deviceSource;
 };
 
 // A window created at start-up: its name, the menu item showing it (-1 for
@@ -42,6 +40,10 @@ struct ProgramWindow {
 
 // The windows after the main window, in their order of creation.
 std::vector<ProgramWindow> programWindows();
+
+// What windows ask of one another through the context: one window library
+// never names another, the program connects them.
+void connectWindows(AppContext& context);
 
 class Program {
 public:

@@ -1,14 +1,16 @@
 // The windows of the program after the main window, in their order of
-// creation. Windows not yet part of the program have no maker; their menu
-// items select nothing.
+// creation, and what they ask of one another. Windows not yet part of the
+// program have no maker; their menu items select nothing.
 
+#include "app/option_window.h"
 #include "app/pending_page.h"
 #include "analysis/windows/analysis_window.h"
 #include "app/program.h"
 #include "device/windows/down_data_window.h"
-#include "patients/home_page_window.h"
-#include "patients/new_patient_window.h"
-#include "patients/open_patient_window.h"
+#include "patients/windows/home_page_window.h"
+#include "patients/windows/new_patient_window.h"
+#include "patients/windows/open_patient_window.h"
+#include "ui/window_message.h"
 
 namespace somnexa::app {
 
@@ -22,6 +24,19 @@ namespace {
 }
 
 }  // namespace
+
+void connectWindows(AppContext& context) {
+    context.ChoosePatient = [&context](QWidget* owner, QObject* mainWindow) {
+        patients::TfrmOpenPatient dialog(context, patients::ListMode::Dialog, owner);
+        if (mainWindow != nullptr) dialog.setMainWindow(mainWindow);
+        dialog.ShowModal();
+    };
+    context.ShowSystemOptions = [&context](QWidget* owner) {
+        TfrmOption options(context, kSystemPageTag, owner);
+        PostMessage(&options, msg::WM_OPTION_PAGE, kSystemPageTag);
+        options.exec();
+    };
+}
 
 std::vector<ProgramWindow> programWindows() {
     return {

@@ -1,13 +1,17 @@
 #pragma once
 // What the chart engine needs of the panel its image fills: the panel's size,
-// colour, font, tag and place on the screen, and a way to show the image again
-// after the engine has drawn into it. A window implements it on its panel;
-// tests and picture export use FixedChartHost.
+// colour, font, tag and place on the screen, a way to show the image again
+// after the engine has drawn into it, and a way to tell the owning view of
+// mouse actions (charts/chart_messages.h). A window implements it on its
+// panel and turns the messages into its own window messages; tests and
+// picture export use FixedChartHost.
 
 #include <QColor>
 #include <QFont>
 #include <QRect>
 #include <QSize>
+
+#include <cstdint>
 
 namespace somnexa::charts {
 
@@ -22,6 +26,10 @@ public:
     virtual QRect screenRect() const = 0;
     // The engine has drawn into its image.
     virtual void imageChanged() {}
+    // A mouse action for the owning view, handled after the current event.
+    virtual void postMessage(int /*message*/, std::intptr_t /*wParam*/, std::intptr_t /*lParam*/) {}
+    // A mouse action the owning view handles at once, before the engine goes on.
+    virtual void sendMessage(int /*message*/, std::intptr_t /*wParam*/, std::intptr_t /*lParam*/) {}
 };
 
 // A host panel given by plain values.

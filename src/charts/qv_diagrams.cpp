@@ -1,6 +1,5 @@
 #include "charts/qv_diagrams.h"
 
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
@@ -11,7 +10,6 @@
 
 #include "charts/chart_canvas.h"
 #include "charts/float_format.h"
-#include "device/message_event.h"
 
 namespace somnexa::charts {
 namespace {
@@ -35,7 +33,7 @@ QPen dottedPen(const QColor& color) {
 
 }  // namespace
 
-TQvDiagrams::TQvDiagrams(ChartHost& host, QObject* messageWindow) : MessageWindow(messageWindow), host_(host) {
+TQvDiagrams::TQvDiagrams(ChartHost& host) : host_(host) {
     fitImage();
 }
 
@@ -72,13 +70,11 @@ int TQvDiagrams::AddColorKey(TColor color, const std::string& text) {
 }
 
 void TQvDiagrams::post(int message, std::intptr_t wParam, std::intptr_t lParam) const {
-    if (MessageWindow != nullptr) QCoreApplication::postEvent(MessageWindow, new MessageEvent(message, wParam, lParam));
+    host_.postMessage(message, wParam, lParam);
 }
 
 void TQvDiagrams::send(int message, std::intptr_t wParam, std::intptr_t lParam) const {
-    if (MessageWindow == nullptr) return;
-    MessageEvent event(message, wParam, lParam);
-    QCoreApplication::sendEvent(MessageWindow, &event);
+    host_.sendMessage(message, wParam, lParam);
 }
 
 void TQvDiagrams::clearImage(QPainter& painter) {

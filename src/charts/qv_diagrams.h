@@ -9,7 +9,6 @@
 // same image with the NOT-XOR mix, so drawing them twice removes them.
 
 #include <QImage>
-#include <QObject>
 #include <QPoint>
 
 #include <cstdint>
@@ -45,8 +44,8 @@ using arTColorKey = std::vector<TColorKey>;
 
 class TQvDiagrams {
 public:
-    // The image fills host; messages go to messageWindow (may be null, may be set later).
-    explicit TQvDiagrams(ChartHost& host, QObject* messageWindow = nullptr);
+    // The image fills host; mouse actions are told to host as messages.
+    explicit TQvDiagrams(ChartHost& host);
 
     // Properties, set directly by the owning view.
     std::int32_t Rows = 0;
@@ -65,7 +64,6 @@ public:
     std::string TextFormatY;
     std::string Units;
     std::int32_t DrawWidth = 0;
-    QObject* MessageWindow = nullptr;
     bool IsTimeAxis = false;
     ar2TPoint Series;
     // A view that hands over only the beginning of a long segment (the part up

@@ -10,7 +10,7 @@
 #include "charts/float_format.h"
 #include "charts/line_layout.h"
 #include "charts/qv_diagrams.h"
-#include "records/window_messages.h"
+#include "charts/chart_messages.h"
 
 namespace somnexa::charts {
 

@@ -19,7 +19,7 @@
 #include "device/qt_scheduler.h"
 #include "device/qv_hid.h"
 #include "devsim/simulated_backend.h"
-#include "records/window_messages.h"
+#include "device/device_messages.h"
 
 namespace somnexa::cli {
 

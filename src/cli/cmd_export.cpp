@@ -9,7 +9,7 @@
 #include <string>
 
 #include "analysis/column_cache.h"
-#include "charts/diagram_loader.h"
+#include "storage/diagram_loader.h"
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
@@ -92,8 +92,8 @@ int cmdExportEdf(const Words& words) {
 
     exporting::ChannelDefinitions definitions;
     if (dm.conn.isOpen()) {
-        charts::LoadChannelInfos(dm, charts::kRealtimeDiagrams, false, definitions.Realtime);
-        charts::LoadChannelInfos(dm, charts::kLogDiagrams, false, definitions.Log);
+        storage::LoadChannelInfos(dm, storage::kRealtimeDiagrams, false, definitions.Realtime);
+        storage::LoadChannelInfos(dm, storage::kLogDiagrams, false, definitions.Log);
     }
     const exporting::EventNames names = exporting::LoadEventNames(dm);
     std::vector<exporting::SessionFiles> sessions;

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "charts/diagram_loader.h"
 #include "device/file_error_text.h"
+#include "storage/diagram_loader.h"
 #include "device/hid_protocol.h"
 #include "records/data_file_name.h"
 #include "records/data_file_writer.h"
 #include "records/image_decoding.h"
 #include "records/qv_func.h"
-#include "records/window_messages.h"
+#include "device/device_messages.h"
 #include "storage/file_digests.h"
 
 namespace somnexa::device {
@@ -79,7 +79,7 @@ DownloadWorkflow::DownloadWorkflow(HidBackend& backend, Scheduler& scheduler, Do
         storage::TDM* dm = settings_.dm;
         settings_.loadChannels = [dm](int type, arTChannleInfo& channels) {
             if (!dm) return -1;
-            return charts::LoadChannelInfos(*dm, type, false, channels);
+            return storage::LoadChannelInfos(*dm, type, false, channels);
         };
     }
 }

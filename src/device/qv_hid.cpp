@@ -4,7 +4,7 @@
 #include <cctype>
 #include <utility>
 
-#include "records/window_messages.h"
+#include "device/device_messages.h"
 
 namespace somnexa::device {
 

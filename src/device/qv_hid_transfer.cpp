@@ -5,7 +5,7 @@
 
 #include "device/qv_hid.h"
 #include "records/qv_func.h"
-#include "records/window_messages.h"
+#include "device/device_messages.h"
 
 namespace somnexa::device {
 

@@ -11,6 +11,7 @@
 
 #include "charts/chart_host.h"
 #include "charts/qv_diagrams.h"
+#include "ui/window_message.h"
 
 namespace somnexa::views {
 
@@ -28,6 +29,15 @@ public:
     int tag() const override { return tag_; }
     QRect screenRect() const override;
     void imageChanged() override { update(); }
+    void postMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
+        app::PostMessage(MessageWindow, message, wParam, lParam);
+    }
+    void sendMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
+        app::SendMessage(MessageWindow, message, wParam, lParam);
+    }
+
+    // The window that receives the chart's mouse messages.
+    QObject* MessageWindow = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

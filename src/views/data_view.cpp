@@ -9,9 +9,9 @@
 
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
-#include "app/window_helpers.h"
-#include "app/window_message.h"
-#include "charts/diagram_loader.h"
+#include "ui/window_helpers.h"
+#include "ui/window_message.h"
+#include "charts/diagram_definition.h"
 #include "storage/data_module.h"
 #include "views/chart_panel.h"
 #include "views/diagram_button.h"
@@ -143,7 +143,7 @@ DataView::DataView(app::AppContext& context, device::Scheduler& scheduler, analy
     pictures_.resize(panels_.size());
     for (ChartPanel* panel : panels_) {
         panel->setFocusProxy(this);
-        panel->chart().MessageWindow = this;
+        panel->MessageWindow = this;
         panel->installEventFilter(this);
     }
     scr1->viewport()->installEventFilter(this);
@@ -274,7 +274,7 @@ void DataView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures,
         if (loaded[i].Rate > 0) chart.Rate = loaded[i].Rate;
         chart.SetData(std::move(loaded[i].Series), std::move(loaded[i].WholeSamples));
         if (panel.height() > 0) chart.ReDrawDiagram();
-        chart.MessageWindow = this;
+        panel.MessageWindow = this;
         const QImage picture = panel.height() > 0 ? chart.GetPicture() : QImage();
         if (ownPictures) pictures_[i + 1] = picture;
         if (report != nullptr && i + 1 < analysis::kPictureSlots) report->LogPictures[i + 1] = toChartPicture(picture);
@@ -292,7 +292,7 @@ void DataView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures,
     }
     axis.StartTime = start.days();
     axis.DrawCoordinateX(1, "HH:NN:SS", 10);
-    axis.MessageWindow = this;
+    panels_.front()->MessageWindow = this;
     const QImage axisPicture = axis.GetPicture();
     if (ownPictures) pictures_.front() = axisPicture;
     if (report != nullptr) report->LogPictures.front() = toChartPicture(axisPicture);

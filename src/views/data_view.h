@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "analysis/analysis_records.h"
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 #include "device/scheduler.h"
 #include "records/device_records.h"
 #include "views/series_loader.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "views/view_pictures.h"
 
 namespace somnexa::views {

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "device/message_event.h"
-#include "records/window_messages.h"
+#include "ui/message_event.h"
+#include "ui/window_messages.h"
 
 namespace somnexa::views {
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 #include "records/date_time.h"
 #include "records/device_records.h"
 

@@ -1,6 +1,6 @@
 #include "views/readout_popups.h"
 
-#include "app/window_message.h"
+#include "ui/window_message.h"
 
 namespace somnexa::views {
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/window_helpers.h"
+#include "ui/window_helpers.h"
 
 namespace somnexa::views {
 namespace {

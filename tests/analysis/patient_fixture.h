@@ -15,7 +15,7 @@
 #include "records/date_time.h"
 #include "storage/data_module.h"
 #include "storage/database_builder.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 #include "../storage/temp_folder.h"
 
 namespace somnexa::analysis::test {

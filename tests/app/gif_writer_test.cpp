@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/loading_window.h"
+#include "ui/loading_window.h"
 #include "gif_writer.h"
 
 namespace somnexa::skin {

@@ -9,8 +9,8 @@
 
 #include "app/help_window.h"
 #include "app/main_window.h"
-#include "app/qt_presenter.h"
-#include "app/window_message.h"
+#include "ui/qt_presenter.h"
+#include "ui/window_message.h"
 #include "app_fixture.h"
 
 namespace somnexa::app::test {

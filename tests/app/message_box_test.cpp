@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/qt_presenter.h"
-#include "app/qv_form.h"
+#include "ui/qt_presenter.h"
+#include "ui/qv_form.h"
 #include "app_fixture.h"
 
 namespace somnexa::app::test {

@@ -8,8 +8,8 @@
 #include "app/option_save.h"
 #include "app/option_system_page.h"
 #include "app/option_window.h"
-#include "app/window_helpers.h"
-#include "app/window_message.h"
+#include "ui/window_helpers.h"
+#include "ui/window_message.h"
 #include "app_fixture.h"
 
 namespace somnexa::app::test {

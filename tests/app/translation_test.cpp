@@ -14,8 +14,8 @@
 #include <QToolButton>
 
 #include "app/option_system_page.h"
-#include "app/qv_form.h"
-#include "app/window_message.h"
+#include "ui/qv_form.h"
+#include "ui/window_message.h"
 #include "app_fixture.h"
 
 namespace somnexa::app::test {

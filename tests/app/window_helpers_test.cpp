@@ -7,8 +7,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "app/skin.h"
-#include "app/window_helpers.h"
+#include "ui/skin.h"
+#include "ui/window_helpers.h"
 #include "app_fixture.h"
 
 namespace somnexa::app::test {

@@ -1,15 +1,12 @@
 #pragma once
-// Charts made by the tests, and a window that records the messages a chart posts.
+// Charts made by the tests, and a host panel that records the messages a chart tells its owner.
 
-#include <QCoreApplication>
 #include <QImage>
-#include <QObject>
 
 #include <cstdint>
 #include <vector>
 
 #include "charts/qv_diagrams.h"
-#include "device/message_event.h"
 #include "gui_app.h"
 
 namespace somnexa::charts::test {
@@ -21,33 +18,48 @@ struct Message {
     friend bool operator==(const Message&, const Message&) = default;
 };
 
-class MessageRecorder : public QObject {
+// Sent messages arrive at once; posted ones when the test lets them (take).
+class MessageRecorder {
 public:
     std::vector<Message> messages;
 
+    void post(Message m) { posted_.push_back(m); }
+    void send(Message m) { messages.push_back(m); }
+
     // Lets posted messages arrive, then hands back everything received.
     std::vector<Message> take() {
-        QCoreApplication::sendPostedEvents(this);
+        messages.insert(messages.end(), posted_.begin(), posted_.end());
+        posted_.clear();
         std::vector<Message> out;
         out.swap(messages);
         return out;
     }
 
-protected:
-    bool event(QEvent* e) override {
-        if (static_cast<int>(e->type()) >= 1024 && e->type() < QEvent::MaxUser) {
-            auto* m = static_cast<MessageEvent*>(e);
-            messages.push_back({m->message(), m->wParam(), m->lParam()});
-            return true;
-        }
-        return QObject::event(e);
+private:
+    std::vector<Message> posted_;
+};
+
+class RecordingChartHost : public FixedChartHost {
+public:
+    explicit RecordingChartHost(MessageRecorder& recorder) : recorder_(recorder) {}
+    RecordingChartHost(MessageRecorder& recorder, int width, int height)
+        : FixedChartHost(width, height), recorder_(recorder) {}
+
+    void postMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
+        recorder_.post({message, wParam, lParam});
     }
+    void sendMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
+        recorder_.send({message, wParam, lParam});
+    }
+
+private:
+    MessageRecorder& recorder_;
 };
 
 // A 25 Hz realtime pressure chart over one minute on a 750 × 160 image (600
 // plot pixels: ten pixels a second).
 struct LineChartSetup {
-    LineChartSetup() : host(750, 160), chart(host, &recorder) {
+    LineChartSetup() : host(recorder, 750, 160), chart(host) {
         ensureGuiApp();
         host.panelTag = 7;
         host.screen = QRect(100, 200, 750, 160);
@@ -65,7 +77,7 @@ struct LineChartSetup {
         chart.ChannleName = "Pressure|(cmH2O)";
     }
     MessageRecorder recorder;
-    FixedChartHost host;
+    RecordingChartHost host;
     TQvDiagrams chart;
 };
 

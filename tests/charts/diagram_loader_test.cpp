@@ -1,6 +1,6 @@
 // Loading chart definitions from the master database.
 
-#include "charts/diagram_loader.h"
+#include "charts/diagram_definition.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "gui_app.h"
 #include "records/fixed_text.h"
 #include "storage/database_builder.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 
 namespace somnexa::charts {
 namespace {

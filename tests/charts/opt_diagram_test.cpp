@@ -1,6 +1,6 @@
 // The chart settings page: list, editors, check and save.
 
-#include "charts/opt_diagram.h"
+#include "charts/options/opt_diagram.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include <memory>
 #include <stdlib.h>
 
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "gui_app.h"
 #include "storage/database_builder.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 
 namespace somnexa::charts {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chart_fixture.h"
-#include "records/window_messages.h"
+#include "charts/chart_messages.h"
 
 namespace somnexa::charts {
 namespace {
@@ -67,8 +67,8 @@ TEST_F(LineChartMouse, HoverPostsThePositionOrTheLegendButtonPlace) {
 TEST(RectangleChartMouse, PressSendsResetBeforeHighlightAndNeverSelects) {
     test::ensureGuiApp();
     test::MessageRecorder recorder;
-    FixedChartHost host(750, 40);
-    TQvDiagrams chart(host, &recorder);
+    test::RecordingChartHost host(recorder, 750, 40);
+    TQvDiagrams chart(host);
     chart.DiagramModel = kRectangleChart;
     chart.TimeLength = 60;
     chart.DigitalMax = 1;
@@ -85,7 +85,7 @@ TEST(RectangleChartMouse, PressSendsResetBeforeHighlightAndNeverSelects) {
 
 class TimeAxisMouse : public testing::Test {
 protected:
-    TimeAxisMouse() : host(900, 40), axis(host, &recorder) {
+    TimeAxisMouse() : host(recorder, 900, 40), axis(host) {
         test::ensureGuiApp();
         axis.DrawWidth = 750;
         axis.Cols = 60;
@@ -93,7 +93,7 @@ protected:
         axis.DrawCoordinateX(1, "HH:NN:SS", 10);
     }
     test::MessageRecorder recorder;
-    FixedChartHost host;
+    test::RecordingChartHost host;
     TQvDiagrams axis;
 };
 

@@ -12,7 +12,7 @@
 #include "device/session_store.h"
 #include "records/qv_func.h"
 #include "storage/database_builder.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 
 namespace somnexa::device {
 namespace {

@@ -17,16 +17,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "app/init_application.h"
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "device/virtual_scheduler.h"
 #include "device/windows/down_data_window.h"
 #include "device/windows/downing_window.h"
 #include "devsim/flash_generator.h"
 #include "devsim/simulated_backend.h"
 #include "storage/database_builder.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 
 namespace somnexa::device::windows::test {
 

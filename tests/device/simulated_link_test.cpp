@@ -12,7 +12,7 @@
 #include "device/virtual_scheduler.h"
 #include "devsim/simulated_backend.h"
 #include "fake_hid.h"
-#include "records/window_messages.h"
+#include "device/device_messages.h"
 
 namespace somnexa::device {
 namespace {

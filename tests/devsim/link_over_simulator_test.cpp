@@ -15,7 +15,7 @@
 #include "devsim/simulated_backend.h"
 #include "devsim_test_support.h"
 #include "records/data_file.h"
-#include "records/window_messages.h"
+#include "device/device_messages.h"
 
 namespace somnexa::devsim {
 namespace {

@@ -1,4 +1,4 @@
-#include "patients/home_page_window.h"
+#include "patients/windows/home_page_window.h"
 
 #include <QLabel>
 #include <QListWidget>

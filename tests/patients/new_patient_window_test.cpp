@@ -1,4 +1,4 @@
-#include "patients/new_patient_window.h"
+#include "patients/windows/new_patient_window.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

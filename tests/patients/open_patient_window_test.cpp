@@ -1,4 +1,4 @@
-#include "patients/open_patient_window.h"
+#include "patients/windows/open_patient_window.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -11,7 +11,7 @@
 
 #include "storage/data_module.h"
 #include "storage/database_builder.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 #include "../storage/temp_folder.h"
 
 namespace somnexa::patients::test {

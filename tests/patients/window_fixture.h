@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "app/init_application.h"
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "storage/database_builder.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 
 namespace somnexa::patients::test {
 

@@ -10,7 +10,7 @@
 #include "records/fixed_text.h"
 #include "storage/database_builder.h"
 #include "storage/file_lock.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 #include "temp_folder.h"
 
 namespace somnexa::storage {

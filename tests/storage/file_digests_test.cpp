@@ -9,7 +9,7 @@
 #include "storage/data_module.h"
 #include "storage/database_builder.h"
 #include "storage/file_digests.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 #include "storage/sha256.h"
 #include "temp_folder.h"
 

@@ -11,7 +11,7 @@
 
 #include "conformance_fixture.h"
 #include "storage/data_module.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 #include "storage/shared_routines.h"
 #include "temp_folder.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/therapy_day.h"
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "view_fixture.h"
 #include "views/diagram_button.h"
 #include "views/diagram_info.h"

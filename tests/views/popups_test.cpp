@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "device/virtual_scheduler.h"
 #include "views/diagram_button.h"
 #include "views/diagram_info.h"

@@ -14,9 +14,9 @@
 #include "analysis/windows/table_static_window.h"
 #include "analysis/windows/tool_bar_rows.h"
 #include "analysis/windows/usage_bars.h"
-#include "app/window_helpers.h"
-#include "app/window_message.h"
-#include "records/window_messages.h"
+#include "ui/window_helpers.h"
+#include "ui/window_message.h"
+#include "ui/window_messages.h"
 #include "storage/data_module.h"
 
 namespace somnexa::analysis::windows {

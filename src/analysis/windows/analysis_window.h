@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "analysis/windows/analysis_workspace.h"
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 
 namespace somnexa::analysis::windows {
 

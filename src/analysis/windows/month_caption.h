@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 
 namespace somnexa::analysis::windows {
 

@@ -7,8 +7,8 @@
 
 #include "analysis/patient_data.h"
 #include "analysis/windows/month_caption.h"
-#include "app/window_message.h"
-#include "records/window_messages.h"
+#include "ui/window_message.h"
+#include "ui/window_messages.h"
 
 namespace somnexa::analysis::windows {
 

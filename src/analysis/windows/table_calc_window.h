@@ -13,7 +13,7 @@
 #include "analysis/windows/analysis_workspace.h"
 #include "analysis/windows/month_navigator.h"
 #include "analysis/windows/usage_bars.h"
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 
 namespace somnexa::analysis::windows {
 

@@ -14,10 +14,10 @@
 #include "analysis/month_usage.h"
 #include "analysis/windows/chart_panel.h"
 #include "analysis/windows/tool_bar_rows.h"
-#include "app/window_helpers.h"
-#include "charts/diagram_loader.h"
+#include "ui/window_helpers.h"
+#include "charts/diagram_definition.h"
 #include "charts/float_format.h"
-#include "records/window_messages.h"
+#include "ui/window_messages.h"
 #include "storage/data_module.h"
 
 namespace somnexa::analysis::windows {
@@ -80,7 +80,7 @@ TfrmTableColumnList::TfrmTableColumnList(app::AppContext& context, AnalysisWorks
     boxLayout->setSpacing(1);
     for (std::size_t i = 0; i < definitions_.size(); ++i) {
         auto* panel = new ChartPanel(static_cast<int>(i + 1), chartsBox_);
-        panel->chart().MessageWindow = this;
+        panel->MessageWindow = this;
         panels_.push_back(panel);
         boxLayout->addWidget(panel);
     }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analysis/windows/analysis_workspace.h"
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 #include "records/device_records.h"
 
 namespace somnexa::charts {

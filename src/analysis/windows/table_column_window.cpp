@@ -5,7 +5,7 @@
 
 #include "analysis/windows/column_chart_picture.h"
 #include "analysis/windows/month_caption.h"
-#include "records/window_messages.h"
+#include "ui/window_messages.h"
 
 namespace somnexa::analysis::windows {
 

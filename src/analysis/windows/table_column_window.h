@@ -8,7 +8,7 @@
 #include "analysis/month_usage.h"
 #include "analysis/windows/analysis_workspace.h"
 #include "analysis/windows/month_navigator.h"
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 
 namespace somnexa::analysis::windows {
 

@@ -11,7 +11,7 @@
 #include "analysis/pooled_percentiles.h"
 #include "analysis/session_settings.h"
 #include "analysis/therapy_day.h"
-#include "records/window_messages.h"
+#include "ui/window_messages.h"
 #include "storage/data_module.h"
 
 namespace somnexa::analysis::windows {

@@ -12,7 +12,7 @@
 
 #include "analysis/period_figures.h"
 #include "analysis/windows/analysis_workspace.h"
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 
 namespace somnexa::analysis::windows {
 

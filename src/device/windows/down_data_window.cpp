@@ -11,13 +11,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "device/windows/device_icons.h"
 #include "device/windows/download_devices.h"
 #include "device/windows/down_data_style.h"
 #include "device/windows/downing_window.h"
-#include "patients/open_patient_window.h"
-#include "patients/page_look.h"
+#include "ui/page_look.h"
 
 namespace somnexa::device::windows {
 
@@ -81,7 +80,7 @@ void TfrmDownData::makeWorkflow(HidBackend& backend, Scheduler& scheduler, const
 void TfrmDownData::build() {
     setWindowTitle(QStringLiteral("Down Data"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(patients::PageStyleSheet(objectName()) + DownDataStyleSheet());
+    setStyleSheet(app::PageStyleSheet(objectName()) + DownDataStyleSheet());
 
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("pnlCard"));
@@ -97,7 +96,7 @@ void TfrmDownData::build() {
     edtFind->setObjectName(QStringLiteral("edtFind"));
     edtFind->setReadOnly(true);
     edtFind->setFocusPolicy(Qt::NoFocus);
-    patients::MarkReadOnly(edtFind);
+    app::MarkReadOnly(edtFind);
     btnFind = new QPushButton(QStringLiteral("&Select"), card);
     btnFind->setObjectName(QStringLiteral("btnFind"));
     auto* patientBar = new QHBoxLayout;
@@ -280,9 +279,7 @@ void TfrmDownData::btnFindClick() {
 }
 
 void TfrmDownData::runPatientDialog() {
-    patients::TfrmOpenPatient dialog(context(), patients::ListMode::Dialog, this);
-    if (QObject* main = mainWindow()) dialog.setMainWindow(main);
-    dialog.ShowModal();
+    if (context().ChoosePatient) context().ChoosePatient(this, mainWindow());
 }
 
 void TfrmDownData::lvListClick(int row) {
@@ -392,7 +389,7 @@ void TfrmDownData::progressClosed() {
 
 void TfrmDownData::WMUserReSize() {
     if (QWidget* parent = parentWidget(); parent && !isWindow()) setGeometry(parent->rect());
-    patients::RoundCorners(this, patients::kPageCornerRadius);
+    app::RoundCorners(this, app::kPageCornerRadius);
 }
 
 bool TfrmDownData::WindowMessage(int message, std::intptr_t wParam, std::intptr_t lParam, std::intptr_t& result) {
@@ -412,14 +409,11 @@ bool TfrmDownData::WindowMessage(int message, std::intptr_t wParam, std::intptr_
 
 void TfrmDownData::resizeEvent(QResizeEvent* event) {
     TQvForm::resizeEvent(event);
-    patients::RoundCorners(this, patients::kPageCornerRadius);
+    app::RoundCorners(this, app::kPageCornerRadius);
 }
 
 QWidget* CreateDownDataPage(app::AppContext& context, QWidget* owner) {
-    DeviceSourceOptions options;
-    options.simulatedFlash = context.SimulatedFlash;
-    options.latencyUs = context.SimulatedLatencyUs;
-    return new TfrmDownData(context, std::make_unique<DownloadDevices>(options), owner);
+    return new TfrmDownData(context, std::make_unique<DownloadDevices>(context.DeviceSource), owner);
 }
 
 }  // namespace somnexa::device::windows

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 #include "device/download_workflow.h"
 
 class QCheckBox;

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/qv_form.h"
+#include "ui/qv_form.h"
 #include "device/download_progress.h"
 
 class QLabel;

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "app/init_application.h"
 #include "storage/database_builder.h"
-#include "storage/recording_presenter.h"
+#include "testing/recording_presenter.h"
 
 namespace somnexa::analysis::windows::test {
 

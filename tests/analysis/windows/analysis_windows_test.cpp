@@ -12,8 +12,8 @@
 #include "analysis/windows/table_column_window.h"
 #include "analysis/windows/table_static_window.h"
 #include "analysis_window_fixture.h"
-#include "app/window_message.h"
-#include "records/window_messages.h"
+#include "ui/window_message.h"
+#include "ui/window_messages.h"
 
 namespace somnexa::analysis::windows {
 namespace {

@@ -1,0 +1,25 @@
+#pragma once
+// A chart set up from its definition row in the master database.
+
+#include "storage/diagram_loader.h"
+
+namespace somnexa::charts {
+
+class TQvDiagrams;
+
+using storage::DiagramTexts;
+using storage::kColumnDiagrams;
+using storage::kDiagramChannleNameChars;
+using storage::kDiagramNameChars;
+using storage::kDiagramTextFormatChars;
+using storage::kDiagramUnitsChars;
+using storage::kLogDiagrams;
+using storage::kRealtimeDiagrams;
+using storage::LoadChannelInfos;
+
+// Copies the scales, names, kind, colour and formats of the first definition
+// of (type, code, codePos) into chart. 0 on success; -1 the master database
+// could not be read; -2 no row, and chart is left unchanged.
+int LoadDiagramDefinition(storage::TDM& dm, int type, int code, int codePos, TQvDiagrams& chart);
+
+}  // namespace somnexa::charts

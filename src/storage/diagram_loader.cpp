@@ -1,0 +1,116 @@
+#include "storage/diagram_loader.h"
+
+#include <string>
+
+#include "records/fixed_text.h"
+
+namespace somnexa::storage {
+namespace {
+
+std::int32_t integer(const Query& q, const char* name) {
+    return static_cast<std::int32_t>(q.FieldByName(name).AsInteger());
+}
+
+std::uint8_t byte(const Query& q, const char* name) { return static_cast<std::uint8_t>(integer(q, name)); }
+
+std::uint8_t flag(const Query& q, const char* name) { return q.FieldByName(name).AsBoolean() ? 1 : 0; }
+
+std::string text(const Query& q, const char* name) { return q.FieldByName(name).AsString(); }
+
+DiagramTexts textsOf(const Query& q) {
+    return {leftCharacters(text(q, "Name"), kDiagramNameChars),
+            leftCharacters(text(q, "ChannleName"), kDiagramChannleNameChars),
+            leftCharacters(text(q, "Units"), kDiagramUnitsChars),
+            leftCharacters(text(q, "TextFormatY"), kDiagramTextFormatChars)};
+}
+
+TChannleInfo channelOf(const Query& q, const DiagramTexts& texts) {
+    TChannleInfo c;
+    setFixedText(c.Name, texts.Name);
+    setFixedText(c.ChannleName, texts.ChannleName);
+    c.Visible = flag(q, "Visible");
+    c.Code = byte(q, "Code");
+    c.CodePos = byte(q, "CodePos");
+    c.Rows = byte(q, "Rows");
+    c.Cols = byte(q, "Cols");
+    c.Height = integer(q, "Height");
+    c.DiagramModel = byte(q, "DiagramModel");
+    c.DataMode = byte(q, "DataMode");
+    c.LineStyle = byte(q, "LineStyle");
+    c.LineColor = integer(q, "LineColor");
+    c.Rate = byte(q, "Rate");
+    c.ChannleCount = byte(q, "ChannleCount");
+    setFixedText(c.Units, texts.Units);
+    c.ShowX = flag(q, "ShowX");
+    c.ShowY = flag(q, "ShowY");
+    c.NullX = integer(q, "NullX");
+    c.NullY = integer(q, "NullY");
+    c.TextX = integer(q, "TextX");
+    c.TextY = integer(q, "TextY");
+    c.ShowCaption = flag(q, "ShowCaption");
+    c.ScaleX1 = integer(q, "ScaleX1");
+    c.ScaleX2 = integer(q, "ScaleX2");
+    c.PrecisionX = q.FieldByName("PrecisionX").AsFloat();
+    c.ShowLineX = flag(q, "ShowLineX");
+    setFixedText(c.TextFormatX, leftCharacters(text(q, "TextFormatX"), kDiagramTextFormatChars));
+    c.TextStyleX = byte(q, "TextStyleX");
+    c.ScaleY1 = integer(q, "ScaleY1");
+    c.ScaleY2 = integer(q, "ScaleY2");
+    c.PrecisionY = integer(q, "PrecisionY");
+    c.MaxY = integer(q, "MaxY");
+    c.MinY = integer(q, "MinY");
+    c.ShowLineY = flag(q, "ShowLineY");
+    setFixedText(c.TextFormatY, texts.TextFormatY);
+    c.TextStyleY = byte(q, "TextStyleY");
+    c.DigitalMin = integer(q, "DigitalMin");
+    c.DigitalMax = integer(q, "DigitalMax");
+    c.BorderColor = integer(q, "BorderColor");
+    return c;
+}
+
+}  // namespace
+
+int LoadDiagramDefinition(TDM& dm, int type, int code, int codePos, DiagramDefinition& chart) {
+    if (!dm.ConnectDatabase(kMasterConnection)) return -1;
+    Query q;
+    const std::string sql = "select * from tDiagram where [Type]=" + std::to_string(type) +
+                            " and Code=" + std::to_string(code) + " and CodePos=" + std::to_string(codePos);
+    const int rows = dm.ExecSQL(q, sql, kMasterConnection, true);
+    if (rows < 0) return -1;
+    if (rows == 0) return -2;
+    chart.Rows = integer(q, "Rows");
+    chart.Cols = integer(q, "Cols");
+    chart.MaxY = integer(q, "MaxY");
+    chart.MinY = integer(q, "MinY");
+    chart.DigitalMax = integer(q, "DigitalMax");
+    chart.DigitalMin = integer(q, "DigitalMin");
+    chart.Name = text(q, "Name");
+    chart.ChannleName = text(q, "ChannleName");
+    chart.DiagramModel = byte(q, "DiagramModel");
+    chart.LineColor = static_cast<std::uint32_t>(q.FieldByName("LineColor").AsInteger());
+    chart.TextFormatY = text(q, "TextFormatY");
+    chart.Units = text(q, "Units");
+    return 0;
+}
+
+int LoadChannelInfos(TDM& dm, int type, bool system, arTChannleInfo& infos,
+                     std::vector<DiagramTexts>* texts) {
+    infos.clear();
+    if (texts) texts->clear();
+    if (!dm.ConnectDatabase(kMasterConnection)) return -1;
+    Query q;
+    const std::string sql = "select * from tDiagram where [Type]=" + std::to_string(type) + " and " +
+                            (system ? "IsSYS = -1" : "IsSYS = 0") + " order by SortIndex";
+    const int rows = dm.ExecSQL(q, sql, kMasterConnection, true);
+    if (rows < 0) return -1;
+    if (rows == 0) return -2;
+    infos.reserve(static_cast<std::size_t>(rows));
+    for (q.First(); !q.Eof(); q.Next()) {
+        DiagramTexts t = textsOf(q);
+        infos.push_back(channelOf(q, t));
+        if (texts) texts->push_back(std::move(t));
+    }
+    return static_cast<int>(infos.size());
+}
+
+}  // namespace somnexa::storage

@@ -1,0 +1,62 @@
+#pragma once
+// The chart definitions of the master database (table tDiagram): one row per
+// chart, grouped by Type (1 realtime, 2 log, 3 column charts) and ordered by
+// SortIndex. Results: 0 or a row count; -1 the master database could not be
+// opened or read; -2 no row.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "records/device_records.h"
+#include "storage/data_module.h"
+
+namespace somnexa::storage {
+
+inline constexpr int kRealtimeDiagrams = 1;
+inline constexpr int kLogDiagrams = 2;
+inline constexpr int kColumnDiagrams = 3;
+
+// Widths of a definition's texts in characters: the channel loader keeps
+// this many, and the options page lets no longer text be entered.
+inline constexpr int kDiagramNameChars = 20;
+inline constexpr int kDiagramChannleNameChars = 50;
+inline constexpr int kDiagramUnitsChars = 20;
+inline constexpr int kDiagramTextFormatChars = 20;
+
+// The texts of one definition, cut at the widths above. The fixed fields of
+// TChannleInfo count bytes, so a name in Chinese script would lose characters
+// there; the options page shows and matches these instead.
+struct DiagramTexts {
+    std::string Name;
+    std::string ChannleName;
+    std::string Units;
+    std::string TextFormatY;
+};
+
+// What a chart takes from its definition: scales, names, kind, colour and formats.
+struct DiagramDefinition {
+    std::int32_t Rows = 0;
+    std::int32_t Cols = 0;
+    std::int32_t MaxY = 0;
+    std::int32_t MinY = 0;
+    std::int32_t DigitalMax = 0;
+    std::int32_t DigitalMin = 0;
+    std::string Name;
+    std::string ChannleName;
+    std::uint8_t DiagramModel = 0;
+    std::uint32_t LineColor = 0;  // 0x00BBGGRR
+    std::string TextFormatY;
+    std::string Units;
+};
+
+// The first definition of (type, code, codePos). No row leaves definition unchanged.
+int LoadDiagramDefinition(TDM& dm, int type, int code, int codePos, DiagramDefinition& definition);
+
+// The system (IsSYS true) or the other definitions of a type, in display
+// order, as channel records. Returns their number; infos is replaced (left
+// empty on failure); texts, when given, gets the texts of each record.
+int LoadChannelInfos(TDM& dm, int type, bool system, arTChannleInfo& infos,
+                     std::vector<DiagramTexts>* texts = nullptr);
+
+}  // namespace somnexa::storage

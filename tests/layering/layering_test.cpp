@@ -1,0 +1,182 @@
+// The include directions of src/: the real tree keeps the folder rules, and
+// the check itself finds each kind of break in a small tree of its own.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../storage/temp_folder.h"
+#include "include_check.h"
+
+namespace somnexa::layering {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> widgetHeaderNames() {
+    std::set<std::string> names;
+    std::stringstream dirs(SOMNEXA_WIDGET_HEADER_DIRS);
+    std::string dir;
+    while (std::getline(dirs, dir, '|')) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir, ec)) names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string listed(const std::vector<Violation>& violations) {
+    std::string text;
+    for (const Violation& v : violations) text += describe(v) + "\n";
+    return text;
+}
+
+TEST(Layering, TheSourceTreeKeepsTheFolderRules) {
+    const auto widgets = widgetHeaderNames();
+    if (std::string(SOMNEXA_WIDGET_HEADER_DIRS).empty() == false) {
+        ASSERT_TRUE(widgets.contains("QWidget")) << "the Qt Widgets headers were not found";
+    }
+    const auto violations = checkIncludes(fs::path(SOMNEXA_SOURCE_ROOT) / "src", folderRules(), widgets);
+    EXPECT_TRUE(violations.empty()) << listed(violations);
+}
+
+TEST(Layering, EveryFolderOfTheTreeHasARule) {
+    const auto rules = folderRules();
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(SOMNEXA_SOURCE_ROOT) / "src")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+        const std::string dir =
+            entry.path().parent_path().lexically_relative(fs::path(SOMNEXA_SOURCE_ROOT) / "src").generic_string();
+        bool known = false;
+        for (const auto& rule : rules) known = known || dir == rule.folder || dir.starts_with(std::string(rule.folder) + "/");
+        EXPECT_TRUE(known) << dir;
+    }
+}
+
+TEST(Layering, EveryFolderARuleMayUseHasARuleItself) {
+    const auto rules = folderRules();
+    for (const auto& rule : rules) {
+        for (std::string_view used : rule.mayUse) {
+            bool found = false;
+            for (const auto& other : rules) found = found || other.folder == used;
+            EXPECT_TRUE(found) << rule.folder << " may use " << used << ", which has no rule";
+            EXPECT_NE(used, rule.folder);
+        }
+    }
+}
+
+// A miniature project: src/ with the files of a case, tools/devsim and tests/testing beside it.
+class MiniTree : public testing::Test {
+protected:
+    void SetUp() override {
+        write("tools/devsim/simulated_backend.h", "");
+        write("tests/testing/recording_presenter.h", "");
+        write("src/records/date_time.h", "");
+        write("src/storage/query.h", "#include \"records/date_time.h\"\n");
+        write("src/device/qv_hid.h", "");
+        write("src/ui/qv_form.h", "#include <QWidget>\n#include \"storage/query.h\"\n");
+    }
+
+    void write(const std::string& path, const std::string& text) {
+        const fs::path full = fs::path(folder.path()) / path;
+        fs::create_directories(full.parent_path());
+        std::ofstream(full) << text;
+    }
+
+    std::vector<Violation> check() { return checkIncludes(fs::path(folder.path()) / "src", folderRules(), {"QWidget", "QDialog"}); }
+
+    storage::test::TempFolder folder;
+};
+
+struct Case {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* why;  // "" when allowed
+};
+
+const Case kCases[] = {
+    {"logic includes the window base", "src/charts/qv_diagrams.cpp", "#include \"ui/qv_form.h\"\n",
+     "a lower layer includes a higher one: charts (logic) -> ui (window base)"},
+    {"foundation includes logic", "src/storage/loader.cpp", "#include \"device/qv_hid.h\"\n",
+     "a lower layer includes a higher one: storage (foundation) -> device (logic)"},
+    {"window base includes a window library", "src/ui/skin.cpp", "#include \"views/toolbar.h\"\n",
+     "a lower layer includes a higher one: ui (window base) -> views (window library)"},
+    {"a window library includes app", "src/views/toolbar.cpp", "#include \"app/program.h\"\n",
+     "a lower layer includes a higher one: views (window library) -> app (program)"},
+    {"one window library includes another", "src/device/windows/page.cpp",
+     "#include \"patients/windows/open_patient_window.h\"\n",
+     "one window library includes another: device/windows (window library) -> patients/windows (window library)"},
+    {"logic includes logic it may not use", "src/device/workflow.cpp", "#include \"charts/qv_diagrams.h\"\n",
+     "not among the folders it may use: device (logic) -> charts (logic)"},
+    {"src includes the simulator", "src/device/windows/devices.cpp", "#include \"devsim/simulated_backend.h\"\n",
+     "includes from tools/ or tests/ (devsim)"},
+    {"the program's assembly makes the simulator", "src/app/main.cpp", "#include \"devsim/simulated_backend.h\"\n", ""},
+    {"the program's assembly uses no test double", "src/app/main.cpp", "#include \"testing/recording_presenter.h\"\n",
+     "includes from tools/ or tests/ (testing)"},
+    {"src includes a test double", "src/patients/demo.cpp", "#  include \"testing/recording_presenter.h\"\n",
+     "includes from tools/ or tests/ (testing)"},
+    {"src reaches out by a relative path", "src/records/x.cpp", "#include \"../../tests/testing/recording_presenter.h\"\n",
+     "reaches out of src/"},
+    {"Qt in a foundation folder", "src/records/packets.cpp", "#include <QString>\n",
+     "Qt in a foundation folder (records)"},
+    {"widgets in a logic folder", "src/analysis/figures.cpp", "#include <QDialog>\n",
+     "widgets in a logic folder (analysis)"},
+    {"widgets by module path in a logic folder", "src/report/engine.cpp", "#include <QtWidgets/QLabel>\n",
+     "widgets in a logic folder (report)"},
+    {"a folder without a rule", "src/gadgets/thing.cpp", "", "lies in a folder the rules do not know"},
+    {"an include of an unknown folder", "src/app/main.cpp", "#include \"gadgets/thing.h\"\n",
+     "includes a folder the rules do not know"},
+    {"logic uses the foundation", "src/analysis/stats.cpp", "#include \"storage/query.h\"\n#include <QString>\n", ""},
+    {"a window library uses the base, the preview and logic", "src/analysis/windows/page.cpp",
+     "#include \"ui/qv_form.h\"\n#include \"report/preview/preview.h\"\n#include \"device/qv_hid.h\"\n#include <QDialog>\n",
+     ""},
+    {"the report preview uses the window base", "src/report/preview/dialog.cpp", "#include \"ui/qv_form.h\"\n", ""},
+    {"the report uses charts and analysis", "src/report/engine.cpp",
+     "#include \"charts/qv_diagrams.h\"\n#include \"analysis/stats.h\"\n#include <QPainter>\n", ""},
+    {"app uses every window library", "src/app/windows.cpp",
+     "#include \"views/toolbar.h\"\n#include \"device/windows/page.h\"\n#include \"ui/qv_form.h\"\n", ""},
+    {"a header beside the file", "src/device/hidapi.cpp", "#include \"qv_hid.h\"\n", ""},
+    {"a commented include is no include", "src/records/x.cpp", "// #include <QString>\n", ""},
+};
+
+class MiniTreeCase : public MiniTree, public testing::WithParamInterface<Case> {};
+
+TEST_P(MiniTreeCase, FindsExactlyTheBreak) {
+    const Case& c = GetParam();
+    write(c.file, c.text);
+    const auto violations = check();
+    if (std::string(c.why).empty()) {
+        EXPECT_TRUE(violations.empty()) << listed(violations);
+    } else {
+        ASSERT_EQ(violations.size(), 1u) << listed(violations);
+        EXPECT_EQ(violations[0].why, c.why);
+        EXPECT_EQ("src/" + violations[0].file, c.file);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MiniTreeCase, testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+});
+
+TEST_F(MiniTree, ReportsTheLineOfEachBreak) {
+    write("src/charts/qv_diagrams.cpp", "#include <QImage>\n\n#include \"ui/qv_form.h\"\n#include \"app/program.h\"\n");
+    const auto violations = check();
+    ASSERT_EQ(violations.size(), 2u) << listed(violations);
+    EXPECT_EQ(describe(violations[0]),
+              "src/charts/qv_diagrams.cpp:3: ui/qv_form.h: a lower layer includes a higher one: charts (logic) -> ui "
+              "(window base)");
+    EXPECT_EQ(violations[1].line, 4);
+}
+
+TEST_F(MiniTree, FoldersNotCreatedYetAreNoFault) {
+    // Only records, storage, device and ui exist; every other slot of the rules is absent.
+    EXPECT_TRUE(check().empty()) << listed(check());
+}
+
+}  // namespace
+}  // namespace somnexa::layering
