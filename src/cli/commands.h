@@ -32,4 +32,7 @@ int cmdSim(const Words& words);
 int cmdStats(const Words& words);
 int cmdPieces(const Words& words);
 
+// cmd_report.cpp
+int cmdReport(const Words& words);
+
 }  // namespace somnexa::cli
