@@ -4,6 +4,7 @@
 #include <string>
 
 #include "records/fixed_text.h"
+#include "storage/data_module.h"
 #include "report/picture_stack.h"
 
 namespace somnexa::report {
@@ -38,9 +39,10 @@ void fillSettings(ReportTemplate& t, const AnalysisReportInput& in) {
     const TStartEvent* newest = data.Sessions.empty() ? nullptr : &data.Sessions.front();
     const analysis::Translator translate =
         in.Catalogue ? in.Catalogue : analysis::Translator([](std::string_view s) { return std::string(s); });
+    // The data module only names work modes the system does not know.
+    const storage::TDM unconnected;
     const analysis::ReportSettings settings =
-        in.Dm ? analysis::ComputeReportSettings(newest, *in.Dm, translate)
-              : analysis::ReportSettings{};
+        analysis::ComputeReportSettings(newest, in.Dm ? *in.Dm : unconnected, translate);
     for (const analysis::NamedText& v : settings.Values) t.SetText(v.Name, v.Text);
     for (const analysis::NamedText& c : settings.Captions) t.SetText(c.Name, c.Text);
     for (const auto& [name, visible] : settings.Visibility) t.SetVisible(name, visible);

@@ -43,7 +43,7 @@ struct AnalysisReportInput {
     std::vector<std::int32_t> ReportDays;          // indices into Data->Dates, one row each
     analysis::FigureRules Rules = analysis::FigureRules::ByDayCount;
     DateTime Now;                                  // the report time, from the program's clock
-    const storage::TDM* Dm = nullptr;              // for the work-mode names
+    const storage::TDM* Dm = nullptr;              // names unknown work modes through its catalogue
     analysis::Translator Catalogue;                // message-catalogue captions; none leaves them as written
     ReportPictureSource* Pictures = nullptr;       // null: no charts
 };

@@ -14,8 +14,8 @@ constexpr double kMmPerInch = 25.4;
 
 class PagePainter {
 public:
-    PagePainter(QPainter& painter, double dpi, const QString& family, int pageCount)
-        : painter_(painter), dpi_(dpi), family_(family), pageCount_(pageCount) {}
+    PagePainter(QPainter& painter, double dpi, double marginMm, const QString& family, int pageCount)
+        : painter_(painter), dpi_(dpi), marginMm_(marginMm), family_(family), pageCount_(pageCount) {}
 
     void drawPage(const ReportPage& page, int pageNumber) {
         for (const PlacedBand& placed : page.Bands)
@@ -26,7 +26,7 @@ public:
 private:
     double px(double mm) const { return mm / kMmPerInch * dpi_; }
     QRectF pxRect(const QRectF& mm, double bandTop) const {
-        return {px(margin_ + mm.left()), px(bandTop + mm.top()), px(mm.width()), px(mm.height())};
+        return {px(marginMm_ + mm.left()), px(bandTop + mm.top()), px(mm.width()), px(mm.height())};
     }
 
     void drawObject(const ReportObject& o, double bandTop, int pageNumber) {
@@ -70,12 +70,9 @@ private:
         painter_.drawText(inner, static_cast<int>(o.Align) | Qt::TextWordWrap, QString::fromStdString(text));
     }
 
-public:
-    double margin_ = 0.0;
-
-private:
     QPainter& painter_;
     double dpi_;
+    double marginMm_;
     QString family_;
     int pageCount_;
 };
@@ -105,8 +102,7 @@ int RenderPages(const ReportTemplate& report, const std::vector<ReportPage>& pag
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QString family =
         QString::fromStdString(options.FontFamily.empty() ? ReportFontFamily(false) : options.FontFamily);
-    PagePainter pagePainter(painter, device.logicalDpiY(), family, static_cast<int>(pages.size()));
-    pagePainter.margin_ = report.MarginMm;
+    PagePainter pagePainter(painter, device.logicalDpiY(), report.MarginMm, family, static_cast<int>(pages.size()));
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage()) {
             painter.end();
