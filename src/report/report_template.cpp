@@ -17,6 +17,16 @@ ReportPicture PictureFromImage(QImage image) {
             }};
 }
 
+ReportPicture PictureRenderedAt(double aspect, ImageRenderer render) {
+    if (aspect <= 0.0 || !render) return {};
+    return {aspect, [render = std::move(render)](QPainter& painter, const QRectF& target, double dpi) {
+                const QRect pixels = target.toAlignedRect();
+                if (pixels.isEmpty()) return;
+                const QImage image = render(pixels.size(), dpi);
+                if (!image.isNull()) painter.drawImage(pixels.topLeft(), image);
+            }};
+}
+
 double ReportBand::contentHeight() const {
     double height = HeightMm;
     for (const ReportObject& o : Objects)

@@ -39,6 +39,13 @@ struct ReportPicture {
 // A ready bitmap as a picture (photos, logos): scaled smoothly into its place.
 ReportPicture PictureFromImage(QImage image);
 
+// A picture drawn on demand into a bitmap of exactly its place's size in
+// device pixels, for an engine that draws into images: render gets that size
+// and the device's dots per inch, so lines and texts come out at the paper's
+// resolution instead of a screen bitmap's.
+using ImageRenderer = std::function<QImage(const QSize& pixels, double dpi)>;
+ReportPicture PictureRenderedAt(double aspect, ImageRenderer render);
+
 struct ReportObject {
     ObjectKind Kind = ObjectKind::Memo;
     std::string Name;  // may be empty for fixed texts

@@ -90,6 +90,26 @@ TEST_F(ReportPdf, PicturesDrawThemselvesAtTheDevicesResolution) {
     EXPECT_NEAR(target.left(), 10.0 / 25.4 * 1200.0, 0.5);
 }
 
+TEST_F(ReportPdf, AnImageRendererIsAskedForThePlacesSizeInDevicePixels) {
+    ReportTemplate t;
+    t.Bands = {{BandKind::Header, "Header1", 10.0, {picture("picChart", 0, 0, 50.8, 12.7, true)}}};
+    QSize asked;
+    double askedDpi = 0;
+    t.find("picChart")->Picture = PictureRenderedAt(0.25, [&](const QSize& pixels, double dpi) {
+        asked = pixels;
+        askedDpi = dpi;
+        QImage image(pixels, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    });
+    ASSERT_EQ(WriteReportPdf(t, folder.file("image.pdf"), {}, 600), 1);
+    EXPECT_DOUBLE_EQ(askedDpi, 600.0);
+    // 2 in by 0.5 in at 600 dpi, give or take the pixel the edges round to.
+    EXPECT_NEAR(asked.width(), 1200, 1);
+    EXPECT_NEAR(asked.height(), 300, 1);
+    EXPECT_FALSE(PictureRenderedAt(0.0, [](const QSize&, double) { return QImage(); }).exists());
+}
+
 TEST_F(ReportPdf, AHiddenOrMissingPictureDrawsNothing) {
     ReportTemplate t;
     int draws = 0;
