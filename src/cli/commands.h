@@ -35,4 +35,11 @@ int cmdPieces(const Words& words);
 // cmd_report.cpp
 int cmdReport(const Words& words);
 
+// cmd_compliance.cpp
+int cmdCompliance(const Words& words);
+
+// cmd_export.cpp
+int cmdExportEdf(const Words& words);
+int cmdExportCsv(const Words& words);
+
 }  // namespace somnexa::cli

@@ -38,6 +38,13 @@ constexpr Command kCommands[] = {
     {"report", somnexa::cli::cmdReport,
      "report --patient-db FILE (--days D1,D2,... | --from D --to D) --pdf OUT.pdf [--master FILE]"
      " [--language en|zh]"},
+    {"compliance", somnexa::cli::cmdCompliance,
+     "compliance --patient-db FILE [--hours H --share S --window W --within N] [--master FILE]"
+     " [--today YYYY-MM-DD]"},
+    {"export-edf", somnexa::cli::cmdExportEdf,
+     "export-edf --patient-db FILE (--session ID | --from D --to D) --out DIR [--master FILE]"},
+    {"export-csv", somnexa::cli::cmdExportCsv,
+     "export-csv --patient-db FILE --from D --to D --out FILE [--master FILE]"},
 };
 
 int usage() {
