@@ -16,6 +16,7 @@
 #include "analysis/therapy_day.h"
 #include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "cli/patient_selection.h"
 #include "cli/json_writer.h"
 #include "storage/catalogue_presenter.h"
 #include "storage/data_module.h"
@@ -26,63 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using analysis::NamedText;
-
-// Boxes go to stderr, one line each.
-class StderrPresenter : public storage::CataloguePresenter {
-public:
-    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
-
-protected:
-    bool showBox(storage::BoxKind, const std::string& caption, const std::string& text, const std::string&,
-                 const std::string&) override {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return false;
-    }
-};
-
-int fail(const char* command, const std::string& message) {
-    std::fprintf(stderr, "somnexa-tool %s: %s\n", command, message.c_str());
-    return 1;
-}
-
-std::string programFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
-
-// Opens the master database and the patient database; false with a message on failure.
-bool openDatabases(storage::TDM& dm, const std::string& master, const std::string& patient, const char* command) {
-    std::error_code ec;
-    if (!fs::is_regular_file(patient, ec)) {
-        fail(command, "patient database not found: " + patient);
-        return false;
-    }
-    if (!fs::is_regular_file(master, ec)) {
-        fail(command, "master database not found: " + master + " (give --master FILE)");
-        return false;
-    }
-    dm.MasterDBPath = master;
-    if (!dm.ConnectDatabase(storage::kMasterConnection)) return false;
-    dm.OpenPatientDatabase(patient);
-    return dm.conn1.isOpen();
-}
-
-// Damaged session rows are left out of every figure; each is named once.
-void warnOfDamagedSessions(storage::TDM& dm, const char* command) {
-    for (const analysis::DamagedSession& s : analysis::FindDamagedSessions(dm))
-        std::fprintf(stderr, "somnexa-tool %s: warning: %s\n", command, analysis::DamagedSessionText(s).c_str());
-}
-
-std::optional<DateTime> parseDay(const std::string& text) {
-    if (text.size() != 10) return std::nullopt;
-    const auto d = DateTime::parse(text);
-    if (!d) return std::nullopt;
-    return d->datePart();
-}
 
 void writeDay(JsonWriter& json, const DateTime& date, const analysis::TAnalysis& day) {
     json.beginObject();
@@ -104,58 +48,19 @@ void writeDay(JsonWriter& json, const DateTime& date, const analysis::TAnalysis&
 
 int cmdStats(const Words& words) {
     Args args(words, {});
-    const std::string patient = args.required("patient-db");
-    const auto daysText = args.value("days");
-    const auto from = args.value("from");
-    const auto to = args.value("to");
-    const std::string master = args.value("master").value_or(programFolder() + "/DBQorvel.mdb");
-    const bool range = from.has_value() || to.has_value();
-    if (!args.ok() || !args.positional().empty() || range == daysText.has_value() ||
-        (range && !(from && to))) {
+    DaySelection selection;
+    if (!selection.read(args) || !args.positional().empty()) {
         std::fprintf(stderr,
                      "usage: somnexa-tool stats --patient-db FILE (--days D1,D2,... | --from D --to D) "
                      "[--master FILE]\n");
         return 2;
     }
 
-    analysis::TPatientData data;
-    if (daysText) {
-        std::vector<std::string> parts;
-        storage::SplitText(*daysText, ",", parts);
-        for (const std::string& p : parts) {
-            const auto d = parseDay(p);
-            if (!d) return fail("stats", "not a day \"YYYY-MM-DD\": " + p);
-            data.Dates.push_back(*d);
-        }
-    } else if (!parseDay(*from) || !parseDay(*to)) {
-        return fail("stats", "--from and --to take days as \"YYYY-MM-DD\"");
-    }
-
     StderrPresenter presenter;
     storage::TDM dm(&presenter);
-    if (!openDatabases(dm, master, patient, "stats")) return 1;
-    warnOfDamagedSessions(dm, "stats");
-    const analysis::CacheRefreshResult cache = analysis::RefreshColumnCache(dm);
-    // Figures that could not be computed are never printed as zeros.
-    if (!cache.Complete)
-        return fail("stats", "the pressure and leak figures could not be computed: " + cache.StoreError);
-    if (!cache.Stored)
-        std::fprintf(stderr,
-                     "somnexa-tool stats: warning: the statistics cache could not be stored (%s); the figures "
-                     "were computed from the data files\n",
-                     cache.StoreError.c_str());
-
-    if (range) {
-        storage::Query q;
-        if (dm.ExecSQL(q, analysis::DayPieceQueryRange(*from, *to), storage::kPatientConnection, true) > 0)
-            for (q.First(); !q.Eof(); q.Next()) data.Dates.push_back(q.FieldByName("dates").AsDateTime().datePart());
-        if (data.Dates.empty()) return fail("stats", "The current user data!");
-    }
-
-    const std::string patientID = fs::path(patient).stem().string();
-    analysis::ComputePatientData(dm, patientID, data);
-    const analysis::PeriodFigures figures = analysis::ComputePeriodFigures(
-        dm, data, range ? analysis::FigureRules::Period : analysis::FigureRules::ByDayCount);
+    analysis::TPatientData data;
+    if (const int code = LoadSelection("stats", selection, dm, data)) return code;
+    const analysis::PeriodFigures figures = analysis::ComputePeriodFigures(dm, data, selection.rules());
 
     JsonWriter json;
     json.beginObject();

@@ -32,6 +32,9 @@ int cmdSim(const Words& words);
 int cmdStats(const Words& words);
 int cmdPieces(const Words& words);
 
+// cmd_report.cpp
+int cmdReport(const Words& words);
+
 // cmd_compliance.cpp
 int cmdCompliance(const Words& words);
 

@@ -35,6 +35,9 @@ constexpr Command kCommands[] = {
     {"stats", somnexa::cli::cmdStats,
      "stats --patient-db FILE (--days D1,D2,... | --from D --to D) [--master FILE]"},
     {"pieces", somnexa::cli::cmdPieces, "pieces --patient-db FILE"},
+    {"report", somnexa::cli::cmdReport,
+     "report --patient-db FILE (--days D1,D2,... | --from D --to D) --pdf OUT.pdf [--master FILE]"
+     " [--language en|zh]"},
     {"compliance", somnexa::cli::cmdCompliance,
      "compliance --patient-db FILE [--hours H --share S --window W --within N] [--master FILE]"
      " [--today YYYY-MM-DD]"},

@@ -27,6 +27,13 @@ public:
     virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
                                                       const std::string& startFolder) = 0;
     virtual std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) = 0;
+    // A file to write: title, filter as above, the suggested path. nullopt when
+    // the user cancels (and where no chooser exists).
+    virtual std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
+                                                      const std::string& suggestedPath) {
+        (void)title, (void)filter, (void)suggestedPath;
+        return std::nullopt;
+    }
 };
 
 }  // namespace somnexa::storage

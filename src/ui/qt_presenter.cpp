@@ -89,4 +89,13 @@ std::optional<std::string> QtPresenter::ChooseFolder(const std::string& title, c
     return folder.toStdString();
 }
 
+std::optional<std::string> QtPresenter::ChooseSaveFile(const std::string& title, const std::string& filter,
+                                                       const std::string& suggestedPath) {
+    const QString file = QFileDialog::getSaveFileName(owner_, QString::fromStdString(title),
+                                                      QString::fromStdString(suggestedPath),
+                                                      qtFileFilter(QString::fromStdString(filter)));
+    if (file.isEmpty()) return std::nullopt;
+    return file.toStdString();
+}
+
 }  // namespace somnexa::app

@@ -23,6 +23,8 @@ public:
     std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
                                               const std::string& startFolder) override;
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override;
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
+                                              const std::string& suggestedPath) override;
 
 protected:
     bool showBox(storage::BoxKind kind, const std::string& caption, const std::string& text,

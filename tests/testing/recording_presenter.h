@@ -27,6 +27,7 @@ public:
     std::deque<bool> answers;  // for AskQuestion; an empty queue answers No
     std::deque<std::optional<std::string>> files;
     std::deque<std::optional<std::string>> folders;
+    std::deque<std::optional<std::string>> saveFiles;
     std::vector<std::string> chooserTitles;
 
     std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string&,
@@ -37,6 +38,11 @@ public:
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string&) override {
         chooserTitles.push_back(title);
         return pop(folders);
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string&,
+                                              const std::string&) override {
+        chooserTitles.push_back(title);
+        return pop(saveFiles);
     }
 
 protected:

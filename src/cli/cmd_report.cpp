@@ -1,0 +1,99 @@
+// somnexa-tool report --patient-db FILE (--days D1,D2,... | --from D --to D) --pdf OUT.pdf
+//                     [--master FILE] [--language en|zh]
+//   the printed analysis report of the selection as a PDF file, without a
+//   screen; the charts that only the windows draw are left empty
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "analysis/patient_data.h"
+#include "cli/cli_args.h"
+#include "cli/commands.h"
+#include "cli/patient_selection.h"
+#include "report/analysis_report.h"
+#include "report/report_painter.h"
+#include "report/report_templates.h"
+#include "storage/data_module.h"
+#include "storage/message_catalogue.h"
+
+namespace somnexa::cli {
+
+namespace {
+
+constexpr int kChinese = 1;
+constexpr int kEnglish = 3;
+
+// Fonts and the PDF writer need a GUI application; the offscreen platform
+// serves when no display is set.
+class OffscreenApplication {
+public:
+    OffscreenApplication() {
+        if (QGuiApplication::instance()) return;
+        if (!std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = new QGuiApplication(argc_, argv_);
+    }
+    ~OffscreenApplication() { delete app_; }
+
+private:
+    int argc_ = 1;
+    char name_[13] = "somnexa-tool";
+    char* argv_[2] = {name_, nullptr};
+    QGuiApplication* app_ = nullptr;
+};
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: somnexa-tool report --patient-db FILE (--days D1,D2,... | --from D --to D) --pdf OUT.pdf "
+                 "[--master FILE] [--language en|zh]\n");
+    return 2;
+}
+
+}  // namespace
+
+int cmdReport(const Words& words) {
+    Args args(words, {});
+    DaySelection selection;
+    const bool selected = selection.read(args);
+    const std::string pdf = args.required("pdf");
+    const std::string language = args.value("language").value_or("en");
+    if (!selected || !args.ok() || !args.positional().empty() || (language != "en" && language != "zh"))
+        return usage();
+    const int languageCode = language == "zh" ? kChinese : kEnglish;
+
+    StderrPresenter presenter;
+    storage::TDM dm(&presenter);
+    analysis::TPatientData data;
+    if (const int code = LoadSelection("report", selection, dm, data)) return code;
+
+    storage::MessageCatalogue catalogue;
+    storage::LoadLanguageTable(dm, "MessageBox", languageCode, catalogue.table);
+    OffscreenApplication app;
+    report::ReportTemplate rpt = report::AnalysisReportTemplate();
+    storage::TranslationTable reportTexts;
+    storage::LoadLanguageTable(dm, rpt.FormName, languageCode, reportTexts);
+    rpt.Translate([&reportTexts](std::string_view text) { return reportTexts.translate(text); });
+
+    report::AnalysisReportInput input;
+    input.Data = &data;
+    for (std::int32_t d = 0; d < static_cast<std::int32_t>(data.Dates.size()); ++d) input.ReportDays.push_back(d);
+    input.Rules = selection.rules();
+    input.Now = DateTime(dm.now());
+    input.Dm = &dm;
+    input.Catalogue = [&catalogue](std::string_view text) { return catalogue.CatalogueText(text); };
+    if (!report::FillAnalysisReport(rpt, input)) {
+        presenter.ShowInfo(report::kNoDataToPrint);
+        return 1;
+    }
+
+    report::RenderOptions options;
+    options.FontFamily = report::ReportFontFamily(languageCode == kChinese);
+    const int pages = report::WriteReportPdf(rpt, pdf, options);
+    if (pages < 0) return fail("report", "cannot write " + pdf);
+    std::printf("%s: %d %s\n", pdf.c_str(), pages, pages == 1 ? "page" : "pages");
+    return 0;
+}
+
+}  // namespace somnexa::cli

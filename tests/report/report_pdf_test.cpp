@@ -1,0 +1,141 @@
+// Drawing onto paged devices: PDF pages, page numbers, pictures drawn at the
+// device's own resolution, a failed write.
+
+#include "report/report_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <filesystem>
+
+#include "../storage/temp_folder.h"
+#include "pdf_tools.h"
+#include "report/template_builder.h"
+
+namespace somnexa::report {
+namespace {
+
+using namespace build;
+using test::pdfPages;
+using test::pdfText;
+
+class ReportPdf : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc_, argv_);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+
+    storage::test::TempFolder folder;
+
+private:
+    static inline int argc_ = 1;
+    static inline char name_[] = "report_tests";
+    static inline char* argv_[] = {name_, nullptr};
+    static inline QGuiApplication* app_ = nullptr;
+};
+
+ReportTemplate numberedRows(int count) {
+    ReportTemplate t;
+    t.Orientation = PageOrientation::Landscape;
+    t.Bands = {
+        {BandKind::PageHeader, "PageHeader1", 8.0, {memo({}, 0, 0, 100, 6, "Page [Page#] / [TotalPages#]")}},
+        {BandKind::MasterData, "MasterData1", 30.0, {memo({}, 0, 0, 100, 6, "Row number [element]")}},
+    };
+    t.MasterRowCount = count;
+    t.GetValue = [](std::string_view name, int row) -> std::optional<std::string> {
+        if (name == "element") return std::to_string(row + 1);
+        return std::nullopt;
+    };
+    return t;
+}
+
+TEST_F(ReportPdf, PagesAreNumberedAcrossTheWholeReport) {
+    const std::string pdf = folder.file("rows.pdf");
+    // 182 mm of landscape body hold 6 rows of 30 mm each: 20 rows take 4 pages.
+    ASSERT_EQ(WriteReportPdf(numberedRows(20), pdf), 4);
+    EXPECT_EQ(pdfPages(pdf), 4);
+    const std::string text = pdfText(pdf);
+    for (int page = 1; page <= 4; ++page)
+        EXPECT_NE(text.find("Page " + std::to_string(page) + " / 4"), std::string::npos) << page;
+    EXPECT_NE(text.find("Row number 1\n"), std::string::npos);
+    EXPECT_NE(text.find("Row number 20"), std::string::npos);
+    // Row 7 opens page 2.
+    const std::size_t page2 = text.find("Page 2 / 4");
+    EXPECT_LT(page2, text.find("Row number 7"));
+    EXPECT_GT(page2, text.find("Row number 6"));
+}
+
+TEST_F(ReportPdf, PicturesDrawThemselvesAtTheDevicesResolution) {
+    ReportTemplate t;
+    t.Bands = {{BandKind::Header, "Header1", 10.0, {picture("picChart", 0, 0, 127.0, 25.4, true)}}};
+    QRectF target;
+    double dpi = 0;
+    t.find("picChart")->Picture = {0.2, [&](QPainter& painter, const QRectF& r, double d) {
+                                       target = r;
+                                       dpi = d;
+                                       painter.fillRect(r, Qt::black);
+                                   }};
+    const std::string pdf = folder.file("chart.pdf");
+    ASSERT_EQ(WriteReportPdf(t, pdf, {}, 1200), 1);
+    EXPECT_DOUBLE_EQ(dpi, 1200.0);
+    // 127 mm = 5 in at 1200 dpi; the 10 mm margin is 472.44 dots.
+    EXPECT_NEAR(target.width(), 6000.0, 0.5);
+    EXPECT_NEAR(target.height(), 1200.0, 0.5);
+    EXPECT_NEAR(target.left(), 10.0 / 25.4 * 1200.0, 0.5);
+}
+
+TEST_F(ReportPdf, AnImageRendererIsAskedForThePlacesSizeInDevicePixels) {
+    ReportTemplate t;
+    t.Bands = {{BandKind::Header, "Header1", 10.0, {picture("picChart", 0, 0, 50.8, 12.7, true)}}};
+    QSize asked;
+    double askedDpi = 0;
+    t.find("picChart")->Picture = PictureRenderedAt(0.25, [&](const QSize& pixels, double dpi) {
+        asked = pixels;
+        askedDpi = dpi;
+        QImage image(pixels, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    });
+    ASSERT_EQ(WriteReportPdf(t, folder.file("image.pdf"), {}, 600), 1);
+    EXPECT_DOUBLE_EQ(askedDpi, 600.0);
+    // 2 in by 0.5 in at 600 dpi, give or take the pixel the edges round to.
+    EXPECT_NEAR(asked.width(), 1200, 1);
+    EXPECT_NEAR(asked.height(), 300, 1);
+    EXPECT_FALSE(PictureRenderedAt(0.0, [](const QSize&, double) { return QImage(); }).exists());
+}
+
+TEST_F(ReportPdf, AHiddenOrMissingPictureDrawsNothing) {
+    ReportTemplate t;
+    int draws = 0;
+    ReportObject hiddenPicture = picture("picA", 0, 0, 50, 10, false);
+    hiddenPicture.Picture = {0.2, [&](QPainter&, const QRectF&, double) { ++draws; }};
+    t.Bands = {{BandKind::Header, "Header1", 10.0, {hiddenPicture, picture("picB", 0, 10, 50, 10, true)}}};
+    ASSERT_EQ(WriteReportPdf(t, folder.file("none.pdf")), 1);
+    EXPECT_EQ(draws, 0);
+}
+
+TEST_F(ReportPdf, AnUnwritablePathFailsAndLeavesNothing) {
+    const std::string pdf = folder.file("no/such/folder/out.pdf");
+    EXPECT_EQ(WriteReportPdf(numberedRows(1), pdf), -2);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
+}
+
+TEST_F(ReportPdf, ChineseTextReachesThePdf) {
+    ReportTemplate t;
+    t.Bands = {{BandKind::Header, "Header1", 10.0, {memo({}, 0, 0, 100, 8, "病人信息 Patient")}}};
+    RenderOptions options;
+    options.FontFamily = ReportFontFamily(true);
+    const std::string pdf = folder.file("zh.pdf");
+    ASSERT_EQ(WriteReportPdf(t, pdf, options), 1);
+    EXPECT_NE(pdfText(pdf).find("病人信息 Patient"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace somnexa::report
