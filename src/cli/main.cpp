@@ -48,6 +48,15 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string_view name = argv[1];
+    if (name == "--version" || name == "-v") {
+        std::printf("somnexa-tool %s\n", SOMNEXA_VERSION);
+        return 0;
+    }
+    if (name == "--help" || name == "-h") {
+        std::printf("usage: somnexa-tool COMMAND ...\n");
+        for (const auto& c : kCommands) std::printf("  somnexa-tool %.*s\n", int(c.usage.size()), c.usage.data());
+        return 0;
+    }
     const somnexa::cli::Words words(argv + 2, argv + argc);
     for (const auto& c : kCommands)
         if (c.name == name) return c.run(words);

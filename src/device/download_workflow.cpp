@@ -201,6 +201,11 @@ void DownloadWorkflow::ChooseDevice(int index) {
         view_->sessionsChanged();
     }
     link_->SelectDevice(devices_[static_cast<std::size_t>(index)].data.ProductName);
+    if (link_->openFailed()) {
+        setState(DownloadState::Failed);
+        showError(kNoPermissionText);
+        return;
+    }
     if (startRead(kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders) < 0) {
         setState(DownloadState::Failed);
         showError("Device is not currently idle state!");

@@ -28,6 +28,11 @@
 
 namespace somnexa::device {
 
+// Shown when a listed ventilator cannot be opened.
+inline constexpr const char* kNoPermissionText =
+    "The ventilator was found but cannot be opened: this user has no permission to use it. Install the program's "
+    "package (it adds the device rule 70-somnexa.rules), then unplug the ventilator and plug it in again.";
+
 enum class DownloadState {
     NoDevice,              // nothing chosen yet, or the device list changed
     LoadingLogIndex,       // headers of the log region

@@ -45,6 +45,9 @@ public:
     // Makes the first listed device with exactly this product string current.
     // No match (or a device that cannot be opened) changes nothing.
     void SelectDevice(const std::string& productName);
+    // Whether the last SelectDevice found its device but could not open it
+    // (on Linux: the user may not use the hidraw node).
+    bool openFailed() const { return openFailed_; }
 
     // Sends a command and waits up to 2000 ms for its answer, letting events
     // run. The answer's 32-bit result, -2 when the write failed, -4 on timeout.
@@ -117,6 +120,7 @@ private:
     bool reading_ = false;
     int idleTicks_ = 0;
     std::uint32_t resends_ = 0;
+    bool openFailed_ = false;
 
     bool waiting_ = false;
     std::uint8_t awaitedCode_ = 0;

@@ -320,6 +320,34 @@ TEST_F(DownloadTest, ABusyDeviceStopsTheLogPhaseWithTheIdleMessage) {
     EXPECT_EQ(count("select count(*) from tSession"), 1);
 }
 
+// A ventilator that is listed but that this user may not open.
+struct NoPermissionBackend : HidBackend {
+    explicit NoPermissionBackend(HidBackend& listed) : listed(listed) {}
+    std::vector<HidDeviceInfo> enumerate() override { return listed.enumerate(); }
+    std::unique_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
+    void setChangeHandler(ChangeHandler handler) override { listed.setChangeHandler(std::move(handler)); }
+    HidBackend& listed;
+};
+
+TEST_F(DownloadTest, AVentilatorThatCannotBeOpenedSaysWhatToDo) {
+    open();
+    NoPermissionBackend locked(backend);
+    DownloadSettings s;
+    s.dm = &dm;
+    s.presenter = &presenter;
+    s.imageFolder = (dir / "images").string();
+    workflow = std::make_unique<DownloadWorkflow>(locked, clock, s);
+    workflow->Show();
+    clock.advance(1);
+    ASSERT_EQ(workflow->devices().size(), 1u);
+    workflow->ChooseDevice(0);
+    clock.advance(10000);
+    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{kNoPermissionText});
+    EXPECT_FALSE(workflow->progressVisible());
+    EXPECT_EQ(imagesLeft(), 0);
+}
+
 TEST_F(DownloadTest, ABusyDeviceRefusesTheIndex) {
     devsim::VentilatorOptions options;
     options.faults.busy = true;
