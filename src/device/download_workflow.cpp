@@ -200,6 +200,8 @@ void DownloadWorkflow::ChooseDevice(int index) {
         view_->devicesChanged();
         view_->sessionsChanged();
     }
+    log_.begin(devices_[static_cast<std::size_t>(index)].data.ProductName, "device index", scheduler_.nowMs(),
+               link_.get());
     link_->SelectDevice(devices_[static_cast<std::size_t>(index)].data.ProductName);
     if (link_->openFailed()) {
         setState(DownloadState::Failed);
@@ -323,6 +325,10 @@ bool DownloadWorkflow::StartDownload() {
         return false;
     }
     Step step(*this);
+    log_.begin(selected_ >= 0 && static_cast<std::size_t>(selected_) < devices_.size()
+                   ? devices_[static_cast<std::size_t>(selected_)].data.ProductName
+                   : std::string(),
+               "download", scheduler_.nowMs(), link_.get());
     downloaded_.clear();
     writtenFiles_.clear();
     realtimeFiles_.clear();
@@ -504,6 +510,7 @@ std::int32_t DownloadWorkflow::startRead(std::uint32_t address, std::uint32_t si
     std::string name;
     if (!settings_.imageFolder.empty())
         name = (std::filesystem::path(settings_.imageFolder) / NewGuidName()).string();
+    log_.transferStarting(link_.get());
     const std::int32_t r = link_->StartRead(name, address, size, type);
     imageFile_ = link_->ImageFileName();
     if (r < 0) {
@@ -576,7 +583,9 @@ void DownloadWorkflow::showErrorAfter(DownloadState state, const std::string& te
 
 void DownloadWorkflow::setState(DownloadState state) {
     if (state_ == state) return;
+    const DownloadState before = state_;
     state_ = state;
+    log_.stateChanged(before, state, scheduler_.nowMs(), link_.get(), static_cast<int>(downloaded_.size()));
     if (view_) view_->stateChanged(state);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/device_item.h"
+#include "device/download_log.h"
 #include "device/download_progress.h"
 #include "device/hid_backend.h"
 #include "device/message_sink.h"
@@ -149,6 +150,7 @@ public:
     bool progressVisible() const { return progressVisible_; }
     const ProgressFigures& lastProgress() const { return lastProgress_; }
     TQvHid* link() { return link_.get(); }
+    const DownloadLog& log() const { return log_; }
     const std::vector<DownloadedSession>& downloaded() const { return downloaded_; }
     // Data files written since the last StartDownload, in order.
     const std::vector<std::string>& writtenFiles() const { return writtenFiles_; }
@@ -200,6 +202,7 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
     std::unique_ptr<TQvHid> link_;
+    DownloadLog log_;
     std::unique_ptr<TDataFile> dataFile_;
     std::string patientId_;
     std::string patientCaption_;
