@@ -32,4 +32,11 @@ int cmdSim(const Words& words);
 int cmdStats(const Words& words);
 int cmdPieces(const Words& words);
 
+// cmd_compliance.cpp
+int cmdCompliance(const Words& words);
+
+// cmd_export.cpp
+int cmdExportEdf(const Words& words);
+int cmdExportCsv(const Words& words);
+
 }  // namespace somnexa::cli

@@ -35,6 +35,13 @@ constexpr Command kCommands[] = {
     {"stats", somnexa::cli::cmdStats,
      "stats --patient-db FILE (--days D1,D2,... | --from D --to D) [--master FILE]"},
     {"pieces", somnexa::cli::cmdPieces, "pieces --patient-db FILE"},
+    {"compliance", somnexa::cli::cmdCompliance,
+     "compliance --patient-db FILE [--hours H --share S --window W --within N] [--master FILE]"
+     " [--today YYYY-MM-DD]"},
+    {"export-edf", somnexa::cli::cmdExportEdf,
+     "export-edf --patient-db FILE (--session ID | --from D --to D) --out DIR [--master FILE]"},
+    {"export-csv", somnexa::cli::cmdExportCsv,
+     "export-csv --patient-db FILE --from D --to D --out FILE [--master FILE]"},
 };
 
 int usage() {

@@ -8,6 +8,7 @@
 #include "device/hid_protocol.h"
 #include "records/qv_func.h"
 #include "records/window_messages.h"
+#include "storage/file_digests.h"
 
 namespace somnexa::device {
 
@@ -458,6 +459,8 @@ void DownloadWorkflow::onLogSession() {
         return;
     }
     done.store = StoreSessionRows(*settings_.dm, logSessions_.front(), realtimeIndex_, options);
+    if (done.store.outcome != StoreOutcome::Failed)
+        storage::RecordDownloadedFiles(*settings_.dm, {done.realtimeFile, done.logFile});
     downloaded_.push_back(done);
     if (view_) view_->sessionHandled(done);
     if (done.store.outcome == StoreOutcome::Failed) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "records/fixed_text.h"
+#include "storage/file_digests.h"
 #include "storage/sql_tokenizer.h"
 
 namespace somnexa::storage {
@@ -108,6 +109,7 @@ void TDM::OpenPatientDatabase(const std::string& path) {
                 "DataMode integer,[Values] string(255), Values1 string(255))",
                 kPatientConnection, true);
     }
+    EnsureFileDigestTable(*this);
 }
 
 std::string TDM::NewPatientID() {

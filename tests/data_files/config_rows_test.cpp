@@ -131,12 +131,25 @@ TEST(ShippedColumns, DisplaySeriesFillTheSlotsOfTheirChart)
 
 TEST(ShippedOptions, NewInstallationStartsInEnglish)
 {
-    const auto rows = masterDatabase().rows("select optName, value from sysOption");
+    const auto rows = masterDatabase().rows("select optName, value from sysOption where optName = 'Language'");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "Language");
     EXPECT_EQ(rows[0][1], "3");
     // Option names are unique and match without regard to case.
     EXPECT_EQ(masterDatabase().count("select count(*) from sysOption where optName = 'LANGUAGE'"), 1);
+}
+
+TEST(ShippedOptions, ComplianceRuleIsTheCommonPayerRule)
+{
+    const auto rows = masterDatabase().rows(
+        "select optName, value from sysOption where optName like 'Compliance%' order by optName");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (Row{"ComplianceHours", "4"}));
+    EXPECT_EQ(rows[1], (Row{"ComplianceShare", "70"}));
+    EXPECT_EQ(rows[2], (Row{"ComplianceWindow", "30"}));
+    EXPECT_EQ(rows[3], (Row{"ComplianceWithin", "90"}));
+    // Only the rows above and the language: nothing else is shipped.
+    EXPECT_EQ(masterDatabase().count("select count(*) from sysOption"), 5);
 }
 
 }  // namespace

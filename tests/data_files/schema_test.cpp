@@ -55,6 +55,7 @@ const std::vector<TableShape>& tableShapes()
           "WorkPress", "BPM", "InspTime", "StartPress1", "ISlop", "Times"}},
         {"patient", "tData", {"ID", "SessionID", "DataTime", "DataType", "DataValue", "TimeLen"}},
         {"patient", "tColumnData", {"ID", "sDate", "Code", "CodePos", "DataMode", "Values", "Values1"}},
+        {"patient", "tFileDigest", {"ID", "FileName", "Sha256", "StoredTime"}},
     };
     return shapes;
 }

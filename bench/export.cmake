@@ -1,0 +1,2 @@
+somnexa_add_bench(compliance_bench SOURCES compliance_bench.cpp LIBS somnexa_analysis)
+somnexa_add_bench(edf_export_bench SOURCES edf_export_bench.cpp LIBS somnexa_export)

@@ -1,0 +1,34 @@
+#pragma once
+// The daily summary of a range of therapy days as CSV (RFC 4180, UTF-8, one
+// header line): per day with use its sessions, hours of use, indices and
+// counts, pressure and leak figures, and the settings of its newest session.
+// The figures are those of the statistics for that one day.
+
+#include <string>
+#include <vector>
+
+#include "export/export_result.h"
+#include "records/date_time.h"
+
+namespace somnexa::storage {
+class TDM;
+}
+
+namespace somnexa::exporting {
+
+// The column names of the header line, in order.
+const std::vector<std::string>& DailyCsvColumns();
+
+// The rows of the days from first to last (dates, both included) that have
+// use, oldest first. The per-day cache of channel statistics must be current.
+std::vector<std::vector<std::string>> DailySummaryRows(storage::TDM& dm, const std::string& patientID, DateTime first,
+                                                       DateTime last);
+
+// One CSV line, fields quoted where they need it, ending with CR LF.
+std::string CsvLine(const std::vector<std::string>& fields);
+
+// Writes the header and the rows to fileName (through its part name).
+ExportResult ExportDailyCsv(storage::TDM& dm, const std::string& patientID, DateTime first, DateTime last,
+                            const std::string& fileName);
+
+}  // namespace somnexa::exporting

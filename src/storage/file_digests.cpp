@@ -1,0 +1,77 @@
+#include "storage/file_digests.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "storage/data_module.h"
+#include "storage/sha256.h"
+
+namespace somnexa::storage {
+
+namespace {
+
+// Files are kept by name without their folder, so that a patient folder that
+// moves keeps its digests.
+std::string keyOf(const std::string& fileName) { return std::filesystem::path(fileName).filename().string(); }
+
+bool tableExists(TDM& dm) {
+    Query q;
+    return dm.ExecSQL(q, std::string("select top 1 ID from ") + kFileDigestTable, kPatientConnection, false) >= 0;
+}
+
+}  // namespace
+
+void EnsureFileDigestTable(TDM& dm) {
+    if (tableExists(dm)) return;
+    Query q;
+    dm.ExecSQL(q,
+               std::string("Create Table ") + kFileDigestTable +
+                   "(ID Counter Primary Key, FileName string(255), Sha256 string(64), StoredTime datetime)",
+               kPatientConnection, true);
+}
+
+bool RecordFileDigest(TDM& dm, const std::string& fileName) {
+    const std::optional<std::string> digest = FileSha256Hex(fileName);
+    if (!digest) return false;
+    EnsureFileDigestTable(dm);
+    const std::string key = QuotedStr(keyOf(fileName));
+    Query q;
+    const int found = dm.ExecSQL(q, std::string("select Sha256 from ") + kFileDigestTable + " where FileName=" + key,
+                                 kPatientConnection, true);
+    if (found < 0) return false;
+    if (found > 0 && q.FieldByName("Sha256").AsString() == *digest) return true;
+    const std::string stored = DateTime(dm.now()).format(DateTimeForm::DateTimeText);
+    const std::string sql =
+        found > 0 ? std::string("update ") + kFileDigestTable + " set Sha256=" + QuotedStr(*digest) + ", StoredTime=#" +
+                        stored + "# where FileName=" + key
+                  : std::string("insert into ") + kFileDigestTable + " (FileName, Sha256, StoredTime) values (" + key +
+                        "," + QuotedStr(*digest) + ",#" + stored + "#)";
+    return dm.ExecSQL(q, sql, kPatientConnection, true) > 0;
+}
+
+void RecordDownloadedFiles(TDM& dm, const std::vector<std::string>& fileNames) {
+    std::error_code ec;
+    for (const std::string& name : fileNames)
+        if (!name.empty() && std::filesystem::is_regular_file(name, ec)) RecordFileDigest(dm, name);
+}
+
+std::vector<FileDigest> ReadFileDigests(TDM& dm, const std::vector<std::string>& fileNames) {
+    std::vector<FileDigest> digests;
+    const bool recorded = tableExists(dm);
+    for (const std::string& name : fileNames) {
+        FileDigest d{name, std::nullopt, DateTime()};
+        Query q;
+        if (recorded &&
+            dm.ExecSQL(q,
+                       std::string("select Sha256, StoredTime from ") + kFileDigestTable +
+                           " where FileName=" + QuotedStr(keyOf(name)),
+                       kPatientConnection, true) > 0) {
+            d.Sha256 = q.FieldByName("Sha256").AsString();
+            d.Stored = q.FieldByName("StoredTime").AsDateTime();
+        }
+        digests.push_back(std::move(d));
+    }
+    return digests;
+}
+
+}  // namespace somnexa::storage

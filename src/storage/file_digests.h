@@ -1,0 +1,41 @@
+#pragma once
+// Where a night's figures came from: for every data file a download stored,
+// its SHA-256 and the moment it was stored, in table tFileDigest of the
+// patient database. Databases from before the table read as not recorded.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/date_time.h"
+
+namespace somnexa::storage {
+
+class TDM;
+
+inline constexpr const char* kFileDigestTable = "tFileDigest";
+// What a report shows for a file whose digest was never recorded.
+inline constexpr const char* kNotRecorded = "not recorded";
+
+// Creates the table in the open patient database when it is missing.
+void EnsureFileDigestTable(TDM& dm);
+
+// Digests the file as it is now and keeps digest and moment (the data
+// module's clock) under its name; a file recorded with the same digest keeps
+// its first moment. false (and nothing kept) when the file cannot be read or
+// the row cannot be written.
+bool RecordFileDigest(TDM& dm, const std::string& fileName);
+
+// Records every named file that exists; empty names are passed over.
+void RecordDownloadedFiles(TDM& dm, const std::vector<std::string>& fileNames);
+
+struct FileDigest {
+    std::string FileName;            // as asked for (the name without its folder is the key)
+    std::optional<std::string> Sha256;  // nullopt: not recorded
+    DateTime Stored;
+};
+
+// The recorded digest of each file, in the order asked.
+std::vector<FileDigest> ReadFileDigests(TDM& dm, const std::vector<std::string>& fileNames);
+
+}  // namespace somnexa::storage
