@@ -27,9 +27,6 @@ public:
 
     // A read of the ventilator begins (its index or the chosen sessions).
     void begin(const std::string& device, const char* what, std::int64_t nowMs, const TQvHid* link);
-    // A transfer of the link is about to start: the one before it has ended
-    // and its bytes count.
-    void transferStarting(const TQvHid* link);
     // Every change of the workflow's state; ends the read on Done, Failed or
     // on a return to the session list.
     void stateChanged(DownloadState before, DownloadState after, std::int64_t nowMs, const TQvHid* link,
@@ -44,8 +41,7 @@ private:
     const char* what_ = "";
     std::int64_t startMs_ = 0;
     std::uint32_t resendsAtStart_ = 0;
-    std::uint64_t bytes_ = 0;
-    bool transferOpen_ = false;
+    std::uint64_t bytesAtStart_ = 0;
     std::vector<std::string> trace_;
     std::vector<std::string> lastFailure_;
 };

@@ -513,7 +513,6 @@ std::int32_t DownloadWorkflow::startRead(std::uint32_t address, std::uint32_t si
     std::string name;
     if (!settings_.imageFolder.empty())
         name = (std::filesystem::path(settings_.imageFolder) / NewGuidName()).string();
-    log_.transferStarting(link_.get());
     const std::int32_t r = link_->StartRead(name, address, size, type);
     imageFile_ = link_->ImageFileName();
     if (r < 0) {

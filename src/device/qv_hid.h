@@ -83,6 +83,9 @@ public:
     std::uint32_t currentAddress() const { return address_; }
     // Requests written again after silence, since construction.
     std::uint32_t resendCount() const { return resends_; }
+    // Bytes taken into image files, since construction (those fetched again
+    // after a resend count twice).
+    std::uint64_t receivedTotal() const { return receivedTotal_; }
 
 private:
     void postToOwner(int message, std::intptr_t wParam, std::intptr_t lParam);
@@ -121,6 +124,7 @@ private:
     int idleTicks_ = 0;
     std::uint32_t resends_ = 0;
     bool openFailed_ = false;
+    std::uint64_t receivedTotal_ = 0;
 
     bool waiting_ = false;
     std::uint8_t awaitedCode_ = 0;

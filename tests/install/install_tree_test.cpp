@@ -14,14 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct CommandResult {
     int code = -1;
     std::string output;
 };
 
 // Runs a shell command line, standard error joined to standard output.
-Run run(const std::string& command) {
-    Run result;
+CommandResult run(const std::string& command) {
+    CommandResult result;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) return result;
     std::array<char, 4096> buffer{};
@@ -40,7 +40,7 @@ protected:
     static void SetUpTestSuite() {
         std::string pattern = (fs::temp_directory_path() / "somnexa_install_XXXXXX").string();
         root_ = mkdtemp(pattern.data());
-        const Run install = run(std::string("\"") + SOMNEXA_CMAKE + "\" --install \"" + SOMNEXA_BUILD_DIR +
+        const CommandResult install = run(std::string("\"") + SOMNEXA_CMAKE + "\" --install \"" + SOMNEXA_BUILD_DIR +
                                 "\" --prefix \"" + prefix() + "\"");
         installLog_ = install.output;
         installed_ = install.code == 0;
@@ -97,25 +97,25 @@ TEST_F(InstallTree, TheIconsHaveTheSizesTheirFoldersName) {
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
         const std::string png =
             file("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/somnexa.png");
-        const Run id = run("identify -format '%wx%h' '" + png + "'");
+        const CommandResult id = run("identify -format '%wx%h' '" + png + "'");
         EXPECT_EQ(id.output, std::to_string(size) + "x" + std::to_string(size)) << png;
     }
 }
 
 TEST_F(InstallTree, TheDesktopEntryAndTheAppStreamDataAreValid) {
     if (!toolAvailable("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate is not installed";
-    const Run desktop = run("desktop-file-validate '" + file("share/applications/com.qorvel.somnexa.desktop") + "'");
+    const CommandResult desktop = run("desktop-file-validate '" + file("share/applications/com.qorvel.somnexa.desktop") + "'");
     EXPECT_EQ(desktop.code, 0) << desktop.output;
     EXPECT_EQ(desktop.output, "");
     if (!toolAvailable("appstreamcli")) GTEST_SKIP() << "appstreamcli is not installed";
-    const Run metainfo = run("appstreamcli validate --no-net '" + file("share/metainfo/com.qorvel.somnexa.metainfo.xml") + "'");
+    const CommandResult metainfo = run("appstreamcli validate --no-net '" + file("share/metainfo/com.qorvel.somnexa.metainfo.xml") + "'");
     EXPECT_EQ(metainfo.code, 0) << metainfo.output;
 }
 
 TEST_F(InstallTree, TheManualPagesFormatWithoutWarnings) {
     if (!toolAvailable("man")) GTEST_SKIP() << "man is not installed";
     for (const char* page : {"somnexa", "somnexa-tool"}) {
-        const Run man = run(std::string("MANWIDTH=80 man --warnings -l '") + file("share/man/man1/") + page +
+        const CommandResult man = run(std::string("MANWIDTH=80 man --warnings -l '") + file("share/man/man1/") + page +
                             ".1.gz' >/dev/null");
         EXPECT_EQ(man.code, 0) << page << ": " << man.output;
         EXPECT_EQ(man.output, "") << page;
@@ -123,19 +123,19 @@ TEST_F(InstallTree, TheManualPagesFormatWithoutWarnings) {
 }
 
 TEST_F(InstallTree, TheInstalledProgramsTellTheirVersion) {
-    const Run tool = run("'" + file("bin/somnexa-tool") + "' --version");
+    const CommandResult tool = run("'" + file("bin/somnexa-tool") + "' --version");
     EXPECT_EQ(tool.code, 0);
     EXPECT_EQ(tool.output, std::string("somnexa-tool ") + SOMNEXA_VERSION + "\n");
-    const Run program = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + file("bin/somnexa") + "' --version");
+    const CommandResult program = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + file("bin/somnexa") + "' --version");
     EXPECT_EQ(program.code, 0) << program.output;
     EXPECT_EQ(program.output, std::string("somnexa ") + SOMNEXA_VERSION + "\n");
-    const Run help = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + file("bin/somnexa") + "' --help");
+    const CommandResult help = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + file("bin/somnexa") + "' --help");
     EXPECT_EQ(help.code, 0) << help.output;
     EXPECT_NE(help.output.find("--simulate"), std::string::npos) << help.output;
 }
 
 TEST_F(InstallTree, WithoutADisplayTheProgramSaysSoAndEndsWithCodeTwo) {
-    const Run program = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + file("bin/somnexa") + "'");
+    const CommandResult program = run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + file("bin/somnexa") + "'");
     EXPECT_EQ(program.code, 2) << program.output;
     EXPECT_NE(program.output.find("no display"), std::string::npos) << program.output;
 }
@@ -145,7 +145,7 @@ TEST_F(InstallTree, AHeadlessStartMakesTheDataFolderInTheUsersLocation) {
     const std::string home = root_ + "/home";
     fs::create_directories(home);
     // The program runs until it is ended: timeout's code 124 means it was still running.
-    const Run program = run("HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' XDG_RUNTIME_DIR='" + home +
+    const CommandResult program = run("HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' XDG_RUNTIME_DIR='" + home +
                             "' QT_QPA_PLATFORM=offscreen timeout 10 '" + file("bin/somnexa") + "'");
     EXPECT_EQ(program.code, 124) << program.output;
     const std::string data = home + "/data/somnexa/";
