@@ -80,7 +80,7 @@ TEST_F(InstallTree, EveryFileIsInPlace) {
         "share/man/man1/somnexa-tool.1.gz",
         "lib/udev/rules.d/70-somnexa.rules",
         "share/doc/somnexa/copyright",
-        "share/doc/somnexa/changelog.Debian.gz",
+        "share/doc/somnexa/changelog.gz",
     };
     for (const char* relative : files) {
         std::error_code ec;
