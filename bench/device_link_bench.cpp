@@ -1,6 +1,9 @@
 // Reading ranges through the HID link from a simulated ventilator:
 //   instant   the device answers at once: what the link itself costs;
-//   bus       one report per millisecond, like a full-speed interrupt endpoint.
+//   bus       one report per millisecond, like a full-speed interrupt endpoint;
+//   lossy     every k-th report lost, on the virtual clock: the time the user
+//             waits ("device_ms", the link's own clock) and what one lost
+//             report costs against the same read without loss ("ms_per_loss").
 // The bus-limited ideal of this request/answer protocol is three transactions
 // (the request and two reports) per 128 bytes; "of_ideal" compares with it.
 //
@@ -136,6 +139,52 @@ void onEventLoop(benchmark::State& state, Range r, int latencyUs) {
                 failures);
 }
 
+// One read on the virtual clock with every k-th report lost (0: none): the
+// link's waiting time in milliseconds and the resends it needed.
+struct LossyRead {
+    double deviceMs = 0;
+    std::uint32_t resends = 0;
+    bool failed = false;
+};
+
+LossyRead lossyRead(const Range& r, int dropEvery) {
+    VirtualScheduler clock;
+    somnexa::devsim::SimulatedBackend backend(clock);
+    somnexa::devsim::VentilatorOptions options;
+    options.faults.dropEvery = dropEvery;
+    backend.plugIn(flash(), options);
+    Outcome outcome;
+    TQvHid link(backend, clock, &outcome);
+    clock.runPending();
+    link.SelectDevice(link.DeviceNames().at(0));
+    LossyRead out;
+    const std::int64_t t0 = clock.nowMs();
+    if (link.StartRead(imagePath(), r.address, r.size, r.type) != 0) {
+        out.failed = true;
+        return out;
+    }
+    while (outcome.done == 0) clock.processEvents();
+    out.deviceMs = static_cast<double>(clock.nowMs() - t0);
+    out.resends = link.resendCount();
+    out.failed = outcome.done == 255;
+    return out;
+}
+
+void lossy(benchmark::State& state, Range r) {
+    const int dropEvery = static_cast<int>(state.range(0));
+    const LossyRead clean = lossyRead(r, 0);
+    LossyRead last;
+    for (auto _ : state) last = lossyRead(r, dropEvery);
+    if (last.failed || clean.failed) state.SkipWithError("the read failed");
+    state.counters["device_ms"] = last.deviceMs;
+    state.counters["clean_ms"] = clean.deviceMs;
+    state.counters["resends"] = last.resends;
+    state.counters["ms_per_loss"] = last.resends ? (last.deviceMs - clean.deviceMs) / last.resends : 0;
+}
+
+constexpr Range kRealtime160KB{kRegionAStart, 160u * 1024u, kRegionARange};
+
+BENCHMARK_CAPTURE(lossy, realtime_160KB, kRealtime160KB)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(instant, headers_B, kHeadersB)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(instant, realtime_4MB, kRealtime4MB)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(onEventLoop, instant_headers_B, kHeadersB, 0)->Unit(benchmark::kMillisecond);

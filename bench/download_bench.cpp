@@ -105,7 +105,6 @@ void BM_StoreSession2000Events(benchmark::State& state) {
     storage::RecordingPresenter presenter;
     storage::TDM dm(&presenter);
     dm.PatientDBPath = folder.patient;
-    device::VirtualScheduler clock;
     TLogData session;
     session.Id = 1;
     session.Time = {20, 1, 1, 22, 0, 0, 0};
@@ -120,7 +119,6 @@ void BM_StoreSession2000Events(benchmark::State& state) {
     }
     device::StoreOptions options;
     options.overwrite = true;
-    options.afterRow = [&] { clock.processEvents(); };
     for (auto _ : state) {
         const auto r = device::StoreSessionRows(dm, session, {}, options);
         if (r.outcome != device::StoreOutcome::Stored) state.SkipWithError("store failed");

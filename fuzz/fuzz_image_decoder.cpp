@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the image decoder as every image kind, with a channel
-// list whose rates come from the input, and reads back whatever file it wrote.
+// list whose rates come from the input: straight from the bytes, and through
+// the image-file layer, reading back whatever file it wrote.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     b.CodePos = kind == kLogSession ? 0 : 1;
     b.Rate = rateB;
     decoder.SetChannels({a, b});
+    const std::span<const std::uint8_t> bytes(data + 3, size - 3);
+    if (kind == kRealtimeSession) {
+        const auto s = DecodeRealtimeSession(bytes, {a, b});
+        if (s.frames.frameLength > 0 && s.frames.samples.size() != std::size_t(s.frames.count) * s.frames.frameLength)
+            __builtin_trap();
+    } else if (kind == kLogSession) {
+        const auto s = DecodeLogSession(bytes, {a, b});
+        if (s.frames.frameLength > 0 && s.frames.samples.size() != std::size_t(s.frames.count) * s.frames.frameLength)
+            __builtin_trap();
+    }
     if (kind == kRealtimeHeaders || kind == kRealtimeSession) {
         arTRealTimeData records;
         decoder.DecodeRealtimeImage(image, kind, records);

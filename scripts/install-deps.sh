@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libhidapi-dev libudev-dev libedf-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
+  openbox xdotool imagemagick x11-utils
 )
 if [[ "${1:-}" == "--fuzz" ]]; then packages+=(clang libclang-rt-14-dev); fi
 

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <filesystem>
+#include <map>
+#include <system_error>
 #include <utility>
 
 #include "analysis/column_statistics.h"
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
 #include "records/data_file.h"
+#include "records/data_file_name.h"
 #include "storage/data_module.h"
 
 namespace somnexa::analysis {
@@ -50,7 +53,7 @@ std::vector<ChannelGroup> loadGroups(storage::TDM& dm) {
     return groups;
 }
 
-std::string fileName(DateTime openTime) { return openTime.format(DateTimeForm::FileStamp) + ".hidl"; }
+std::string fileName(DateTime openTime) { return DataFileName(openTime, kLogFileKind); }
 
 // Span of a file: its header's start and length, or, for a file that is
 // missing or unreadable, the session's own times (the file rows still show
@@ -70,50 +73,74 @@ FileSpan fileSpan(TDataFile& file, const std::string& path, const DayLogFile& f)
     return {false, f.OpenTime, static_cast<double>(std::max(0, f.Times))};
 }
 
-void computeDay(storage::TDM& dm, const std::string& day, const std::vector<DayLogFile>& files,
-                const std::vector<ChannelGroup>& groups, const std::string& folder) {
+// The statements that store one day: its file rows, then the statistics.
+using DayStatements = std::vector<std::string>;
+
+DayStatements computeDay(const std::string& day, const std::vector<DayLogFile>& files,
+                         const std::vector<ChannelGroup>& groups, const std::string& folder) {
+    DayStatements out;
     const auto dayDate = DateTime::parse(day);
-    if (!dayDate) return;
+    if (!dayDate) return out;
     const DateTime dayStart(dayDate->datePart().days() + 0.5);
     const std::string quotedDay = QuotedStr(day);
     TDataFile file;
-    Query q;
     std::vector<std::int32_t> samples;
-    arInteger values;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        const ChannelGroup& group = groups[g];
+    // Whether each file was read whole: only then does its row carry the
+    // file's stamp, so that a file that could not be read is tried again.
+    std::vector<bool> read(files.size(), true);
+    std::vector<FileWindow> windows(files.size());
+    std::vector<std::string> statistics;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileSpan span = fileSpan(file, folder + files[i].Name, files[i]);
+        read[i] = span.Readable;
+        windows[i] = ComputeFileWindow(span.Start, span.Seconds, dayStart, 1);
+    }
+    for (const ChannelGroup& group : groups) {
         samples.clear();
-        for (const DayLogFile& f : files) {
-            const std::string path = folder + f.Name;
-            const FileSpan span = fileSpan(file, path, f);
-            int pointsPerSample = 1;
-            const int channel = span.Readable ? file.FindChannel(group.Code, group.CodePos) : -1;
-            if (channel >= 0) pointsPerSample = std::max<int>(1, file.Channels()[channel].PointsPerSample);
-            const FileWindow w = ComputeFileWindow(span.Start, span.Seconds, dayStart, pointsPerSample);
-            if (g == 0) {
-                dm.ExecSQL(q,
-                           "Insert into tColumnData (sDate, Code, CodePos, DataMode, [Values]) values (" + quotedDay +
-                               ",200,0,0," + QuotedStr(f.Name) + ")",
-                           kPatientConnection, true);
-                dm.ExecSQL(q,
-                           "Insert into tColumnData (sDate, Code, CodePos, DataMode, [Values], Values1) values (" +
-                               quotedDay + ",201,0,0," + QuotedStr(w.Start.format(DateTimeForm::DateTimeText)) +
-                               ", " + QuotedStr(w.End.format(DateTimeForm::DateTimeText)) + ")",
-                           kPatientConnection, true);
-            }
-            if (channel < 0 || w.MaxFrames <= 0) continue;
-            if (file.ReadChannelValues(values, path, group.Code, group.CodePos, 0, w.StartFrame, w.MaxFrames) > 0)
-                samples.insert(samples.end(), values.begin(), values.end());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (!read[i]) continue;
+            if (!AppendDaySamples(file, folder + files[i].Name, files[i], dayStart, group.Code, group.CodePos, samples))
+                read[i] = false;
         }
         if (samples.empty()) continue;
         const ColumnStatistics stats = ComputeColumnStatistics(samples);
         for (const int kind : group.Kinds)
-            dm.ExecSQL(q,
-                       "Insert into tColumnData (sDate, Code, CodePos, DataMode, [Values]) values (" + quotedDay +
-                           "," + std::to_string(group.Code) + "," + std::to_string(group.CodePos) + "," +
-                           std::to_string(kind) + "," + QuotedStr(std::to_string(stats.ByKind(kind))) + ")",
-                       kPatientConnection, true);
+            statistics.push_back("Insert into tColumnData (sDate, Code, CodePos, DataMode, [Values]) values (" +
+                                 quotedDay + "," + std::to_string(group.Code) + "," + std::to_string(group.CodePos) +
+                                 "," + std::to_string(kind) + "," + QuotedStr(std::to_string(stats.ByKind(kind))) +
+                                 ")");
     }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileWindow& w = windows[i];
+        const std::string stamp = read[i] ? FileStamp(folder + files[i].Name) : std::string();
+        out.push_back("Insert into tColumnData (sDate, Code, CodePos, DataMode, [Values], Values1) values (" +
+                      quotedDay + ",200,0,0," + QuotedStr(files[i].Name) + "," + QuotedStr(stamp) + ")");
+        out.push_back("Insert into tColumnData (sDate, Code, CodePos, DataMode, [Values], Values1) values (" +
+                      quotedDay + ",201,0,0," + QuotedStr(w.Start.format(DateTimeForm::DateTimeText)) + ", " +
+                      QuotedStr(w.End.format(DateTimeForm::DateTimeText)) + ")");
+    }
+    out.insert(out.end(), statistics.begin(), statistics.end());
+    return out;
+}
+
+// Replaces the rows of the given days by their statements, all or nothing.
+bool storeDays(storage::Connection& c, const std::vector<std::pair<std::string, DayStatements>>& days,
+               std::string& error) {
+    // Inside a transaction of the caller the rows become part of it.
+    const bool own = !c.inTransaction();
+    if (own && !c.begin(error)) return false;
+    std::string ignored;
+    for (const auto& [day, statements] : days) {
+        bool ok = c.run("delete from tColumnData where sDate =" + QuotedStr(day), nullptr, error) >= 0;
+        for (std::size_t i = 0; ok && i < statements.size(); ++i) ok = c.run(statements[i], nullptr, error) >= 0;
+        if (!ok) {
+            if (own) c.rollback(ignored);
+            return false;
+        }
+    }
+    if (!own || c.commit(error)) return true;
+    c.rollback(ignored);
+    return false;
 }
 
 struct SessionSpan {
@@ -123,6 +150,21 @@ struct SessionSpan {
 };
 
 }  // namespace
+
+bool AppendDaySamples(TDataFile& file, const std::string& path, const DayLogFile& log, DateTime dayStart, int code,
+                      int codePos, std::vector<std::int32_t>& samples) {
+    const FileSpan span = fileSpan(file, path, log);
+    if (!span.Readable) return false;
+    const int channel = file.FindChannel(code, codePos);
+    if (channel < 0) return true;
+    const int pointsPerSample = std::max<int>(1, file.Channels()[channel].PointsPerSample);
+    const FileWindow w = ComputeFileWindow(span.Start, span.Seconds, dayStart, pointsPerSample);
+    if (w.MaxFrames <= 0) return true;
+    arInteger values;
+    const int n = file.ReadChannelValues(values, path, code, codePos, 0, w.StartFrame, w.MaxFrames);
+    if (n > 0) samples.insert(samples.end(), values.begin(), values.end());
+    return n >= 0;
+}
 
 FileWindow ComputeFileWindow(DateTime fileStart, double totalSeconds, DateTime dayStart, int pointsPerSample) {
     const DateTime dayEnd = dayStart.addMilliseconds(kMsPerDay);
@@ -138,8 +180,18 @@ FileWindow ComputeFileWindow(DateTime fileStart, double totalSeconds, DateTime d
     return w;
 }
 
-void ComputeColumnDay(storage::TDM& dm, const std::string& day, const std::vector<DayLogFile>& files) {
-    computeDay(dm, day, files, loadGroups(dm), PatientFolder(dm));
+std::string FileStamp(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return {};
+    const auto written = std::filesystem::last_write_time(path, ec);
+    if (ec) return {};
+    return "size " + std::to_string(size) + " written " + std::to_string(written.time_since_epoch().count());
+}
+
+bool ComputeColumnDay(storage::TDM& dm, const std::string& day, const std::vector<DayLogFile>& files) {
+    std::string error;
+    return storeDays(dm.conn1, {{day, computeDay(day, files, loadGroups(dm), PatientFolder(dm))}}, error);
 }
 
 CacheRefreshResult RefreshColumnCache(storage::TDM& dm) {
@@ -149,11 +201,12 @@ CacheRefreshResult RefreshColumnCache(storage::TDM& dm) {
 
     // Every start day and every end day of a session.
     std::vector<std::string> days;
+    const std::string sound = " where " + SoundSessionCondition();
     if (dm.ExecSQL(q,
                    "select format(" + std::string("dateadd('h', -12, opentime)") +
-                       ", 'YYYY-MM-DD') as sDate from tsession " + "union " +
+                       ", 'YYYY-MM-DD') as sDate from tsession" + sound + " union " +
                        "select format(dateadd('s', times, " + "dateadd('h', -12, opentime)" +
-                       "), 'YYYY-MM-DD') from tsession",
+                       "), 'YYYY-MM-DD') from tsession" + sound,
                    kPatientConnection, true) > 0)
         for (q.First(); !q.Eof(); q.Next()) days.push_back(q.Fields(0).AsString());
     result.Days = static_cast<int>(days.size());
@@ -162,7 +215,8 @@ CacheRefreshResult RefreshColumnCache(storage::TDM& dm) {
     // The sessions, oldest first, to find each day's log files: those starting
     // or ending within D 12:00:00 .. D+1 11:59:59.
     std::vector<SessionSpan> sessions;
-    if (dm.ExecSQL(q, "select OpenTime, Times from tSession order by opentime", kPatientConnection, true) > 0)
+    if (dm.ExecSQL(q, "select OpenTime, Times from tSession" + sound + " order by opentime", kPatientConnection,
+                   true) > 0)
         for (q.First(); !q.Eof(); q.Next()) {
             SessionSpan s;
             s.File.OpenTime = q.FieldByName("OpenTime").AsDateTime();
@@ -173,14 +227,23 @@ CacheRefreshResult RefreshColumnCache(storage::TDM& dm) {
             sessions.push_back(std::move(s));
         }
 
-    // The file rows already in the cache.
-    std::set<std::pair<std::string, std::string>> fileRows;
-    if (dm.ExecSQL(q, "select sDate, [Values] from tColumnData where Code = 200", kPatientConnection, true) > 0)
-        for (q.First(); !q.Eof(); q.Next()) fileRows.emplace(q.Fields(0).AsString(), q.Fields(1).AsString());
+    // The file rows already in the cache, with the stamp of the file they
+    // were computed from (none when it could not be read, or from a cache
+    // written before stamps were kept).
+    std::map<std::pair<std::string, std::string>, std::string> fileRows;
+    if (dm.ExecSQL(q, "select sDate, [Values], Values1 from tColumnData where Code = 200", kPatientConnection, true) > 0)
+        for (q.First(); !q.Eof(); q.Next())
+            fileRows[{q.Fields(0).AsString(), q.Fields(1).AsString()}] = q.Fields(2).AsString();
 
     const std::vector<ChannelGroup> groups = loadGroups(dm);
     const std::string folder = PatientFolder(dm);
-    const bool transaction = dm.BeginTransaction(kPatientConnection, false);
+    std::map<std::string, std::string> stamps;  // per file name: each file is looked at once
+    const auto stampOf = [&](const std::string& name) -> const std::string& {
+        auto it = stamps.find(name);
+        if (it == stamps.end()) it = stamps.emplace(name, FileStamp(folder + name)).first;
+        return it->second;
+    };
+    std::vector<std::pair<std::string, DayStatements>> computed;
     std::vector<DayLogFile> files;
     for (const std::string& day : days) {
         const auto date = DateTime::parse(day);
@@ -194,14 +257,33 @@ CacheRefreshResult RefreshColumnCache(storage::TDM& dm) {
             const bool touches = (session.OpenMs >= s && session.OpenMs <= e) || (session.EndMs >= s && session.EndMs <= e);
             if (!touches) continue;
             files.push_back(session.File);
-            if (!fileRows.contains({day, session.File.Name})) upToDate = false;
+            // Up to date only when the file was read whole, and is the same file still.
+            const auto row = fileRows.find({day, session.File.Name});
+            if (row == fileRows.end() || row->second.empty() || row->second != stampOf(session.File.Name))
+                upToDate = false;
         }
         if (upToDate && !files.empty()) continue;
-        dm.ExecSQL(q, "delete from tColumnData where sDate =" + QuotedStr(day), kPatientConnection, true);
-        computeDay(dm, day, files, groups, folder);
+        computed.emplace_back(day, computeDay(day, files, groups, folder));
         ++result.Computed;
     }
-    if (transaction) dm.CommitTransaction(kPatientConnection, true);
+    if (computed.empty()) return result;
+
+    std::string error;
+    if (storeDays(dm.conn1, computed, error)) return result;
+    // The file cannot take the rows (read-only, full, locked by another
+    // program): the figures stay with the open patient database alone, so
+    // that the pages show what the files hold rather than zeros.
+    result.Stored = false;
+    result.StoreError = error;
+    std::vector<std::string> statements;
+    for (const auto& [day, dayStatements] : computed) {
+        statements.push_back("delete from tColumnData where sDate =" + QuotedStr(day));
+        statements.insert(statements.end(), dayStatements.begin(), dayStatements.end());
+    }
+    if (!dm.KeepOnPatientConnection("tColumnData", statements, error)) {
+        result.Complete = false;
+        result.StoreError += " " + error;
+    }
     return result;
 }
 

@@ -11,13 +11,16 @@
 
 #include "records/date_time.h"
 
+namespace somnexa {
+class TDataFile;
+}
 namespace somnexa::storage {
 class TDM;
 }
 
 namespace somnexa::analysis {
 
-inline constexpr int kFileRowCode = 200;    // [Values] = log file name
+inline constexpr int kFileRowCode = 200;    // [Values] = log file name, Values1 = its stamp
 inline constexpr int kWindowRowCode = 201;  // [Values], Values1 = window start and end
 
 // One log file of a therapy day: its session and its name.
@@ -42,19 +45,42 @@ struct FileWindow {
 // (length - 10) div P frames; a window of 10 seconds or less takes none.
 FileWindow ComputeFileWindow(DateTime fileStart, double totalSeconds, DateTime dayStart, int pointsPerSample);
 
+// Appends the samples of channel (code, codePos) that the log file at path
+// holds inside the therapy day starting at dayStart (its 12:00:00), read by
+// the same window and frame rules as the cache. A missing or unreadable file,
+// or one without the channel, adds nothing; false tells that the file could
+// not be read (so whatever rests on it is not up to date).
+bool AppendDaySamples(TDataFile& file, const std::string& path, const DayLogFile& log, DateTime dayStart, int code,
+                      int codePos, std::vector<std::int32_t>& samples);
+
 struct CacheRefreshResult {
     int Days = 0;      // therapy days with a session
     int Computed = 0;  // days computed again
+    // False when the patient database did not take the computed rows; the
+    // figures are then kept with the open patient database alone
+    // (TDM::KeepOnPatientConnection), and StoreError says why.
+    bool Stored = true;
+    // False when not even that worked: the figures of the computed days are
+    // missing, and must not be shown as zeros.
+    bool Complete = true;
+    std::string StoreError;
 };
 
 // Brings the cache up to date for every therapy day of the patient: a day is
-// computed again unless each of its log files has a file row. Files are read
-// from the folder of the patient database. Needs the master connection
-// (tColumnList) and the patient connection open.
+// computed again unless each of its log files has a file row with the stamp
+// of the file as it is now. Only a file that was read whole gets a stamp, so
+// a missing or unreadable file is tried again at every refresh, and a file
+// that changes (restored, downloaded again) has its day computed again. Files
+// are read from the folder of the patient database. Needs the master
+// connection (tColumnList) and the patient connection open.
 CacheRefreshResult RefreshColumnCache(storage::TDM& dm);
 
-// Computes one day (after its rows were deleted): the file rows, then the
-// statistics of each configured channel.
-void ComputeColumnDay(storage::TDM& dm, const std::string& day, const std::vector<DayLogFile>& files);
+// The stamp of a file as its file row keeps it (size and time of the last
+// write); empty when the file cannot be looked at.
+std::string FileStamp(const std::string& path);
+
+// Computes one day and replaces its rows: the file rows, then the statistics
+// of each configured channel. false when the rows could not be stored.
+bool ComputeColumnDay(storage::TDM& dm, const std::string& day, const std::vector<DayLogFile>& files);
 
 }  // namespace somnexa::analysis

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "analysis/therapy_day.h"
+#include "records/data_file_header.h"
+#include "records/data_file_name.h"
 #include "storage/data_module.h"
 
 namespace somnexa::analysis {
@@ -62,8 +64,8 @@ std::vector<SessionSpan> LoadSessionSpans(storage::TDM& dm) {
 
 SessionDataFiles DataFilesOf(const std::string& patientFolder, const SessionSpan& session) {
     const DateTime realTime = session.RealTime.days() != 0.0 ? session.RealTime : session.OpenTime;
-    return {patientFolder + realTime.format(DateTimeForm::FileStamp) + ".hidr",
-            patientFolder + session.OpenTime.format(DateTimeForm::FileStamp) + ".hidl"};
+    return {patientFolder + DataFileName(realTime, kRealtimeFileKind),
+            patientFolder + DataFileName(session.OpenTime, kLogFileKind)};
 }
 
 std::vector<SessionSpan> SessionsOfDays(const std::vector<SessionSpan>& sessions, std::int64_t firstDay,

@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "analysis/therapy_day.h"
+#include "records/data_file_header.h"
+#include "records/data_file_name.h"
 #include "storage/data_module.h"
 
 namespace somnexa::analysis {
@@ -66,7 +68,7 @@ std::string DayCondition(const std::string& dayList) {
 void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, TPatientData& data) {
     dm.ReadPatientInfo(currentPatientID, data.Info);
 
-    const std::string where = DayCondition(DayListText(data.Dates));
+    const std::string where = SoundSessionCondition() + " and (" + DayCondition(DayListText(data.Dates)) + ")";
     Query q;
 
     // Settings of every session starting or ending on a selected day, newest first,
@@ -123,14 +125,15 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
 
 bool DayHasLogFile(storage::TDM& dm, const std::string& day) {
     Query q;
-    if (dm.ExecSQL(q, "select opentime from tsession where datevalue(dateadd('h',-12,opentime))=#" + day + "#",
+    if (dm.ExecSQL(q,
+                   "select opentime from tsession where " + SoundSessionCondition() +
+                       " and datevalue(dateadd('h',-12,opentime))=#" + day + "#",
                    kPatientConnection, true) <= 0)
         return false;
     const std::string folder = PatientFolder(dm);
     std::error_code ec;
     for (q.First(); !q.Eof(); q.Next()) {
-        const std::string name =
-            folder + q.FieldByName("opentime").AsDateTime().format(DateTimeForm::FileStamp) + ".hidl";
+        const std::string name = folder + DataFileName(q.FieldByName("opentime").AsDateTime(), kLogFileKind);
         if (std::filesystem::is_regular_file(name, ec)) return true;
     }
     return false;
@@ -145,9 +148,9 @@ void DaySessionRange(storage::TDM& dm, DateTime currentDay, DateTime& start, Dat
     Query q;
     if (dm.ExecSQL(q,
                    "select min(opentime) as StartTime, max(dateadd('s', times, opentime)) as EndTime from tsession "
-                   "where " +
+                   "where " + SoundSessionCondition() + " and (" +
                        ("(opentime between #" + s + "# and #" + e + "#) or ") +
-                       ("(dateadd('s', times, opentime) between #" + s + "# and #" + e + "#)"),
+                       ("(dateadd('s', times, opentime) between #" + s + "# and #" + e + "#))"),
                    kPatientConnection, true) > 0) {
         start = q.FieldByName("StartTime").AsDateTime();
         end = q.FieldByName("EndTime").AsDateTime();

@@ -28,7 +28,7 @@ std::string total(const PeriodFigures& f) {
 
 }  // namespace
 
-PeriodFigures ComputePeriodFigures(const TPatientData& data, FigureRules rules) {
+PeriodFigures ComputePeriodFigures(const TPatientData& data, FigureRules rules, const PooledPercentiles& pooled) {
     PeriodFigures f;
     f.DayCount = static_cast<std::int32_t>(data.Dates.size());
     f.SessionCount = static_cast<std::int32_t>(data.Sessions.size());
@@ -72,12 +72,13 @@ PeriodFigures ComputePeriodFigures(const TPatientData& data, FigureRules rules) 
         f.F90 = day.Parameter(kLeak, kPercentile90) / 10.0;
         f.AvgF = day.Parameter(kLeak, kMean) / 10.0;
     } else {
-        // Over a period the percentiles are shares of the period's maximum, and
-        // both means divide by the days that had a pressure mean.
-        f.P95 = f.MaxP * 0.95;
-        f.P90 = f.MaxP * 0.9;
-        f.F95 = f.MaxF * 0.95;
-        f.F90 = f.MaxF * 0.9;
+        // Percentiles of separate days do not combine: a period's come from
+        // its pooled samples. Both means divide by the days that had a
+        // pressure mean.
+        f.P95 = pooled.Pressure95 / 100.0;
+        f.P90 = pooled.Pressure90 / 100.0;
+        f.F95 = pooled.Leak95 / 10.0;
+        f.F90 = pooled.Leak90 / 10.0;
         if (f.DaysWithPressure > 0) {
             f.AvgP = sumP / f.DaysWithPressure;
             f.AvgF = sumF / f.DaysWithPressure;
@@ -144,8 +145,7 @@ std::vector<NamedText> TableFigureTexts(const PeriodFigures& f) {
     texts.push_back({"lbl95thP", fixed1(f.P95)});
     texts.push_back({"lblAvgP", fixed1(f.AvgP)});
     texts.push_back({"lblMaxF", fixed1(f.MaxF)});
-    // Hidden on the page; the period form shows it unformatted.
-    texts.push_back({"lbl95thF", f.SingleDay ? fixed1(f.F95) : FormatGeneral(f.F95)});
+    texts.push_back({"lbl95thF", fixed1(f.F95)});  // hidden on the page
     texts.push_back({"lblAvgF", fixed1(f.AvgF)});
     return texts;
 }

@@ -46,7 +46,20 @@ struct PeriodFigures {
     std::int32_t DaysWithPressure = 0;
 };
 
-PeriodFigures ComputePeriodFigures(const TPatientData& data, FigureRules rules = FigureRules::ByDayCount);
+// The 95th and 90th percentiles of all samples of a period's days together,
+// raw channel units (pressure hundredths of cmH2O, leak tenths of l/min); 0
+// when the period has no samples.
+struct PooledPercentiles {
+    std::int32_t Pressure95 = 0;
+    std::int32_t Pressure90 = 0;
+    std::int32_t Leak95 = 0;
+    std::int32_t Leak90 = 0;
+};
+
+// A single day keeps its stored statistics; a period takes its percentiles
+// from pooled (see pooled_percentiles.h for computing them from the cache).
+PeriodFigures ComputePeriodFigures(const TPatientData& data, FigureRules rules = FigureRules::ByDayCount,
+                                   const PooledPercentiles& pooled = {});
 
 // A text for a named memo or label of a window or report.
 struct NamedText {

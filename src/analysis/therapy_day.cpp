@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "storage/data_module.h"
 
@@ -76,10 +77,50 @@ std::string WorkModeName(std::int32_t mode, const storage::TDM& dm) {
 
 namespace {
 
+constexpr std::int64_t kLongestSessionSeconds = 366 * 86400;
+
+}  // namespace
+
+std::string SoundSessionCondition() {
+    // Half a day of margin before the calendar's first day (the therapy day
+    // of a moment lies 12 hours earlier) and a year and a half-day after a
+    // start (the longest session, and the pieces' 36 hours) before its end.
+    // Written as a negation so that no index on OpenTime is taken for it: the
+    // statements keep reading the table in its own order, which decides the
+    // order of rows that sort equal. A missing value (NULL) fails it too.
+    const auto first = static_cast<std::int64_t>(kCalendarFirstDay) + 1;
+    const auto last = static_cast<std::int64_t>(kCalendarEndDay) - 368;
+    return "not (opentime < " + std::to_string(first) + " or opentime > " + std::to_string(last) +
+           " or times < 0 or times > " + std::to_string(kLongestSessionSeconds) + ")";
+}
+
+std::vector<DamagedSession> FindDamagedSessions(storage::TDM& dm) {
+    std::vector<DamagedSession> damaged;
+    storage::Query q;
+    if (dm.ExecSQL(q,
+                   "select SessionID, OpenTime, Times from tSession where SessionID not in (select SessionID from "
+                   "tSession where " + SoundSessionCondition() + ") order by SessionID",
+                   storage::kPatientConnection, true) <= 0)
+        return damaged;
+    for (q.First(); !q.Eof(); q.Next())
+        damaged.push_back({q.FieldByName("SessionID").AsInteger(), q.FieldByName("OpenTime").AsFloat(),
+                           q.FieldByName("Times").AsInteger()});
+    return damaged;
+}
+
+std::string DamagedSessionText(const DamagedSession& session) {
+    char start[32];
+    std::snprintf(start, sizeof start, "%g", session.OpenTime);
+    return "The session " + std::to_string(session.SessionID) + " (start " + start + ", " +
+           std::to_string(session.Times) + " seconds) is damaged and was skipped.";
+}
+
+namespace {
+
 const std::string kPieceSource =
     " (SELECT datevalue(dateadd('h', -12, opentime)) AS Dates1, opentime, dateadd('s', times, opentime) AS "
     "endtime, times as times1, iif(WorkMode=0, StartPress, iif(WorkMode=4, MaxPress, inspPress)) as WorkPress "
-    "FROM tsession) ";
+    "FROM tsession where " + SoundSessionCondition() + ") ";
 
 std::string dayText(int year, int month, int day) {
     return DateTime::fromCalendar(year, month, day)->format(DateTimeForm::DateText);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/date_time.h"
 #include "records/device_records.h"
@@ -55,6 +56,26 @@ std::int32_t UsageInDays(std::int32_t times, const arTDate& days, DateTime openT
 
 // "CPAP", "S", "S/T", "T", "AUTO"; any other mode the translated "Unknown".
 std::string WorkModeName(std::int32_t mode, const storage::TDM& dm);
+
+// ---- damaged session rows ---------------------------------------------------
+// A tSession row whose start is no date of the calendar, or whose length is
+// negative or over a year, would make every date function over the table fail
+// and with it the figures of the whole patient. Every session statement of the
+// analysis reads only the rows that pass this condition; the others are
+// skipped with a warning.
+std::string SoundSessionCondition();
+
+struct DamagedSession {
+    std::int64_t SessionID = 0;
+    double OpenTime = 0.0;  // the stored day count, as it is
+    std::int64_t Times = 0;
+};
+
+// The rows that fail the condition, by SessionID.
+std::vector<DamagedSession> FindDamagedSessions(storage::TDM& dm);
+
+// "The session 3 (start 1e+12, 1500 seconds) is damaged and was skipped."
+std::string DamagedSessionText(const DamagedSession& session);
 
 // ---- the day-piece query ----------------------------------------------------
 // Cuts every session into at most two therapy-day pieces (its start day, and

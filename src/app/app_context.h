@@ -25,6 +25,15 @@ namespace somnexa::app {
 class TQvForm;
 class AppContext;
 
+// Work that has to end before the program does (a transfer with the
+// ventilator): busy() tells whether it runs; stop(done) ends it as its own
+// cancel does and calls done once it has ended.
+struct ExitGuard {
+    QPointer<QObject> owner;  // the guard goes with its window
+    std::function<bool()> busy;
+    std::function<void(std::function<void()> done)> stop;
+};
+
 // Creates the page of an options-window tag (2: the chart settings page).
 using OptionPageFactory = std::function<TQvForm*(AppContext& context, QWidget* owner)>;
 
@@ -72,6 +81,8 @@ public:
     // report, 0 instant). Set from the command line (--simulate FLASH).
     std::string SimulatedFlash;
     int SimulatedLatencyUs = 0;
+
+    std::vector<ExitGuard> exitGuards;
 
     // Pages of the options window beyond the system page, by navigator tag.
     std::map<int, OptionPageFactory> optionPages;

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QUrl>
 
+#include "analysis/therapy_day.h"
+#include "app/help_window.h"
 #include "app/init_application.h"
 #include "app/skin_button.h"
 #include "app/skin_strip.h"
@@ -92,9 +94,11 @@ bool TfrmMain::analysisAllowed() {
     auto& dm = ctx.dm();
     if (!dm.ConnectDatabase(storage::kPatientConnection)) return false;
     storage::Query query;
+    // A damaged session row must not hide the patient's other sessions.
     const int rows = dm.ExecSQL(query,
                                 "select datevalue(dateadd('h',-12,opentime)) as Dates, times, WorkPress from tsession "
-                                "where times > 0 order by datevalue(dateadd('h',-12,opentime)) desc, opentime",
+                                "where " + analysis::SoundSessionCondition() +
+                                    " and times > 0 order by datevalue(dateadd('h',-12,opentime)) desc, opentime",
                                 storage::kPatientConnection, true);
     if (rows <= 0) {
         // A failed query has shown its error box; no rows means no therapy data.
@@ -140,7 +144,20 @@ void TfrmMain::tmrSlideTimer() {
 }
 
 void TfrmMain::btnCloseClick() {
-    if (AskQuestion("Sure you want to exit the system?")) context().terminate(0);
+    if (AskQuestion("Sure you want to exit the system?")) EndProgram();
+}
+
+void TfrmMain::EndProgram() {
+    // Running work ends first, cleanly; the program ends once it has.
+    for (const ExitGuard& guard : context().exitGuards) {
+        if (guard.owner && guard.busy && guard.busy()) {
+            guard.stop([main = QPointer<TfrmMain>(this)] {
+                if (main) main->EndProgram();
+            });
+            return;
+        }
+    }
+    context().terminate(0);
 }
 
 void TfrmMain::btnMinClick() { showMinimized(); }
@@ -151,7 +168,19 @@ void TfrmMain::btnHelpClick() {
         ShowError("Help file does not exist, please contact the supplier!");
         return;
     }
-    context().openUrl(QUrl::fromLocalFile(file));
+    if (help_ == nullptr) {
+        help_ = new HelpWindow(file, context().LanguageCode == 1 ? QStringLiteral("zh") : QStringLiteral("en"),
+                               Translate(QStringLiteral("&Close")), this);
+        help_->setWindowFlag(Qt::Window);
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void TfrmMain::btnMaxClick() {
+    if (isMaximized()) showNormal();
+    else showMaximized();
 }
 
 }  // namespace somnexa::app

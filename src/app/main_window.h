@@ -50,8 +50,12 @@ public:
     void WMUserInfo();
 
     void btnCloseClick();
+    // Ends the program after the confirmed close: running work (a download)
+    // is stopped first.
+    void EndProgram();
     void btnMinClick();
-    void btnMaxClick() {}
+    // Maximises the window, or restores a maximised one (also a double-click on the header).
+    void btnMaxClick();
     void btnHelpClick();
 
     // The marker's slide, one timer tick at a time.
@@ -64,6 +68,7 @@ public:
     QLabel* titleLabel() const { return lblTitle_; }
     QLabel* menuLabel(int index) const;
     QWidget* pageArea() const { return pnlClient_; }
+    QWidget* helpWindow() const { return help_; }
 
 protected:
     bool WindowMessage(int message, std::intptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
@@ -115,6 +120,9 @@ private:
     QLabel* lblVersion_ = nullptr;
 
     QTimer tmrSlide_;
+    QPointer<QWidget> help_;
+    QPoint pressedAt_;
+    bool headPressed_ = false;
 };
 
 }  // namespace somnexa::app

@@ -11,7 +11,7 @@
 #include "app/skin_strip.h"
 #include "storage/shared_routines.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace somnexa::app {
 
@@ -63,6 +63,7 @@ void TfrmMain::buildChrome() {
     marker_ = new SkinStrip(pnlHead_);
     marker_->setObjectName(QStringLiteral("pnlSelect"));
     marker_->move(menuBar_->x(), menuBar_->y() + 1);
+    marker_->setAttribute(Qt::WA_TransparentForMouseEvents);  // slides under the mouse without taking it
     marker_->hide();
 
     auto makeButton = [this](const QString& name, const QString& hint, const QPixmap& normal, const QPixmap& hot) {
@@ -179,12 +180,34 @@ void TfrmMain::layoutFooter() {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == head_ && event->type() == QEvent::MouseButtonPress && windowState() == Qt::WindowNoState) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && windowHandle() != nullptr) {
-            windowHandle()->startSystemMove();  // the window system moves the window with the mouse
-            return true;
+    if (watched != head_) return TQvForm::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                headPressed_ = false;
+                btnMaxClick();
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            headPressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            pressedAt_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            return headPressed_;
+        case QEvent::MouseButtonRelease: headPressed_ = false; break;
+        case QEvent::MouseMove: {
+            // The move starts once the mouse really drags: the window system
+            // takes the mouse from then on, and a double-click would never
+            // arrive if it took it at the first press.
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (headPressed_ && windowState() == Qt::WindowNoState && windowHandle() != nullptr &&
+                (at - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+                headPressed_ = false;
+                windowHandle()->startSystemMove();
+                return true;
+            }
+            break;
         }
+        default: break;
     }
     return TQvForm::eventFilter(watched, event);
 }

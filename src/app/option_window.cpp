@@ -50,6 +50,11 @@ TfrmOption::TfrmOption(AppContext& context, int firstTag, QWidget* parent)
     imgHover_ = new QLabel(pnlNavigator_);
     imgHover_->setPixmap(optionMark(QSize(kNavigatorWidth - 16, kItemHeight - 6), true));
     imgHover_->hide();
+    imgSelect_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hover_ = std::make_unique<HoverMark>(imgHover_, [this](QWidget* mark, QWidget* item) {
+        placeMark(static_cast<QLabel*>(mark), item);
+        if (imgSelect_->parentWidget() == item) imgSelect_->lower();
+    });
     addNavigatorItem(kSystemPageTag, QStringLiteral("System setting"));
     addNavigatorItem(kDiagramPageTag, QStringLiteral("Diagram setting"));
     addNavigatorItem(kDevicePageTag, QStringLiteral("Device setting"));
@@ -141,7 +146,7 @@ void TfrmOption::placeMark(QLabel* mark, QWidget* item) {
 }
 
 void TfrmOption::ChoosePage(int tag) {
-    imgHover_->hide();
+    hover_->clear();
     if (tag < 1 || tag > 10) return;
     if (QWidget* item = navigatorItem(tag)) placeMark(imgSelect_, item);
     if (QScrollArea* box = pageBox(tag)) {
@@ -151,15 +156,7 @@ void TfrmOption::ChoosePage(int tag) {
     currentTag_ = tag;
 }
 
-void TfrmOption::hoverOver(int tag) {
-    QWidget* item = navigatorItem(tag);
-    if (item == nullptr || !item->isVisible()) {
-        imgHover_->hide();
-        return;
-    }
-    placeMark(imgHover_, item);
-    if (imgSelect_->parentWidget() == item) imgSelect_->lower();
-}
+void TfrmOption::hoverOver(int tag) { hover_->markItem(navigatorItem(tag)); }
 
 bool TfrmOption::WindowMessage(int message, std::intptr_t wParam, std::intptr_t, std::intptr_t&) {
     if (message != msg::WM_OPTION_PAGE) return false;

@@ -9,8 +9,10 @@
 #include <QScrollArea>
 
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "app/hover_mark.h"
 #include "app/qv_form.h"
 
 namespace somnexa::app {
@@ -57,6 +59,7 @@ private:
     QWidget* pnlPages_ = nullptr;
     QLabel* imgSelect_ = nullptr;
     QLabel* imgHover_ = nullptr;
+    std::unique_ptr<HoverMark> hover_;
     QPushButton* btnSave_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
     QEventLoop* loop_ = nullptr;

@@ -3,6 +3,7 @@
 // items select nothing.
 
 #include "app/pending_page.h"
+#include "analysis/windows/analysis_window.h"
 #include "app/program.h"
 #include "device/windows/down_data_window.h"
 #include "patients/home_page_window.h"
@@ -33,7 +34,10 @@ std::vector<ProgramWindow> programWindows() {
         {"frmNewPatient", 2,
          [](AppContext& context, QWidget* owner) -> QWidget* { return new patients::TfrmNewPatient(context, owner); }},
         {"frmDownData", 3, device::windows::CreateDownDataPage},
-        {"frmAnalysis", 4, nullptr},
+        {"frmAnalysis", 4,
+         [](AppContext& context, QWidget* owner) -> QWidget* {
+             return new analysis::windows::TfrmAnalysis(context, owner);
+         }},
         {"frmTableStatic", -1, nullptr},
         {"frmTableDetail", -1, nullptr},
         {"frmTableEvent", -1, nullptr},

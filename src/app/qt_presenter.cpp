@@ -45,15 +45,24 @@ std::unique_ptr<QMessageBox> makeMessageBox(storage::BoxKind kind, const QString
         case storage::BoxKind::Info: box->setIcon(QMessageBox::Information); break;
         case storage::BoxKind::Warning: box->setIcon(QMessageBox::Warning); break;
         case storage::BoxKind::Error: box->setIcon(QMessageBox::Critical); break;
-        case storage::BoxKind::Question: box->setIcon(QMessageBox::Question); break;
+        case storage::BoxKind::Question:
+        case storage::BoxKind::QuestionDefaultNo: box->setIcon(QMessageBox::Question); break;
     }
-    if (kind == storage::BoxKind::Question) {
+    if (kind == storage::BoxKind::Question || kind == storage::BoxKind::QuestionDefaultNo) {
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box->setDefaultButton(QMessageBox::Yes);
+        box->setDefaultButton(kind == storage::BoxKind::Question ? QMessageBox::Yes : QMessageBox::No);
     } else {
         box->setStandardButtons(QMessageBox::Ok);
     }
     box->setWindowModality(Qt::ApplicationModal);
+    // A modal box must never hide behind a window kept on top (the download
+    // progress): the user could answer nothing.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != box.get() && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            box->setWindowFlag(Qt::WindowStaysOnTopHint);
+            break;
+        }
+    }
     return box;
 }
 

@@ -24,6 +24,7 @@
 #include "device/windows/download_screens.h"
 #include "charts/opt_diagram.h"
 #include "storage/recording_presenter.h"
+#include "views/screens/view_screens.h"
 
 namespace {
 
@@ -115,6 +116,17 @@ bool visit(const QString& programDir, const QDir& out, int language, const QStri
     main->SelectItem(0);
     finishSlide(main);
     ok = save(main, out, tag + QStringLiteral("_main_patient_selected")) && ok;
+    // The data views on the selected patient's nights, downloaded from the simulated ventilator.
+    ok = views::SaveViewScreens(
+             context, options.simulatedFlash.toStdString(), tag,
+             [&](QWidget* w, const QString& name) { return save(w, out, name); },
+             [&](const QImage& image, const QString& name) {
+                 const QString file = out.filePath(name + QStringLiteral(".png"));
+                 const bool written = image.save(file, "PNG");
+                 std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(file));
+                 return written;
+             }) &&
+         ok;
 
     {
         TfrmOption option(context, kSystemPageTag, main);

@@ -18,10 +18,17 @@ std::uint8_t flag(const storage::Query& q, const char* name) { return q.FieldByN
 
 std::string text(const storage::Query& q, const char* name) { return q.FieldByName(name).AsString(); }
 
-TChannleInfo channelOf(const storage::Query& q) {
+DiagramTexts textsOf(const storage::Query& q) {
+    return {leftCharacters(text(q, "Name"), kDiagramNameChars),
+            leftCharacters(text(q, "ChannleName"), kDiagramChannleNameChars),
+            leftCharacters(text(q, "Units"), kDiagramUnitsChars),
+            leftCharacters(text(q, "TextFormatY"), kDiagramTextFormatChars)};
+}
+
+TChannleInfo channelOf(const storage::Query& q, const DiagramTexts& texts) {
     TChannleInfo c;
-    setFixedText(c.Name, text(q, "Name"));
-    setFixedText(c.ChannleName, text(q, "ChannleName"));
+    setFixedText(c.Name, texts.Name);
+    setFixedText(c.ChannleName, texts.ChannleName);
     c.Visible = flag(q, "Visible");
     c.Code = byte(q, "Code");
     c.CodePos = byte(q, "CodePos");
@@ -34,7 +41,7 @@ TChannleInfo channelOf(const storage::Query& q) {
     c.LineColor = integer(q, "LineColor");
     c.Rate = byte(q, "Rate");
     c.ChannleCount = byte(q, "ChannleCount");
-    setFixedText(c.Units, text(q, "Units"));
+    setFixedText(c.Units, texts.Units);
     c.ShowX = flag(q, "ShowX");
     c.ShowY = flag(q, "ShowY");
     c.NullX = integer(q, "NullX");
@@ -46,7 +53,7 @@ TChannleInfo channelOf(const storage::Query& q) {
     c.ScaleX2 = integer(q, "ScaleX2");
     c.PrecisionX = q.FieldByName("PrecisionX").AsFloat();
     c.ShowLineX = flag(q, "ShowLineX");
-    setFixedText(c.TextFormatX, text(q, "TextFormatX"));
+    setFixedText(c.TextFormatX, leftCharacters(text(q, "TextFormatX"), kDiagramTextFormatChars));
     c.TextStyleX = byte(q, "TextStyleX");
     c.ScaleY1 = integer(q, "ScaleY1");
     c.ScaleY2 = integer(q, "ScaleY2");
@@ -54,7 +61,7 @@ TChannleInfo channelOf(const storage::Query& q) {
     c.MaxY = integer(q, "MaxY");
     c.MinY = integer(q, "MinY");
     c.ShowLineY = flag(q, "ShowLineY");
-    setFixedText(c.TextFormatY, text(q, "TextFormatY"));
+    setFixedText(c.TextFormatY, texts.TextFormatY);
     c.TextStyleY = byte(q, "TextStyleY");
     c.DigitalMin = integer(q, "DigitalMin");
     c.DigitalMax = integer(q, "DigitalMax");
@@ -87,8 +94,10 @@ int LoadDiagramDefinition(storage::TDM& dm, int type, int code, int codePos, TQv
     return 0;
 }
 
-int LoadChannelInfos(storage::TDM& dm, int type, bool system, arTChannleInfo& infos) {
+int LoadChannelInfos(storage::TDM& dm, int type, bool system, arTChannleInfo& infos,
+                     std::vector<DiagramTexts>* texts) {
     infos.clear();
+    if (texts) texts->clear();
     if (!dm.ConnectDatabase(storage::kMasterConnection)) return -1;
     storage::Query q;
     const std::string sql = "select * from tDiagram where [Type]=" + std::to_string(type) + " and " +
@@ -97,7 +106,11 @@ int LoadChannelInfos(storage::TDM& dm, int type, bool system, arTChannleInfo& in
     if (rows < 0) return -1;
     if (rows == 0) return -2;
     infos.reserve(static_cast<std::size_t>(rows));
-    for (q.First(); !q.Eof(); q.Next()) infos.push_back(channelOf(q));
+    for (q.First(); !q.Eof(); q.Next()) {
+        DiagramTexts t = textsOf(q);
+        infos.push_back(channelOf(q, t));
+        if (texts) texts->push_back(std::move(t));
+    }
     return static_cast<int>(infos.size());
 }
 

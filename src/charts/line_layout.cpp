@@ -54,6 +54,8 @@ void reducedVertices(const arTPoint& samples, const SegmentLayout& layout, const
         const QPoint p = vertex(j);
         if (out.empty() || out.back() != p) out.push_back(p);
     };
+    // samples may be only the beginning of a longer segment (layout.n).
+    const auto firstSampleOf = [&](std::int64_t c) { return std::min(layout.firstSampleOf(c), n); };
     const std::int64_t lastColumn = layout.column(n - 1);
     // Column offsets of the image's first and last pixel columns.
     const std::int64_t firstVisible = std::max<std::int64_t>(0, -static_cast<std::int64_t>(layout.x0));
@@ -61,7 +63,7 @@ void reducedVertices(const arTPoint& samples, const SegmentLayout& layout, const
     if (firstVisible > lastColumn || lastVisible < 0 || firstVisible > lastVisible) {
         // Nothing of the segment lies inside the image's columns; a line may
         // still cross it between the two samples around it.
-        const std::int64_t after = layout.firstSampleOf(firstVisible);
+        const std::int64_t after = firstSampleOf(firstVisible);
         if (after > 0 && after < n) {
             push(after - 1);
             push(after);
@@ -69,10 +71,10 @@ void reducedVertices(const arTPoint& samples, const SegmentLayout& layout, const
         return;
     }
     out.reserve(static_cast<std::size_t>(lastVisible - firstVisible + 1) * 4 + 2);
-    std::int64_t begin = layout.firstSampleOf(firstVisible);
+    std::int64_t begin = firstSampleOf(firstVisible);
     if (begin > 0) push(begin - 1);
     for (std::int64_t c = firstVisible; c <= lastVisible; ++c) {
-        const std::int64_t end = layout.firstSampleOf(c + 1);
+        const std::int64_t end = firstSampleOf(c + 1);
         if (end > begin) {
             // The raw-to-row mapping is monotone, so the extreme rows are those
             // of the extreme raw values.

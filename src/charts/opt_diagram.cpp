@@ -9,9 +9,9 @@
 #include <QWheelEvent>
 
 #include <limits>
+#include <vector>
 
 #include "charts/diagram_loader.h"
-#include "records/fixed_text.h"
 #include "records/window_messages.h"
 
 namespace somnexa::charts {
@@ -49,10 +49,12 @@ QSpinBox* spin(QWidget* parent, const char* name, int minimum, int maximum) {
     return box;
 }
 
-QLineEdit* line(QWidget* parent, const char* name) {
+// An editor for a text of the given width in characters: the page reloads
+// what it saved through the channel loader, which keeps no more than that.
+QLineEdit* line(QWidget* parent, const char* name, int characters) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(50);
+    edit->setMaxLength(characters);
     edit->setMinimumWidth(220);
     return edit;
 }
@@ -86,10 +88,10 @@ TfrmOptDiagram::TfrmOptDiagram(app::AppContext& context, QWidget* parent)
     connect(cobList, &QComboBox::activated, this, [this](int) { cobListChange(); });
 
     QGroupBox* basic = group(this, "Basic information", "grpBasic");
-    edtName = line(basic, "edtName");
-    edtChannleName = line(basic, "edtChannleName");
-    edtUnits = line(basic, "edtUnits");
-    edtTextFormat = line(basic, "edtTextFormat");
+    edtName = line(basic, "edtName", kDiagramNameChars);
+    edtChannleName = line(basic, "edtChannleName", kDiagramChannleNameChars);
+    edtUnits = line(basic, "edtUnits", kDiagramUnitsChars);
+    edtTextFormat = line(basic, "edtTextFormat", kDiagramTextFormatChars);
     chkVisible = new QCheckBox(QStringLiteral("Graphic display"), basic);
     chkVisible->setObjectName(QStringLiteral("chkVisible"));
     QGridLayout* b = grid(basic);
@@ -185,18 +187,18 @@ void TfrmOptDiagram::fillList() {
         cobDataMode->addItem(Translate(QString::fromLatin1(mode)));
     cobList->clear();
     arTChannleInfo infos;
+    std::vector<DiagramTexts> texts;
     const QString realtime = Translate(QStringLiteral("Realtime data"));
-    if (LoadChannelInfos(context().dm(), kRealtimeDiagrams, false, infos) > 0) {
-        for (const TChannleInfo& info : infos) {
-            const QString name = app::qs(fixedText(info.Name));
+    if (LoadChannelInfos(context().dm(), kRealtimeDiagrams, false, infos, &texts) > 0) {
+        for (const DiagramTexts& t : texts) {
+            const QString name = app::qs(t.Name);
             if (name.trimmed().isEmpty()) continue;
             cobList->addItem(listIcon(true), realtime + kItemSeparator + name);
         }
     }
     const QString log = Translate(QStringLiteral("Log data"));
-    if (LoadChannelInfos(context().dm(), kLogDiagrams, false, infos) > 0) {
-        for (const TChannleInfo& info : infos)
-            cobList->addItem(listIcon(false), log + kItemSeparator + app::qs(fixedText(info.Name)));
+    if (LoadChannelInfos(context().dm(), kLogDiagrams, false, infos, &texts) > 0) {
+        for (const DiagramTexts& t : texts) cobList->addItem(listIcon(false), log + kItemSeparator + app::qs(t.Name));
     }
     cobList->setCurrentIndex(-1);
 }
@@ -222,13 +224,16 @@ void TfrmOptDiagram::cobListChange() {
     std::string name;
     if (!chosenDefinition(type, name)) return;
     arTChannleInfo infos;
-    if (LoadChannelInfos(context().dm(), type, false, infos) <= 0) return;
-    for (const TChannleInfo& info : infos) {
-        if (fixedText(info.Name) != name) continue;
-        edtName->setText(app::qs(fixedText(info.Name)));
-        edtChannleName->setText(app::qs(fixedText(info.ChannleName)));
-        edtUnits->setText(app::qs(fixedText(info.Units)));
-        edtTextFormat->setText(app::qs(fixedText(info.TextFormatY)));
+    std::vector<DiagramTexts> texts;
+    if (LoadChannelInfos(context().dm(), type, false, infos, &texts) <= 0) return;
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+        const TChannleInfo& info = infos[i];
+        const DiagramTexts& t = texts[i];
+        if (t.Name != name) continue;
+        edtName->setText(app::qs(t.Name));
+        edtChannleName->setText(app::qs(t.ChannleName));
+        edtUnits->setText(app::qs(t.Units));
+        edtTextFormat->setText(app::qs(t.TextFormatY));
         chkVisible->setChecked(info.Visible != 0);
         cobLineColor->setColor(static_cast<TColor>(info.LineColor));
         edtRows->setValue(info.Rows);

@@ -68,13 +68,27 @@ public:
     QObject* MessageWindow = nullptr;
     bool IsTimeAxis = false;
     ar2TPoint Series;
+    // A view that hands over only the beginning of a long segment (the part up
+    // to just past the right edge) gives here the segment's whole sample count,
+    // so that every sample lands on the column it would have with the whole
+    // segment. Missing or smaller entries mean the segment is complete.
+    std::vector<std::int64_t> SegmentSamples;
     arTColorKey ColorKeys;
 
     // Line segments drawn through the per-column reduction (same pixels as
     // one vertex per sample, much faster on long recordings).
     bool reduceLines = true;
 
-    void SetData(ar2TPoint series) { Series = std::move(series); }
+    void SetData(ar2TPoint series) {
+        Series = std::move(series);
+        SegmentSamples.clear();
+    }
+    void SetData(ar2TPoint series, std::vector<std::int64_t> wholeSamples) {
+        Series = std::move(series);
+        SegmentSamples = std::move(wholeSamples);
+    }
+    // The layout size of segment k: its whole sample count.
+    std::int64_t segmentSamples(std::size_t k) const;
     void ReDrawDiagram();
     // Kind 1: the time axis along the bottom, labels in format every step columns.
     void DrawCoordinateX(int kind, const std::string& format, int step);

@@ -98,9 +98,10 @@ std::string TQvDiagrams::readLine(int x) const {
     const int plotWidth = image_.width() - kPlotLeft;
     if (Rate <= 0 || TimeLength <= 0 || plotWidth <= 0) return "0";
     std::int32_t raw = 0;
-    for (const arTPoint& segment : Series) {
-        const std::int64_t n = static_cast<std::int64_t>(segment.size());
-        if (n == 0) continue;
+    for (std::size_t k = 0; k < Series.size(); ++k) {
+        const arTPoint& segment = Series[k];
+        if (segment.empty()) continue;
+        const std::int64_t n = segmentSamples(k);
         const std::int64_t w = static_cast<std::int64_t>(
             std::trunc(static_cast<double>((n / Rate) * plotWidth) / TimeLength));
         if (w <= 0) continue;
@@ -108,7 +109,7 @@ std::string TQvDiagrams::readLine(int x) const {
         timeToX(segment.front().x, x0);
         if (x > x0 && x < x0 + w) {
             const std::int64_t index = static_cast<std::int64_t>(x - x0) * n / w;
-            if (index >= 0 && index < n) raw = segment[static_cast<std::size_t>(index)].y;
+            if (index >= 0 && index < static_cast<std::int64_t>(segment.size())) raw = segment[static_cast<std::size_t>(index)].y;
         }
     }
     if (raw == 0) return formatFloat(0.0, TextFormatY);

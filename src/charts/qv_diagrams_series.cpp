@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,9 +20,10 @@ void TQvDiagrams::drawLines(QPainter& painter) {
     if (TimeLength <= 0 || plotWidth <= 0 || Rate <= 0 || !values.valid()) return;
     resetCanvas(painter);
     painter.setPen(QPen(toQColor(LineColor), 1));
-    for (const arTPoint& segment : Series) {
-        const std::int64_t n = static_cast<std::int64_t>(segment.size());
-        if (n == 0) continue;
+    for (std::size_t k = 0; k < Series.size(); ++k) {
+        const arTPoint& segment = Series[k];
+        if (segment.empty()) continue;
+        const std::int64_t n = segmentSamples(k);
         const std::int64_t seconds = n / Rate;
         const std::int64_t w = static_cast<std::int64_t>(
             std::trunc(static_cast<double>(seconds * plotWidth) / TimeLength));
@@ -37,6 +39,11 @@ void TQvDiagrams::drawLines(QPainter& painter) {
         // last sample is drawn like every other one.
         painter.drawPoint(vertices_.back());
     }
+}
+
+std::int64_t TQvDiagrams::segmentSamples(std::size_t k) const {
+    const auto given = static_cast<std::int64_t>(Series[k].size());
+    return k < SegmentSamples.size() ? std::max(given, SegmentSamples[k]) : given;
 }
 
 bool TQvDiagrams::rectanglePair(std::size_t i, int& x1, int& x2) const {

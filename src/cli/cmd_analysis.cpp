@@ -12,6 +12,7 @@
 #include "analysis/column_cache.h"
 #include "analysis/patient_data.h"
 #include "analysis/period_figures.h"
+#include "analysis/pooled_percentiles.h"
 #include "analysis/therapy_day.h"
 #include "cli/cli_args.h"
 #include "cli/commands.h"
@@ -68,6 +69,12 @@ bool openDatabases(storage::TDM& dm, const std::string& master, const std::strin
     if (!dm.ConnectDatabase(storage::kMasterConnection)) return false;
     dm.OpenPatientDatabase(patient);
     return dm.conn1.isOpen();
+}
+
+// Damaged session rows are left out of every figure; each is named once.
+void warnOfDamagedSessions(storage::TDM& dm, const char* command) {
+    for (const analysis::DamagedSession& s : analysis::FindDamagedSessions(dm))
+        std::fprintf(stderr, "somnexa-tool %s: warning: %s\n", command, analysis::DamagedSessionText(s).c_str());
 }
 
 std::optional<DateTime> parseDay(const std::string& text) {
@@ -127,7 +134,16 @@ int cmdStats(const Words& words) {
     StderrPresenter presenter;
     storage::TDM dm(&presenter);
     if (!openDatabases(dm, master, patient, "stats")) return 1;
-    analysis::RefreshColumnCache(dm);
+    warnOfDamagedSessions(dm, "stats");
+    const analysis::CacheRefreshResult cache = analysis::RefreshColumnCache(dm);
+    // Figures that could not be computed are never printed as zeros.
+    if (!cache.Complete)
+        return fail("stats", "the pressure and leak figures could not be computed: " + cache.StoreError);
+    if (!cache.Stored)
+        std::fprintf(stderr,
+                     "somnexa-tool stats: warning: the statistics cache could not be stored (%s); the figures "
+                     "were computed from the data files\n",
+                     cache.StoreError.c_str());
 
     if (range) {
         storage::Query q;
@@ -139,7 +155,7 @@ int cmdStats(const Words& words) {
     const std::string patientID = fs::path(patient).stem().string();
     analysis::ComputePatientData(dm, patientID, data);
     const analysis::PeriodFigures figures = analysis::ComputePeriodFigures(
-        data, range ? analysis::FigureRules::Period : analysis::FigureRules::ByDayCount);
+        dm, data, range ? analysis::FigureRules::Period : analysis::FigureRules::ByDayCount);
 
     JsonWriter json;
     json.beginObject();
@@ -170,6 +186,7 @@ int cmdPieces(const Words& words) {
     storage::TDM dm(&presenter);
     dm.PatientDBPath = patient;
     if (!dm.ConnectDatabase(storage::kPatientConnection)) return 1;
+    warnOfDamagedSessions(dm, "pieces");
     storage::Query q;
     if (dm.ExecSQL(q, analysis::DayPieceQueryAllDays(), storage::kPatientConnection, true) < 0) return 1;
     for (q.First(); !q.Eof(); q.Next()) {

@@ -163,14 +163,21 @@ int readRange(Args& args) {
     const auto started = std::chrono::steady_clock::now();
     const std::size_t seen = c->inbox.messages.size();
     const std::int32_t r = link.StartRead(out, request->address, request->size, request->type);
-    if (r == -4) return fail("the ventilator does not answer");
-    if (r == -2) return fail("cannot write to the ventilator");
-    if (r == -1 && !link.currentDevice()) return fail("the ventilator has gone");
+    // From here on the image file is the link's: a read that fails leaves none,
+    // so that an empty or partial image is never taken for a copy of the flash.
+    const auto failWithoutImage = [&](const std::string& text) {
+        std::error_code ec;
+        if (link.ImageFileName() == out && std::filesystem::is_regular_file(out, ec)) std::filesystem::remove(out, ec);
+        return fail(text);
+    };
+    if (r == -4) return failWithoutImage("the ventilator does not answer");
+    if (r == -2) return failWithoutImage("cannot write to the ventilator");
+    if (r == -1 && !link.currentDevice()) return failWithoutImage("the ventilator has gone");
     if (r < 0) {
         // A refused state query, or an image file that cannot be created.
         if (link.ImageFileName() == out && !std::filesystem::exists(out))
             return fail("cannot create the image file " + out);
-        return fail("Device is not currently idle state!");
+        return failWithoutImage("Device is not currently idle state!");
     }
 
     // Wait for the transfer's outcome.
@@ -185,8 +192,9 @@ int readRange(Args& args) {
     }
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (outcome->message == msg::WM_DEVICE_ERROR)
-        return fail("An error occurred while reading data! (read error " + std::to_string(outcome->wParam) + ")");
-    if (outcome->wParam == 255) return fail("An error occurred while reading data!");
+        return failWithoutImage("An error occurred while reading data! (read error " +
+                                std::to_string(outcome->wParam) + ")");
+    if (outcome->wParam == 255) return failWithoutImage("An error occurred while reading data!");
 
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(out, ec);

@@ -37,6 +37,26 @@ int usageError(const std::string& message) {
 }
 
 // Keeps the boxes the workflow would show; the last one tells the outcome.
+constexpr char kImageFolderPrefix[] = "somnexa-download-";
+
+// Image folders of downloads that were killed: a folder is named after the
+// process that made it, and one whose process is gone is left over.
+void clearStaleImageFolders(const fs::path& temp) {
+    std::error_code ec;
+    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kImageFolderPrefix, 0) != 0) continue;
+        const std::string digits = name.substr(sizeof kImageFolderPrefix - 1);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid == ::getpid()) continue;
+        std::error_code alive;
+        if (fs::exists(fs::path("/proc") / digits, alive)) continue;
+        std::error_code removed;
+        fs::remove_all(it->path(), removed);
+    }
+}
+
 struct BoxList : storage::CataloguePresenter {
     std::vector<std::string> texts;
     std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&, const std::string&) override {
@@ -103,6 +123,11 @@ void writeSessions(JsonWriter& json, const device::DownloadWorkflow& workflow) {
 }  // namespace
 
 int cmdDownload(const Words& words) {
+    {
+        std::error_code ec;
+        const fs::path temp = fs::temp_directory_path(ec);
+        if (!ec) clearStaleImageFolders(temp);
+    }
     Args args(words, {"all", "overwrite", "min10"});
     if (!args.positional().empty()) return usageError("unexpected word '" + args.positional().front() + "'");
     const std::string flash = args.required("simulate");
@@ -138,7 +163,7 @@ int cmdDownload(const Words& words) {
     storage::TDM dm(&boxes);
     dm.MasterDBPath = master;
     dm.PatientDBPath = fs::absolute(patientDb).string();
-    const fs::path images = fs::temp_directory_path() / ("somnexa-download-" + std::to_string(::getpid()));
+    const fs::path images = fs::temp_directory_path() / (kImageFolderPrefix + std::to_string(::getpid()));
     fs::create_directories(images, ec);
 
     int result = 0;
@@ -176,6 +201,9 @@ int cmdDownload(const Words& words) {
                     if (workflow.state() != DownloadState::Done) {
                         result = fail(lastBox());
                     } else {
+                        // What the download skipped, before its closing "Data download!".
+                        for (std::size_t i = 0; i + 1 < boxes.texts.size(); ++i)
+                            std::fprintf(stderr, "somnexa-tool download: %s\n", boxes.texts[i].c_str());
                         JsonWriter json;
                         json.beginObject();
                         writeSessions(json, workflow);

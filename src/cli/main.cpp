@@ -44,9 +44,13 @@ constexpr Command kCommands[] = {
      "export-csv --patient-db FILE --from D --to D --out FILE [--master FILE]"},
 };
 
+void printUsage(std::FILE* to) {
+    std::fprintf(to, "usage: somnexa-tool COMMAND ...\n");
+    for (const auto& c : kCommands) std::fprintf(to, "  somnexa-tool %.*s\n", int(c.usage.size()), c.usage.data());
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: somnexa-tool COMMAND ...\n");
-    for (const auto& c : kCommands) std::fprintf(stderr, "  somnexa-tool %.*s\n", int(c.usage.size()), c.usage.data());
+    printUsage(stderr);
     return 2;
 }
 
@@ -59,9 +63,9 @@ int main(int argc, char** argv) {
         std::printf("somnexa-tool %s\n", SOMNEXA_VERSION);
         return 0;
     }
-    if (name == "--help" || name == "-h") {
-        std::printf("usage: somnexa-tool COMMAND ...\n");
-        for (const auto& c : kCommands) std::printf("  somnexa-tool %.*s\n", int(c.usage.size()), c.usage.data());
+    // Asked for, the usage is the answer: on standard output, and no error.
+    if (name == "--help" || name == "-h" || name == "help") {
+        printUsage(stdout);
         return 0;
     }
     const somnexa::cli::Words words(argv + 2, argv + argc);

@@ -5,7 +5,11 @@
 #include <system_error>
 
 #include "charts/diagram_loader.h"
+#include "device/file_error_text.h"
 #include "device/hid_protocol.h"
+#include "records/data_file_name.h"
+#include "records/data_file_writer.h"
+#include "records/image_decoding.h"
 #include "records/qv_func.h"
 #include "records/window_messages.h"
 #include "storage/file_digests.h"
@@ -23,6 +27,27 @@ std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Replaces each "%s" of a translated text in turn.
+std::string withValues(std::string text, std::initializer_list<std::string> values) {
+    std::size_t at = 0;
+    for (const std::string& v : values) {
+        at = text.find("%s", at);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, v);
+        at += v.size();
+    }
+    return text;
+}
+
+// A data file that holds no frames is what a download without channel
+// definitions left behind: it does not count as already downloaded.
+bool hasFrames(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return false;
+    TDataFile reader;
+    return reader.ReadHeader(file) >= 0 && reader.FrameCount() > 0;
 }
 
 std::string timeOfDay(std::int32_t seconds) {
@@ -145,7 +170,6 @@ void DownloadWorkflow::Show() {
     if (progressVisible_) CloseProgress();
     link_.reset();
     dropImage();
-    dataFile_ = std::make_unique<TDataFile>();
     devices_.clear();
     rows_.clear();
     rowIds_.clear();
@@ -218,11 +242,17 @@ void DownloadWorkflow::ChooseDevice(int index) {
     ShowProgress();
 }
 
+bool DownloadWorkflow::takeImage(std::vector<std::uint8_t>& image) {
+    const bool read = ReadWholeFile(imageFile_, image);
+    link_->SetRegionType(kRegionNone);
+    dropImage();
+    return read;
+}
+
 void DownloadWorkflow::onLogIndex() {
     try {
-        const int r = dataFile_->DecodeLogImage(imageFile_, kLogHeaders, logIndex_);
-        link_->SetRegionType(kRegionNone);
-        dropImage();
+        std::vector<std::uint8_t> image;
+        const int r = takeImage(image) ? DecodeLogIndex(image, logIndex_) : kUnreadable;
         if (r < 0) {
             stopWithError("An error occurred while reading data!");
             return;
@@ -234,17 +264,20 @@ void DownloadWorkflow::onLogIndex() {
         }
         setState(DownloadState::LoadingRealtimeIndex);
     } catch (...) {
+        // Whatever went wrong, the user learns that the index could not be
+        // read, and a transfer started before it is stopped with its image.
         CloseProgress();
+        if (link_ && link_->RegionType() != kRegionNone) link_->StopDevice();
+        if (link_) link_->SetRegionType(kRegionNone);
         dropImage();
         setState(DownloadState::Failed);
-        showInfo("111");
+        showInfo("An error occurred while reading data!");
     }
 }
 
 void DownloadWorkflow::onRealtimeIndex() {
-    const int r = dataFile_->DecodeRealtimeImage(imageFile_, kRealtimeHeaders, realtimeIndex_);
-    link_->SetRegionType(kRegionNone);
-    dropImage();
+    std::vector<std::uint8_t> image;
+    const int r = takeImage(image) ? DecodeRealtimeIndex(image, realtimeIndex_) : kUnreadable;
     if (r < 0) {
         stopWithError("An error occurred while reading data!");
         return;
@@ -325,6 +358,14 @@ bool DownloadWorkflow::StartDownload() {
         showInfo("Please select your download data!");
         return false;
     }
+    // Without channel definitions every data file would be written empty.
+    for (const int type : {kRealtimeChannels, kLogChannels}) {
+        arTChannleInfo channels;
+        if (settings_.loadChannels(type, channels) <= 0 || channels.empty()) {
+            showError(kNoChannelsText);
+            return false;
+        }
+    }
     Step step(*this);
     log_.begin(selected_ >= 0 && static_cast<std::size_t>(selected_) < devices_.size()
                    ? devices_[static_cast<std::size_t>(selected_)].data.ProductName
@@ -355,7 +396,7 @@ void DownloadWorkflow::preparePhase(int type) {
     patientInfoBlock_ = TPatientInfo{};
     channelList_.clear();
     if (settings_.dm) settings_.dm->ReadPatientInfo(patientId_, patientInfoBlock_);
-    if (settings_.loadChannels(type, channelList_) < 0) channelList_.clear();
+    if (settings_.loadChannels(type, channelList_) <= 0) channelList_.clear();
     std::uint16_t points = 1;
     if (type == kLogChannels && selected_ >= 0 && static_cast<std::size_t>(selected_) < devices_.size() &&
         devices_[static_cast<std::size_t>(selected_)].data.ModelNumber == kSlowLogModel)
@@ -363,14 +404,36 @@ void DownloadWorkflow::preparePhase(int type) {
     for (auto& channel : channelList_) channel.PointsPerSample = points;
 }
 
-void DownloadWorkflow::prepareDecoder(std::uint8_t fileKind, const TDeviceTime& start) {
-    fileHeader_.FileKind = fileKind;
-    fileHeader_.StartTime = DeviceTimeToDateTime(start).value_or(DateTime()).days();
-    dataFile_->Header = fileHeader_;
-    dataFile_->PatientBlockData = PatientBlock{};
-    dataFile_->PatientBlockData.Info = patientInfoBlock_;
-    dataFile_->SetChannels(channelList_);
-    dataFile_->OutputFolder = patientFolder();
+// The session's data file, named after its start, when the session holds
+// samples. false when it could not be written: the failure has been shown and
+// nothing of the file is left.
+template <typename Decoded>
+bool DownloadWorkflow::writeDataFile(const Decoded& session, std::uint8_t fileKind, const TDeviceTime& indexTime,
+                                     std::string& written) {
+    written.clear();
+    if (!session.frames.started) return true;
+    const auto name = DataFileName(session.start, fileKind);
+    if (!name) return true;  // unreachable: a session without a start decodes as kInvalidTime
+    DataFileHeader header = fileHeader_;
+    header.FileKind = fileKind;
+    const auto start = DeviceTimeToDateTime(indexTime);
+    header.StartTime = (start ? *start : *DeviceTimeToDateTime(session.start)).days();
+    PatientBlock patient{};
+    patient.Info = patientInfoBlock_;
+    const std::string file = patientFolder() + *name;
+    int error = 0;
+    if (WriteDataFile(file, header, patient, channelList_, session.frames.samples, EventBytes(session.events),
+                      &error) < 0) {
+        CloseProgress();
+        if (link_) link_->SetRegionType(kRegionNone);
+        dropImage();
+        setState(DownloadState::Failed);
+        const std::string reason = catalogue(FileErrorReason(error));
+        showError(withValues(catalogue(kWriteFailedText), {file, withValues(reason, {std::to_string(error)})}));
+        return false;
+    }
+    written = file;
+    return true;
 }
 
 void DownloadWorkflow::startRealtimePhase() {
@@ -381,19 +444,29 @@ void DownloadWorkflow::startRealtimePhase() {
 void DownloadWorkflow::onRealtimeSession() {
     if (currentSession_ < 0 || static_cast<std::size_t>(currentSession_) >= realtimeIndex_.size()) return;
     const TRealTimeData& entry = realtimeIndex_[static_cast<std::size_t>(currentSession_)];
-    prepareDecoder(kRealtimeFileKind, entry.Time);
     realtimeSessions_.clear();
-    const int r = dataFile_->DecodeRealtimeImage(imageFile_, kRealtimeSession, realtimeSessions_);
-    link_->SetRegionType(kRegionNone);
-    dropImage();
-    if (r < 0) {
+    std::vector<std::uint8_t> image;
+    if (!takeImage(image)) {
         stopWithError("An error occurred while reading data!");
         return;
     }
-    if (!dataFile_->LastWrittenFile().empty()) {
-        writtenFiles_.push_back(dataFile_->LastWrittenFile());
-        realtimeFiles_.emplace_back(entry.Id, dataFile_->LastWrittenFile());
-        if (view_) view_->fileWritten(dataFile_->LastWrittenFile());
+    DecodedRealtimeSession session = DecodeRealtimeSession(image, channelList_);
+    // A session without a valid start is named and skipped by its log step.
+    if (session.result == kInvalidTime) {
+        continueRealtimePhase();
+        return;
+    }
+    if (session.result < 0) {
+        stopWithError("An error occurred while reading data!");
+        return;
+    }
+    std::string file;
+    if (!writeDataFile(session, kRealtimeFileKind, entry.Time, file)) return;
+    realtimeSessions_ = std::move(session.records);
+    if (!file.empty()) {
+        writtenFiles_.push_back(file);
+        realtimeFiles_.emplace_back(entry.Id, file);
+        if (view_) view_->fileWritten(file);
     }
     continueRealtimePhase();
 }
@@ -407,9 +480,8 @@ void DownloadWorkflow::continueRealtimePhase() {
         currentSession_ = FindSession(rowIds_[i], 1);
         if (currentSession_ < 0) continue;
         const TRealTimeData& entry = realtimeIndex_[static_cast<std::size_t>(currentSession_)];
-        const auto stamp = FormatDeviceTime(DateTimeForm::FileStamp, entry.Time);
-        std::error_code ec;
-        if (stamp && !overwrite_ && std::filesystem::exists(folder + *stamp + ".hidr", ec)) continue;
+        const auto name = DataFileName(entry.Time, kRealtimeFileKind);
+        if (name && !overwrite_ && hasFrames(folder + *name)) continue;
         if (startRead(static_cast<std::uint32_t>(entry.Address), static_cast<std::uint32_t>(entry.Size),
                       kRegionARange) < 0) {
             stopWithError("Device is not currently idle state!");
@@ -431,34 +503,53 @@ void DownloadWorkflow::startLogPhase() {
 void DownloadWorkflow::onLogSession() {
     if (currentSession_ < 0 || static_cast<std::size_t>(currentSession_) >= logIndex_.size()) return;
     const TLogData& entry = logIndex_[static_cast<std::size_t>(currentSession_)];
-    prepareDecoder(kLogFileKind, entry.Time);
     logSessions_.clear();
-    const int r = dataFile_->DecodeLogImage(imageFile_, kLogSession, logSessions_);
-    link_->SetRegionType(kRegionNone);
-    dropImage();
-    if (r < 0 || logSessions_.empty() || !DeviceTimeToDateTime(logSessions_.front().Time)) {
+    std::vector<std::uint8_t> image;
+    if (!takeImage(image)) {
         stopWithError("An error occurred while reading data!");
         return;
     }
+    DecodedLogSession session = DecodeLogSession(image, channelList_);
+    if (session.result == kInvalidTime ||
+        (session.result > 0 && !DeviceTimeToDateTime(session.records.front().Time))) {
+        // One session the device dated wrongly must not cost the others.
+        showError(withValues(catalogue(kInvalidStartText), {std::to_string(entry.Id)}));
+        continueLogPhase();
+        return;
+    }
+    if (session.result <= 0) {
+        stopWithError("An error occurred while reading data!");
+        return;
+    }
+    if (!settings_.dm) {
+        stopWithError("Database connection failed!");
+        return;
+    }
+    logSessions_ = std::move(session.records);
     DownloadedSession done;
     done.id = entry.Id;
-    done.logFile = dataFile_->LastWrittenFile();
-    if (!done.logFile.empty()) {
-        writtenFiles_.push_back(done.logFile);
-        if (view_) view_->fileWritten(done.logFile);
-    }
     for (const auto& [id, file] : realtimeFiles_)
         if (id == entry.Id) done.realtimeFile = file;
 
     StoreOptions options;
     options.overwrite = overwrite_;
     options.savedEvents = &savedEvents_;
-    options.afterRow = [this] { scheduler_.processEvents(); };
-    if (!settings_.dm) {
-        stopWithError("Database connection failed!");
-        return;
-    }
+    // The log file is written only for a session that is going to be stored:
+    // a kept session keeps its files as they are, and a file that cannot be
+    // written stores nothing.
+    bool writeFailed = false;
+    options.beforeStore = [&] {
+        writeFailed = !writeDataFile(session, kLogFileKind, entry.Time, done.logFile);
+        return !writeFailed;
+    };
     done.store = StoreSessionRows(*settings_.dm, logSessions_.front(), realtimeIndex_, options);
+    if (writeFailed) return;
+    // The rows are committed: now the progress may show them.
+    ProgressTick();
+    if (!done.logFile.empty()) {
+        writtenFiles_.push_back(done.logFile);
+        if (view_) view_->fileWritten(done.logFile);
+    }
     if (done.store.outcome != StoreOutcome::Failed)
         storage::RecordDownloadedFiles(*settings_.dm, {done.realtimeFile, done.logFile});
     downloaded_.push_back(done);
@@ -589,6 +680,10 @@ void DownloadWorkflow::setState(DownloadState state) {
     state_ = state;
     log_.stateChanged(before, state, scheduler_.nowMs(), link_.get(), static_cast<int>(downloaded_.size()));
     if (view_) view_->stateChanged(state);
+}
+
+std::string DownloadWorkflow::catalogue(const std::string& text) const {
+    return settings_.dm ? settings_.dm->CatalogueText(text) : text;
 }
 
 std::string DownloadWorkflow::tr(const std::string& text) const {

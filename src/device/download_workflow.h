@@ -102,6 +102,9 @@ class DownloadWorkflow : public MessageSink {
 public:
     static constexpr int kProgressIntervalMs = 100;
     static constexpr int kMinListedSeconds = 600;
+    static constexpr char kNoChannelsText[] = "The channel definitions could not be read from the master database.";
+    static constexpr char kWriteFailedText[] = "The data file %s could not be written: %s.";
+    static constexpr char kInvalidStartText[] = "Session %s has no valid start date and was skipped.";
 
     DownloadWorkflow(HidBackend& backend, Scheduler& scheduler, DownloadSettings settings);
     ~DownloadWorkflow() override;
@@ -184,7 +187,12 @@ private:
     void continueLogPhase();
     void onFailure(std::intptr_t lParam);
     void preparePhase(int type);
-    void prepareDecoder(std::uint8_t fileKind, const TDeviceTime& start);
+    // Reads the image the link wrote and lets the link and the file go.
+    bool takeImage(std::vector<std::uint8_t>& image);
+    template <typename Decoded>
+    bool writeDataFile(const Decoded& session, std::uint8_t fileKind, const TDeviceTime& indexTime,
+                       std::string& written);
+    std::string catalogue(const std::string& text) const;
     std::int32_t startRead(std::uint32_t address, std::uint32_t size, int type);
     void dropImage();
     void ShowProgress();
@@ -203,7 +211,6 @@ private:
 
     std::unique_ptr<TQvHid> link_;
     DownloadLog log_;
-    std::unique_ptr<TDataFile> dataFile_;
     std::string patientId_;
     std::string patientCaption_;
 

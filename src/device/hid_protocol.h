@@ -1,22 +1,23 @@
 #pragma once
-// The ventilator's request/answer protocol: the memory map, the command codes,
+// The ventilator's request/answer protocol: the command codes,
 // the transfer kinds and the 65-byte command frame.
 
 #include <array>
 #include <cstdint>
 
 #include "device/hid_backend.h"
+#include "records/flash_map.h"
 
 namespace somnexa::device {
 
-// Device flash, sectors of 4096 bytes. Both regions are rings.
-inline constexpr std::uint32_t kSectorSize = 4096;
-inline constexpr std::uint32_t kRegionAStart = 0x8000;    // realtime waveform data
-inline constexpr std::uint32_t kRegionAEnd = 0x423000;    // = region B start
-inline constexpr std::uint32_t kRegionBStart = 0x423000;  // session log data
-inline constexpr std::uint32_t kRegionBEnd = 0xFFB000;
-inline constexpr std::uint32_t kRegionAHeaderBytes = 67264;   // 1051 sectors x 64
-inline constexpr std::uint32_t kRegionBHeaderBytes = 194048;  // 3032 sectors x 64
+// The link reads the flash through the one memory map.
+using somnexa::kRegionAEnd;
+using somnexa::kRegionAHeaderBytes;
+using somnexa::kRegionAStart;
+using somnexa::kRegionBEnd;
+using somnexa::kRegionBHeaderBytes;
+using somnexa::kRegionBStart;
+using somnexa::kSectorSize;
 
 // Command codes.
 inline constexpr std::uint8_t kCmdState = 1;          // answer's top byte: 1 = idle
@@ -35,6 +36,7 @@ inline constexpr int kRegionARange = 8;   // one realtime session
 
 // Bytes asked for by one request: two input reports.
 inline constexpr std::uint32_t kRequestBytes = 128;
+inline constexpr int kReportsPerRequest = 2;
 
 using Frame = std::array<std::uint8_t, kOutputReportSize>;
 

@@ -119,6 +119,7 @@ private:
     std::uint32_t received_ = 0;
     std::uint32_t requestAddress_ = 0;   // where the request in flight began
     std::uint32_t requestReceived_ = 0;  // Received when it was written
+    int requestReports_ = 0;             // data reports that have answered it
     bool busy_ = false;
     bool reading_ = false;
     int idleTicks_ = 0;

@@ -30,6 +30,7 @@ std::int32_t TQvHid::StartRead(const std::string& fileName, std::uint32_t addres
         address_ = address;
         requestAddress_ = address;
         requestReceived_ = 0;
+        requestReports_ = 0;
         std::weak_ptr<int> alive = alive_;
         const std::int32_t r =
             SendFrame(requestCommand(type), static_cast<std::uint8_t>(address >> 24),
@@ -53,6 +54,7 @@ std::int32_t TQvHid::StartRead(const std::string& fileName, std::uint32_t addres
 bool TQvHid::writeRequest() {
     requestAddress_ = address_;
     requestReceived_ = received_;
+    requestReports_ = 0;
     return writeFrame(buildFrame(requestCommand(regionType_), address_));
 }
 
@@ -90,9 +92,16 @@ void TQvHid::OnReport(const HidDevice* device, std::span<const std::uint8_t> dat
     received_ += static_cast<std::uint32_t>(take);
     receivedTotal_ += take;
     idleTicks_ = 0;
+    ++requestReports_;
 
+    // Data reports carry no address: a report is known only by its place in
+    // the request's answer. When the last request needs one report's worth or
+    // less and its first report was lost, the report that does arrive is the
+    // second one, from 64 bytes further on. So the transfer ends only once
+    // both reports of the last request are in; a lost one leads to the resend
+    // of the whole request, which rewrites its bytes.
     if (received_ >= total_) {
-        completeTransfer();
+        if (requestReports_ >= kReportsPerRequest) completeTransfer();
         return;
     }
     advanceAddress(static_cast<std::uint32_t>(data.size()));

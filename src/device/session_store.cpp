@@ -53,7 +53,6 @@ bool writeRows(storage::TDM& dm, const TLogData& s, DateTime openTime, const std
     const std::string prefix = "insert into tData (SessionID,DataTime,DataType,DataValue,TimeLen) values (" +
                                result.sessionId + ",#";
     for (const TLogEvent& e : s.Events) {
-        if (options.afterRow) options.afterRow();
         const std::string d =
             openTime.addSeconds(static_cast<double>(e.Offset) - e.TimeLen).format(DateTimeForm::DateTimeText);
         const std::string sql = prefix + d + "#," + std::to_string(e.Code) + "," + std::to_string(e.Value) + "," +
@@ -90,6 +89,7 @@ StoreResult StoreSessionRows(storage::TDM& dm, const TLogData& session, const ar
         return result;
     }
 
+    if (options.beforeStore && !options.beforeStore()) return result;
     if (!dm.BeginTransaction(kPatientConnection)) return result;
     StoreOptions run = options;
     run.overwrite = found > 0;

@@ -4,7 +4,8 @@
 // logged event. The rows of a session are written in one transaction, so a
 // session is stored whole or not at all. A session is known by its start
 // second: a stored one is left alone, or replaced with its events when
-// overwriting is asked for.
+// overwriting is asked for. No events are let run while the transaction is
+// open: a window that reopened the database then would cut the session short.
 
 #include <functional>
 #include <string>
@@ -30,8 +31,9 @@ struct StoreResult {
 
 struct StoreOptions {
     bool overwrite = false;
-    // Runs after every tData row (the program lets pending messages run here).
-    std::function<void()> afterRow;
+    // Runs once it is known that the session will be written (not kept), before
+    // anything changes; false makes the storing fail with nothing changed.
+    std::function<bool()> beforeStore;
     // Counts the tData rows written while storing; reset to 0 at the end.
     int* savedEvents = nullptr;
 };

@@ -50,6 +50,10 @@ TfrmHomePage::TfrmHomePage(app::AppContext& context, QWidget* parent)
     imgHover_->setPixmap(HoverFrame());
     imgHover_->setFixedSize(kTileWidth, kTileHeight);
     imgHover_->hide();
+    hover_ = std::make_unique<app::HoverMark>(imgHover_, [](QWidget* mark, QWidget* tile) {
+        mark->move(tile->pos());
+        mark->stackUnder(tile);  // behind the tile's content
+    });
     const char* titles[kTileCount][2] = {
         {"Open Patient", "All patient the list display"},
         {"Patient Info", "Add, modify of patient info"},
@@ -134,7 +138,7 @@ void TfrmHomePage::FormShow() { RefreshHistory(); }
 
 void TfrmHomePage::RefreshHistory() {
     lstHistory_->clear();
-    for (const HistoryItem& entry : ReadViewingHistory(context().dm())) {
+    for (const HistoryItem& entry : ReadViewingHistory(context().dm(), SexWordings(context().dm(), context().LanguageCode))) {
         auto* item = new QListWidgetItem(QIcon(HistoryIcon()), qs(entry.caption), lstHistory_);
         item->setData(Qt::UserRole, qs(entry.patientID));
         item->setSizeHint(QSize(0, kHistoryItemHeight));
@@ -147,7 +151,8 @@ void TfrmHomePage::HistoryItemClick(int row) {
     if (item == nullptr) return;
     Selection selection;
     const auto result =
-        ReopenFromHistory(context().dm(), context().presenter(), ss(item->data(Qt::UserRole).toString()), selection);
+        ReopenFromHistory(context().dm(), context().presenter(), ss(item->data(Qt::UserRole).toString()), selection,
+                          SexWordings(context().dm(), context().LanguageCode));
     if (result != ReopenResult::Opened) return;
     context().CurrentPatientID = selection.patientID;
     context().CurrentPatientCaption = selection.caption;
@@ -156,7 +161,7 @@ void TfrmHomePage::HistoryItemClick(int row) {
 }
 
 void TfrmHomePage::TileClick(int tag) {
-    imgHover_->hide();
+    hover_->clear();
     if (tag >= 1 && tag <= 4) {
         app::PostMessage(mainWindow(), msg::WM_CHANGE_PAGE, tag);
     } else if (tag == 5 && showOptions) {
@@ -164,16 +169,7 @@ void TfrmHomePage::TileClick(int tag) {
     }
 }
 
-void TfrmHomePage::HoverTile(int tag) {
-    if (tag < 1 || tag > kTileCount) {
-        imgHover_->hide();
-        return;
-    }
-    QWidget* t = tile(tag);
-    imgHover_->move(t->pos());
-    imgHover_->show();
-    imgHover_->stackUnder(t);  // behind the tile's content
-}
+void TfrmHomePage::HoverTile(int tag) { hover_->markItem(tag >= 1 && tag <= kTileCount ? tile(tag) : nullptr); }
 
 void TfrmHomePage::layoutTiles() {
     const int W = kTileWidth;
@@ -190,10 +186,7 @@ void TfrmHomePage::layoutTiles() {
     tile(3)->move(left1, top3);
     tile(4)->move(left2, top3);
     tile(5)->move(left1, top5);
-    if (imgHover_->isVisible()) {
-        for (int tag = 1; tag <= kTileCount; ++tag)
-            if (imgHover_->geometry().intersects(tile(tag)->geometry())) imgHover_->move(tile(tag)->pos());
-    }
+    if (QWidget* marked = hover_->markedItem(); marked != nullptr && imgHover_->isVisible()) imgHover_->move(marked->pos());
 }
 
 void TfrmHomePage::resizeEvent(QResizeEvent* event) {

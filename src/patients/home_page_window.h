@@ -6,7 +6,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
+#include "app/hover_mark.h"
 #include "app/qv_form.h"
 
 class QLabel;
@@ -50,6 +52,7 @@ private:
     QWidget* pnlTiles_ = nullptr;
     std::array<QWidget*, kTileCount> tiles_{};
     QLabel* imgHover_ = nullptr;
+    std::unique_ptr<app::HoverMark> hover_;
     QListWidget* lstHistory_ = nullptr;
     QPointer<QObject> mainWindow_;
 };

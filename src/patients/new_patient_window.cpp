@@ -13,10 +13,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/date_typing.h"
 #include "app/window_message.h"
 #include "page_look.h"
 #include "patient_figures.h"
 #include "patient_files.h"
+#include "sex_text.h"
 
 namespace somnexa::patients {
 
@@ -28,6 +30,7 @@ namespace {
 constexpr int kShortText = 30;
 constexpr int kLongText = 200;
 constexpr int kMemoText = 240;
+constexpr int kSexItems = 2;  // "Male", "Female"
 const QDate kDefaultBirthday(1990, 1, 1);
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
@@ -135,6 +138,7 @@ void TfrmNewPatient::buildBasicTab(QWidget* tab) {
     dtpBirthday->setObjectName(QStringLiteral("dtpBirthday"));
     dtpBirthday->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpBirthday->setCalendarPopup(true);
+    app::SelectSectionOnClick(dtpBirthday);
     lblAgeValue = new QLabel(tab);
     lblAgeValue->setObjectName(QStringLiteral("lblAgeValue"));
     lblAgeValue->setMinimumWidth(60);
@@ -249,6 +253,7 @@ void TfrmNewPatient::ResetInputs(bool enable, bool keep) {
     }
     if (!keep) {
         dtpBirthday->setDate(kDefaultBirthday);
+        showSex({});
         cobSex->setCurrentIndex(0);
     }
     dtpBirthday->setEnabled(enable);
@@ -286,7 +291,7 @@ void TfrmNewPatient::ShowPage() {
     if (!record) return;
     edtPatientID->setText(qs(record->patientID));
     edtName->setText(qs(record->name));
-    cobSex->setCurrentIndex(cobSex->findText(qs(record->gender), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    showSex(record->gender);
     const CalendarTime day = record->birthday.calendar();
     dtpBirthday->setDate(QDate(day.year, day.month, day.day));
     edtHeight->setText(qs(record->height));
@@ -306,6 +311,23 @@ void TfrmNewPatient::ShowPage() {
     }
     btnModify->setEnabled(true);
     dtpBirthdayChange();
+}
+
+// Selects the item a stored text names in any language. A text no language
+// knows stays as an extra item, so saving the record unchanged keeps it.
+void TfrmNewPatient::showSex(const std::string& stored) {
+    while (cobSex->count() > kSexItems) cobSex->removeItem(cobSex->count() - 1);
+    switch (SexWordings(context().dm(), context().LanguageCode).read(stored)) {
+        case Sex::Male: cobSex->setCurrentIndex(0); return;
+        case Sex::Female: cobSex->setCurrentIndex(1); return;
+        case Sex::Unknown: break;
+    }
+    if (QString::fromStdString(stored).trimmed().isEmpty()) {
+        cobSex->setCurrentIndex(-1);
+        return;
+    }
+    cobSex->addItem(qs(stored));
+    cobSex->setCurrentIndex(kSexItems);
 }
 
 void TfrmNewPatient::btnNewClick() {

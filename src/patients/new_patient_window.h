@@ -78,6 +78,7 @@ private:
     void setButtons(bool editing);
     void showPhoto(const QString& file);
     void clearPhoto();
+    void showSex(const std::string& stored);
     PatientRecord recordFromFields() const;
     QObject* mainWindow() const;
 

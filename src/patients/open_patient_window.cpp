@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "app/window_helpers.h"
 #include "app/window_message.h"
 #include "page_look.h"
+#include "sex_text.h"
 
 namespace somnexa::patients {
 
@@ -38,6 +40,8 @@ const ColumnDef kColumns[] = {
 };
 
 constexpr int kEntryRole = Qt::UserRole + 1;  // on the first cell: the row's index fields
+constexpr const char* kDeleteQuestion =
+    "Delete patient %s, %s?\nThe patient's folder stays on the disk:\n%s";
 
 }  // namespace
 
@@ -125,6 +129,7 @@ TfrmOpenPatient::TfrmOpenPatient(app::AppContext& context, ListMode mode, QWidge
     connect(edtSearch, &QLineEdit::returnPressed, this, [this] { btnSearchClick(); });
     connect(btnSelect, &QPushButton::clicked, this, [this] { btnSelectClick(); });
     connect(grdList, &QTableView::doubleClicked, this, [this] { btnSelectClick(); });
+    grdList->installEventFilter(this);  // Enter opens the highlighted patient
     connect(btnImport, &QPushButton::clicked, this, [this] { btnImportClick(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
     connect(btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
@@ -168,20 +173,30 @@ void TfrmOpenPatient::btnSearchClick() {
 
 void TfrmOpenPatient::fill(storage::Query& rows) {
     model_->removeRows(0, model_->rowCount());
+    const SexWordings sex(context().dm(), context().LanguageCode);
     for (rows.First(); !rows.Eof(); rows.Next()) {
         QList<QStandardItem*> items;
         for (const ColumnDef& column : kColumns) {
-            auto* item = new QStandardItem(qs(rows.FieldByName(column.field).AsString()));
+            std::string text = rows.FieldByName(column.field).AsString();
+            if (std::string_view(column.field) == "Gender") text = sex.shown(text);
+            auto* item = new QStandardItem(qs(text));
             item->setTextAlignment(column.alignment);
             items.push_back(item);
         }
-        const PatientEntry entry = EntryOfRow(rows);
+        PatientEntry entry = EntryOfRow(rows);
+        entry.gender = sex.shown(entry.gender);
         items[0]->setData(QStringList{qs(entry.patientID), qs(entry.name), qs(entry.gender), qs(entry.age),
                                       qs(entry.path)},
                           kEntryRole);
         model_->appendRow(items);
     }
-    if (model_->rowCount() > 0) selectRow(0);
+    if (model_->rowCount() == 0) return;
+    // The selected patient stays highlighted; otherwise the first row.
+    int current = 0;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        if (entryAt(row).patientID == context().CurrentPatientID) current = row;
+    selectRow(current);
+    grdList->scrollTo(model_->index(current, 0));
 }
 
 int TfrmOpenPatient::rowCount() const { return model_->rowCount(); }
@@ -230,10 +245,17 @@ void TfrmOpenPatient::btnImportClick() {
 }
 
 void TfrmOpenPatient::btnDeleteClick() {
-    if (!AskQuestion("Are you sure you want to delete this patient information?")) return;
     if (model_->rowCount() == 0) return;
     const int row = currentRow();
     const PatientEntry entry = entryAt(row);
+    // Names the patient, so the wrong row is noticed; No is the default, as
+    // the step cannot be undone from the program.
+    std::string question = context().CatalogueText(kDeleteQuestion);
+    for (const std::string& value : {entry.patientID, entry.name, entry.path}) {
+        const auto at = question.find("%s");
+        if (at != std::string::npos) question.replace(at, 2, value);
+    }
+    if (!context().presenter().AskQuestionDefaultNo(question)) return;
     const std::string caption = PatientCaption(entry);
     if (!index_.Delete(entry.patientID)) return;
     model_->removeRow(row);
@@ -242,6 +264,17 @@ void TfrmOpenPatient::btnDeleteClick() {
         context().CurrentPatientID.clear();
         app::PostMessage(mainWindow(), msg::WM_USER_INFO);
     }
+}
+
+bool TfrmOpenPatient::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnSelectClick();
+            return true;
+        }
+    }
+    return TQvForm::eventFilter(watched, event);
 }
 
 void TfrmOpenPatient::layoutPage() {

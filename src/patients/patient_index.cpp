@@ -139,16 +139,38 @@ std::optional<std::string> PatientIndex::Import(const std::string& file) {
         reopenPatient(previousPatientDB);
         return std::nullopt;
     }
-    dm_.ExecSQL(q,
-                "insert into tPatients (Patientid,Patientname,Gender,PatientAge,Patientpath) in " +
-                    QuotedStr(masterFile()) + " select " + QuotedStr(newID) + ",Patientname,Gender,Age," +
-                    QuotedStr(folder) + " from tPatients where Patientid=" + QuotedStr(baseID),
-                kPatientConnection, true);
-    dm_.ExecSQL(q, "update tPatients set Patientid=" + QuotedStr(newID) + " where Patientid=" + QuotedStr(baseID),
-                kPatientConnection, true);
+    // Each step is checked, and a failed one undoes the steps before it: the
+    // file keeps its name and identifier, the index its rows.
+    const auto fail = [&](const char* message) -> std::optional<std::string> {
+        dm_.DisconnectDatabase(kPatientConnection);
+        reopenPatient(previousPatientDB);
+        presenter_.ShowInfo(message);
+        return std::nullopt;
+    };
+    const std::string removeFromIndex = "delete from tPatients where Patientid=" + QuotedStr(newID);
+    if (dm_.ExecSQL(q,
+                    "insert into tPatients (Patientid,Patientname,Gender,PatientAge,Patientpath) in " +
+                        QuotedStr(masterFile()) + " select " + QuotedStr(newID) + ",Patientname,Gender,Age," +
+                        QuotedStr(folder) + " from tPatients where Patientid=" + QuotedStr(baseID),
+                    kPatientConnection, true) < 1)
+        return fail("The patient could not be added to the patient index; nothing was imported.");
+    if (dm_.ExecSQL(q, "update tPatients set Patientid=" + QuotedStr(newID) + " where Patientid=" + QuotedStr(baseID),
+                    kPatientConnection, true) < 1) {
+        dm_.ExecSQL(q, removeFromIndex, kMasterConnection, true);
+        return fail("The patient data file could not be changed; nothing was imported.");
+    }
     dm_.DisconnectDatabase(kPatientConnection);
     std::error_code ec;
     fs::rename(file, target, ec);
+    if (ec) {
+        // The file goes back to its own identifier before the index row goes.
+        dm_.OpenPatientDatabase(file);
+        if (dm_.conn1.isOpen())
+            dm_.ExecSQL(q, "update tPatients set Patientid=" + QuotedStr(baseID) + " where Patientid=" + QuotedStr(newID),
+                        kPatientConnection, true);
+        dm_.ExecSQL(q, removeFromIndex, kMasterConnection, true);
+        return fail("The patient data file could not be renamed; nothing was imported.");
+    }
     reopenPatient(previousPatientDB);
     presenter_.ShowInfo("Patient data into success!");
     dm_.DisconnectDatabase(kMasterConnection);

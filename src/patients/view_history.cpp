@@ -8,7 +8,7 @@ namespace somnexa::patients {
 using storage::kMasterConnection;
 using storage::QuotedStr;
 
-std::vector<HistoryItem> ReadViewingHistory(storage::TDM& dm) {
+std::vector<HistoryItem> ReadViewingHistory(storage::TDM& dm, const SexWordings& sex) {
     storage::Query q;
     dm.ExecSQL(q, kPurgeHistoryStatement, kMasterConnection, true);
     std::vector<HistoryItem> items;
@@ -16,7 +16,7 @@ std::vector<HistoryItem> ReadViewingHistory(storage::TDM& dm) {
     for (q.First(); !q.Eof(); q.Next()) {
         const std::string id = q.FieldByName("PatientID").AsString();
         items.push_back({" " + PatientCaption(id, q.FieldByName("Patientname").AsString(),
-                                              q.FieldByName("Gender").AsString(),
+                                              sex.shown(q.FieldByName("Gender").AsString()),
                                               q.FieldByName("Patientage").AsString()),
                          id});
     }
@@ -24,7 +24,7 @@ std::vector<HistoryItem> ReadViewingHistory(storage::TDM& dm) {
 }
 
 ReopenResult ReopenFromHistory(storage::TDM& dm, storage::Presenter& presenter, const std::string& patientID,
-                               Selection& selection) {
+                               Selection& selection, const SexWordings& sex) {
     storage::Query q;
     if (dm.ExecSQL(q, "select * from  tPatients where PatientID=" + QuotedStr(patientID), kMasterConnection, true) <
         1) {
@@ -38,7 +38,9 @@ ReopenResult ReopenFromHistory(storage::TDM& dm, storage::Presenter& presenter, 
         dm.ExecSQL(q, "delete from  tPatients where PatientID=" + QuotedStr(patientID), kMasterConnection, true);
         return ReopenResult::FileMissing;
     }
-    selection = {entry.patientID, PatientCaption(entry)};
+    PatientEntry shown = entry;
+    shown.gender = sex.shown(entry.gender);
+    selection = {entry.patientID, PatientCaption(shown)};
     dm.OpenPatientDatabase(path);
     dm.ExecSQL(q, SeeLogInsertStatement(entry, DateTime(dm.now())), kMasterConnection, true);
     return ReopenResult::Opened;

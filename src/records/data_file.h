@@ -1,6 +1,8 @@
 #pragma once
-// TDataFile turns flash images into records and writes and reads the realtime
-// (.hidr) and log (.hidl) data files.
+// TDataFile turns image files into records and writes and reads the realtime
+// (.hidr) and log (.hidl) data files. It is a thin layer over the decoding of
+// bytes (image_decoding.h) and DataFileWriter, for callers that hold image
+// files: the download and the command-line tool.
 //
 // Images: a header image holds the first 64 bytes of every sector of a region
 // (kinds 1 and 2); a data image holds the whole 4096-byte sectors of one session
@@ -14,7 +16,10 @@
 #include <vector>
 
 #include "records/data_file_header.h"
+#include "records/data_file_writer.h"
 #include "records/device_records.h"
+#include "records/flash_map.h"
+#include "records/image_decoding.h"
 #include "records/patient_info.h"
 
 namespace somnexa {
@@ -26,20 +31,6 @@ enum ImageKind : int {
     kRealtimeSession = 4,  // region A, 4096-byte sectors of one session
 };
 
-// Flash layout of the two ring regions.
-inline constexpr std::int32_t kSectorSize = 4096;
-inline constexpr std::int32_t kHeaderUnitSize = 64;
-inline constexpr std::int32_t kRegionAStart = 0x8000;
-inline constexpr std::int32_t kRegionASize = 0x41B000;  // 1051 sectors
-inline constexpr std::int32_t kRegionBStart = 0x423000;
-inline constexpr std::int32_t kRegionBSize = 0xBD8000;  // 3032 sectors
-
-// Result codes of the decoder and the file operations.
-inline constexpr int kFailed = -1;
-inline constexpr int kMissingFile = -2;
-inline constexpr int kUnreadable = -3;
-inline constexpr int kInvalidTime = -4;  // a session without a valid start time
-
 // Rotates a ring image so that its oldest unit comes first: after the first
 // erased unit (first four bytes FF), the first written unit k becomes unit 0.
 // Returns k, 0 when nothing moved, -1 for a missing or unreadable file.
@@ -50,6 +41,18 @@ int RotateImageBytes(std::vector<std::uint8_t>& image, int unit);
 // Whole-file reads and writes of images; false on any error.
 bool ReadWholeFile(const std::string& name, std::vector<std::uint8_t>& bytes);
 bool WriteWholeFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
+
+// One channel of a multi-channel read: what to read, and what was read.
+struct ChannelRead {
+    int Code = 0;
+    int CodePos = 0;
+    arTPoint Points;
+    std::int64_t FullPoints = 0;
+    std::int32_t Rate = 0;  // samples per frame; 0 when the file has no such channel
+    // > 0: only the frames that cover this many seconds from start, and the
+    // frame after them (a limit of their own besides maxFrames).
+    std::int64_t MaxSeconds = 0;
+};
 
 class TDataFile {
 public:
@@ -70,14 +73,19 @@ public:
     int FindChannel(int code, int codePos) const;
 
     // Kinds 1 and 4. Returns the merged record count or a negative code; on a
-    // negative code the list is left as it was.
+    // negative code the list is left as it was. The image file is never changed.
+    // A data file that cannot be written gives kMissingFile (-2), leaves no
+    // file behind and names the file and the reason in FailedFile and WriteError.
     int DecodeRealtimeImage(const std::string& imageFile, int kind, arTRealTimeData& records);
-    // Kinds 2 and 3; the image file is deleted after a successful decode.
+    // Kinds 2 and 3, as above; the image file is deleted after a successful decode
+    // (and kept on any failure).
     int DecodeLogImage(const std::string& imageFile, int kind, arTLogData& records);
 
     // The data file the last data decode wrote (empty when it wrote none).
-    const std::string& OutputFileName() const { return outputFileName_; }
     const std::string& LastWrittenFile() const { return lastWrittenFile_; }
+    // The data file the last decode could not write, and the errno why.
+    const std::string& FailedFile() const { return failedFile_; }
+    int WriteError() const { return writeError_; }
     std::int32_t RealtimeSeconds() const { return realtimeSeconds_; }
     std::int32_t LogFrames() const { return logFrames_; }
 
@@ -95,6 +103,13 @@ public:
     int ReadHeader(const std::string& name);
     int ReadChannelPoints(arTPoint& points, const std::string& name, int code, int codePos, std::int32_t x0,
                           std::int32_t start, std::int32_t maxFrames);
+    // Several channels of one file in a single pass over its frames. Each
+    // read's Points equal those of ReadChannelPoints with the same x0, start
+    // and maxFrames; FullPoints is how many a read to the end of the file
+    // would give. Returns 0, or the negative code of ReadChannelPoints (then
+    // every read is empty).
+    int ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::string& name, std::int32_t x0,
+                           std::int32_t start, std::int32_t maxFrames);
     int ReadChannelValues(arInteger& values, const std::string& name, int code, int codePos, std::int32_t x0,
                           std::int32_t startFrame, std::int32_t maxFrames);
     int ReadRealtimeEvents(arTRealTimeEvent& events, const std::string& name);
@@ -104,33 +119,24 @@ public:
     std::int64_t FrameCount() const;
 
 private:
-    struct Writer;
-    struct DecodeState;
-
     void ComputeLayout();
-    void ClearFrame();
-    int DecodeImage(const std::string& imageFile, int kind, arTRealTimeData* realtime, arTLogData* log);
-    bool EnsureOutputFile(const TDeviceTime& start, const char* extension);
-    void AppendPair(std::int32_t s1, std::int32_t s2);
-    void AppendLogSample(int code, std::int32_t value);
-    void FlushFrame();
-    int FinishFile(const std::string& name, std::span<const std::uint8_t> events, std::int32_t eventSize);
+    bool ReadImage(const std::string& imageFile, std::vector<std::uint8_t>& image, int& error);
+    template <typename Decoded>
+    int WriteSessionFile(const Decoded& session, std::uint8_t fileKind);
+    int FinishFile(const std::string& name, std::span<const std::uint8_t> events);
     bool ValidateHeader(std::int64_t fileSize) const;
 
     std::string source_;
     arTChannleInfo channels_;
-    std::vector<std::int32_t> frame_;
     std::vector<std::int32_t> channelOffsets_;
-    std::vector<std::int32_t> channelFill_;
     std::int32_t frameLength_ = 0;
     std::int32_t realtimeSeconds_ = 0;
-    std::int32_t frameMilliseconds_ = 0;
     std::int32_t logFrames_ = 0;
     std::int64_t totalPoints_ = 0;
-    std::string outputFileName_;
     std::string lastWrittenFile_;
-    std::unique_ptr<Writer> writer_;
-    DecodeState* decode_ = nullptr;  // set while a data decode runs
+    std::string failedFile_;
+    int writeError_ = 0;
+    DataFileWriter writer_;
 };
 
 }  // namespace somnexa

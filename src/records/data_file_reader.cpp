@@ -63,6 +63,8 @@ bool TDataFile::ValidateHeader(std::int64_t fileSize) const {
         return false;
     if (std::int64_t{h.DataOffset} + h.DataSize > fileSize) return false;
     if (std::int64_t{h.EventOffset} + h.EventSize > fileSize) return false;
+    // Every moment of the file counts from its start.
+    if (!DateTime(h.StartTime).inCalendar()) return false;
     return true;
 }
 
@@ -132,6 +134,86 @@ int TDataFile::ReadChannelPoints(arTPoint& points, const std::string& name, int 
         return kFailed;
     }
     return static_cast<int>(points.size());
+}
+
+int TDataFile::ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::string& name, std::int32_t x0,
+                                  std::int32_t start, std::int32_t maxFrames) {
+    for (ChannelRead& read : reads) {
+        read.Points.clear();
+        read.FullPoints = 0;
+        read.Rate = 0;
+    }
+    if (!exists(name)) return kMissingFile;
+    if (ReadHeader(name) != 0) return kUnreadable;
+    if (start < 0) return 0;
+    // The frame range and leading points of each channel, worked out as the
+    // single-channel read does.
+    struct Plan {
+        std::int64_t first = 0;
+        std::int64_t count = 0;
+        std::int64_t leading = 0;
+        std::int64_t rate = 0;
+        std::int64_t perSample = 0;
+        std::int32_t offset = 0;
+    };
+    std::vector<Plan> plans(reads.size());
+    std::int64_t from = FrameCount();
+    std::int64_t to = 0;
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        const int c = FindChannel(reads[i].Code, reads[i].CodePos);
+        if (c < 0) continue;
+        Plan& plan = plans[i];
+        plan.rate = channels_[static_cast<std::size_t>(c)].Rate;
+        plan.perSample = channels_[static_cast<std::size_t>(c)].PointsPerSample;
+        reads[i].Rate = static_cast<std::int32_t>(plan.rate);
+        if (plan.rate == 0) continue;
+        std::int64_t q = start / plan.perSample;
+        std::int64_t r = start % plan.perSample;
+        if (r > 0) ++q;
+        const std::int64_t all = FrameCount() - q;
+        if (r > 0 && plan.rate * r < plan.perSample) r += plan.perSample;
+        if (all <= 0) continue;
+        plan.leading = r > 0 ? plan.rate * r : 0;
+        plan.first = q;
+        plan.count = maxFrames > 0 ? std::min<std::int64_t>(all, maxFrames) : all;
+        if (reads[i].MaxSeconds > 0)
+            plan.count = std::min(plan.count, (reads[i].MaxSeconds + plan.perSample - 1) / plan.perSample + 1);
+        reads[i].FullPoints = plan.leading + all * plan.rate * plan.perSample;
+        if (plan.leading + plan.count * plan.rate * plan.perSample > kMaxPoints) {
+            for (ChannelRead& read : reads) read.FullPoints = 0;
+            return kUnreadable;
+        }
+        plan.offset = channelOffsets_[static_cast<std::size_t>(c)];
+        reads[i].Points.reserve(static_cast<std::size_t>(plan.leading + plan.count * plan.rate * plan.perSample));
+        from = std::min(from, plan.first);
+        to = std::max(to, plan.first + plan.count);
+    }
+    if (to <= from) return 0;
+    File f(std::fopen(name.c_str(), "rb"));
+    if (!f) return kFailed;
+    const bool ok = readFrames(f.get(), Header.DataOffset, frameLength_, from, to - from,
+                               [&](const std::int32_t* frame, std::int64_t index) {
+        const std::int64_t absolute = from + index;
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            const Plan& plan = plans[i];
+            if (plan.count == 0 || absolute < plan.first || absolute >= plan.first + plan.count) continue;
+            const std::int32_t* samples = frame + plan.offset;
+            const std::int64_t f0 = absolute - plan.first;
+            const auto x = static_cast<std::int32_t>(x0 + f0);
+            arTPoint& points = reads[i].Points;
+            if (f0 == 0) points.insert(points.end(), static_cast<std::size_t>(plan.leading), TPoint{x0, samples[0]});
+            for (std::int64_t k = 0; k < plan.rate; ++k)
+                points.insert(points.end(), static_cast<std::size_t>(plan.perSample), TPoint{x, samples[k]});
+        }
+    });
+    if (!ok) {
+        for (ChannelRead& read : reads) {
+            read.Points.clear();
+            read.FullPoints = 0;
+        }
+        return kFailed;
+    }
+    return 0;
 }
 
 int TDataFile::ReadChannelValues(arInteger& values, const std::string& name, int code, int codePos, std::int32_t,

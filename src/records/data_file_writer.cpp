@@ -1,135 +1,125 @@
-// Writing a data file while an image is decoded. The file is written through one
-// buffered stream under "<name>.part" and renamed to its name only once it is
-// complete, so a decode that is interrupted never leaves a file that readers
-// (or the next download's "already have it" check) take for a whole session.
+#include "records/data_file_writer.h"
 
-#include <cstdio>
-#include <cstring>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-#include "records/data_file.h"
 #include "records/fixed_text.h"
+#include "records/image_decoding.h"
 
 namespace somnexa {
 
-struct TDataFile::Writer {
-    std::string name;      // final name
-    std::string tempName;  // name + ".part"
-    std::FILE* file = nullptr;
-    std::int64_t written = 0;
-    bool failed = false;
-    std::vector<char> buffer = std::vector<char>(1 << 20);
+DataFileWriter::~DataFileWriter() { abandon(); }
 
-    bool put(const void* data, std::size_t size) {
-        if (failed) return false;
-        if (std::fwrite(data, 1, size, file) != size) {
-            failed = true;
-            return false;
-        }
-        written += static_cast<std::int64_t>(size);
-        return true;
-    }
-
-    void discard() {
-        if (file) std::fclose(file);
-        file = nullptr;
+void DataFileWriter::abandon() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    if (!tempName_.empty()) {
         std::error_code ec;
-        std::filesystem::remove(tempName, ec);
+        std::filesystem::remove(tempName_, ec);
     }
-};
-
-TDataFile::TDataFile() = default;
-
-TDataFile::~TDataFile() { AbandonDataFile(); }
-
-void TDataFile::AbandonDataFile() {
-    if (writer_) writer_->discard();
-    writer_.reset();
+    tempName_.clear();
 }
 
-int TDataFile::CreateDataFile(const std::string& name) {
-    AbandonDataFile();
-    const auto n = static_cast<std::int32_t>(channels_.size());
-    setFixedText(Header.FormatVersion, kFormatVersion);
-    Header.HeaderSize = kHeaderSize;
-    Header.PatientBlockSize = kPatientBlockSize;
-    Header.ChannelOffset = kChannelOffset;
-    Header.ChannelSize = n * kChannelRecordSize;
-    Header.DataOffset = kChannelOffset + n * kChannelRecordSize;
-    Header.EventSize = 0;
+void DataFileWriter::fail() {
+    if (!failed_) error_ = errno;
+    failed_ = true;
+}
 
-    auto w = std::make_unique<Writer>();
-    w->name = name;
-    w->tempName = name + ".part";
-    w->file = std::fopen(w->tempName.c_str(), "wb");
-    if (!w->file) return kFailed;
-    std::setvbuf(w->file, w->buffer.data(), _IOFBF, w->buffer.size());
-    w->put(&Header, sizeof Header);
-    w->put(&PatientBlockData, sizeof PatientBlockData);
-    for (const TChannleInfo& c : channels_) w->put(&c, sizeof c);
-    if (w->failed) {
-        w->discard();
+bool DataFileWriter::put(const void* data, std::size_t size) {
+    if (failed_) return false;
+    errno = 0;
+    if (std::fwrite(data, 1, size, file_) != size) {
+        fail();
+        return false;
+    }
+    written_ += static_cast<std::int64_t>(size);
+    return true;
+}
+
+int DataFileWriter::create(const std::string& name, const DataFileHeader& header, const PatientBlock& patient,
+                           const arTChannleInfo& channels) {
+    abandon();
+    failed_ = false;
+    error_ = 0;
+    written_ = 0;
+    name_ = name;
+    header_ = header;
+    const auto n = static_cast<std::int32_t>(channels.size());
+    setFixedText(header_.FormatVersion, kFormatVersion);
+    header_.HeaderSize = kHeaderSize;
+    header_.PatientBlockSize = kPatientBlockSize;
+    header_.ChannelOffset = kChannelOffset;
+    header_.ChannelSize = n * kChannelRecordSize;
+    header_.DataOffset = kChannelOffset + n * kChannelRecordSize;
+    header_.EventSize = 0;
+
+    errno = 0;
+    file_ = std::fopen((name + ".part").c_str(), "wb");
+    if (!file_) {
+        fail();
         return kFailed;
     }
-    writer_ = std::move(w);
+    tempName_ = name + ".part";
+    buffer_.resize(1 << 20);
+    std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+    put(&header_, sizeof header_);
+    put(&patient, sizeof patient);
+    for (const TChannleInfo& c : channels) put(&c, sizeof c);
+    if (failed_) {
+        abandon();
+        return kFailed;
+    }
     return 0;
 }
 
-int TDataFile::AppendFrame(const std::string& name, std::span<const std::int32_t> frame) {
-    if (!writer_ || writer_->name != name) return kMissingFile;
-    const std::size_t bytes = frame.size_bytes();
-    if (!writer_->put(frame.data(), bytes)) return kFailed;
-    return static_cast<int>(bytes);
+int DataFileWriter::append(std::span<const std::int32_t> samples) {
+    if (!file_) return kMissingFile;
+    if (!put(samples.data(), samples.size_bytes())) return kFailed;
+    return static_cast<int>(samples.size_bytes());
 }
 
-int TDataFile::FinishFile(const std::string& name, std::span<const std::uint8_t> events, std::int32_t eventSize) {
-    if (!writer_ || writer_->name != name) return kMissingFile;
-    Writer& w = *writer_;
-    const std::int64_t size = w.written;
-    Header.DataSize = static_cast<std::int32_t>(size - Header.DataOffset);
-    Header.EventOffset = static_cast<std::int32_t>(size);
-    Header.EventSize = eventSize;
-    bool ok = !w.failed && std::fflush(w.file) == 0 && std::fseek(w.file, 0, SEEK_SET) == 0 &&
-              std::fwrite(&Header, sizeof Header, 1, w.file) == 1 && std::fseek(w.file, 0, SEEK_END) == 0 &&
-              (events.empty() || std::fwrite(events.data(), events.size(), 1, w.file) == 1);
-    ok = (std::fclose(w.file) == 0) && ok;
-    w.file = nullptr;
+int DataFileWriter::finish(std::span<const std::uint8_t> events) {
+    if (!file_) return kMissingFile;
+    const std::int64_t size = written_;
+    header_.DataSize = static_cast<std::int32_t>(size - header_.DataOffset);
+    header_.EventOffset = static_cast<std::int32_t>(size);
+    header_.EventSize = static_cast<std::int32_t>(events.size());
+    errno = 0;
+    bool ok = !failed_ && std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_SET) == 0 &&
+              std::fwrite(&header_, sizeof header_, 1, file_) == 1 && std::fseek(file_, 0, SEEK_END) == 0 &&
+              (events.empty() || std::fwrite(events.data(), events.size(), 1, file_) == 1);
+    if (!ok) fail();
+    errno = 0;
+    // Buffered bytes reach the disk at the close: a full disk may show only here.
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!closed) fail();
+    if (failed_) {
+        abandon();
+        return kFailed;
+    }
     std::error_code ec;
-    if (ok) std::filesystem::rename(w.tempName, w.name, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(w.tempName, ec);
-        writer_.reset();
+    std::filesystem::rename(tempName_, name_, ec);
+    if (ec) {
+        error_ = ec.value();
+        failed_ = true;
+        abandon();
         return kFailed;
     }
-    lastWrittenFile_ = w.name;
-    writer_.reset();
+    tempName_.clear();
     return 0;
 }
 
-namespace {
-
-// The events of every record, in record order, as the bytes stored in the file.
-template <typename Record>
-std::vector<std::uint8_t> eventBytes(const std::vector<Record>& records) {
-    std::vector<std::uint8_t> bytes;
-    for (const Record& r : records) {
-        const auto* first = reinterpret_cast<const std::uint8_t*>(r.Events.data());
-        bytes.insert(bytes.end(), first, first + r.Events.size() * sizeof(r.Events[0]));
-    }
-    return bytes;
-}
-
-}  // namespace
-
-int TDataFile::FinishRealtimeFile(const std::string& name, const arTRealTimeData& records) {
-    const auto events = eventBytes(records);
-    return FinishFile(name, events, static_cast<std::int32_t>(events.size()));
-}
-
-int TDataFile::FinishLogFile(const std::string& name, const arTLogData& records) {
-    const auto events = eventBytes(records);
-    return FinishFile(name, events, static_cast<std::int32_t>(events.size()));
+int WriteDataFile(const std::string& name, const DataFileHeader& header, const PatientBlock& patient,
+                  const arTChannleInfo& channels, std::span<const std::int32_t> samples,
+                  std::span<const std::uint8_t> events, int* error) {
+    DataFileWriter writer;
+    int r = writer.create(name, header, patient, channels);
+    if (r == 0 && !samples.empty()) r = writer.append(samples) < 0 ? kFailed : 0;
+    if (r == 0) r = writer.finish(events);
+    if (error) *error = r == 0 ? 0 : writer.error();
+    return r < 0 ? kFailed : 0;
 }
 
 }  // namespace somnexa

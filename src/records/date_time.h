@@ -28,6 +28,11 @@ enum class DateTimeForm {
     FileStamp,     // "YYYYMMDDHHNNSS" (data file names)
 };
 
+// The calendar the texts and date functions of the system can show, years
+// 100 to 9999: its first day and the day after its last, as day counts.
+inline constexpr double kCalendarFirstDay = -657434.0;
+inline constexpr double kCalendarEndDay = 2958466.0;
+
 class DateTime {
 public:
     constexpr DateTime() = default;
@@ -40,6 +45,8 @@ public:
     static std::optional<DateTime> parse(std::string_view text);
 
     constexpr double days() const { return days_; }
+    // A moment inside the calendar; a NaN or infinite day count never is.
+    constexpr bool inCalendar() const { return days_ >= kCalendarFirstDay && days_ < kCalendarEndDay; }
     // Calendar fields, rounded to the nearest millisecond.
     CalendarTime calendar() const;
     // Whole days since 1899-12-30 of the calendar date (the date part, midnight).

@@ -12,6 +12,16 @@ std::size_t utf8PrefixLength(std::string_view text, std::size_t width) {
     return end;
 }
 
+std::string leftCharacters(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; end < text.size() && n < count; ++n) {
+        ++end;
+        // Continuation bytes (10xxxxxx) belong to the character they follow.
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return std::string(text.substr(0, end));
+}
+
 void setFixedText(char* field, std::size_t width, std::string_view text) {
     const std::size_t n = utf8PrefixLength(text, width);
     std::memcpy(field, text.data(), n);

@@ -13,6 +13,10 @@ namespace somnexa {
 // ending inside a UTF-8 sequence.
 std::size_t utf8PrefixLength(std::string_view text, std::size_t width);
 
+// The first count characters of text (a character being one UTF-8 sequence):
+// a text limited to a number of characters, whatever its script.
+std::string leftCharacters(std::string_view text, std::size_t count);
+
 // Writes text into field (width bytes); the rest of the field is zeroed.
 void setFixedText(char* field, std::size_t width, std::string_view text);
 

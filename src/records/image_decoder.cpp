@@ -1,12 +1,12 @@
-// Decoding of flash images: header images into session indexes, data images of
-// one session into its settings, events and samples (and its data file).
+// Decoding of flash images held in memory: header images into session indexes,
+// data images of one session into its settings, events and frames.
 
-#include <filesystem>
-#include <cstdio>
+#include <algorithm>
 #include <iterator>
-#include <system_error>
 
 #include "records/data_file.h"
+#include "records/flash_map.h"
+#include "records/image_decoding.h"
 #include "records/packets.h"
 #include "records/qv_func.h"
 
@@ -14,40 +14,12 @@ namespace somnexa {
 
 using namespace packets;
 
-struct TDataFile::DecodeState {
-    int kind = 0;
-    const TDeviceTime* firstTime = nullptr;  // Time of record 0: the session start
-    bool invalidTime = false;
-    int pairFirst = -1;   // channel of realtime code 1 position 0
-    int pairSecond = -1;  // channel of realtime code 1 position 1
-    std::int32_t firstRate = 0, firstOffset = 0;
-    std::int32_t secondRate = 0, secondOffset = 0;
-    std::int32_t pairStepMs = 0;  // time one pair stands for
-
-    void locatePair(const arTChannleInfo& channels, const std::vector<std::int32_t>& offsets, int first, int second) {
-        pairFirst = first;
-        pairSecond = second;
-        if (first >= 0) {
-            firstRate = channels[static_cast<std::size_t>(first)].Rate;
-            firstOffset = offsets[static_cast<std::size_t>(first)];
-        }
-        if (second >= 0) {
-            secondRate = channels[static_cast<std::size_t>(second)].Rate;
-            secondOffset = offsets[static_cast<std::size_t>(second)];
-        }
-        const std::int32_t rate = secondRate > 0 ? secondRate : firstRate;
-        pairStepMs = rate > 0 ? 1000 / rate : 0;
-    }
-};
-
 namespace {
 
-
-std::int32_t sectorAddress(bool regionA, std::size_t index, int rotation) {
-    const std::int64_t regionSize = regionA ? kRegionASize : kRegionBSize;
+std::int32_t sectorAddress(const FlashRegion& region, std::size_t index, int rotation) {
     std::int64_t a = (static_cast<std::int64_t>(index) + rotation) * kSectorSize;
-    if (a >= regionSize) a -= regionSize;
-    return static_cast<std::int32_t>(a + (regionA ? kRegionAStart : kRegionBStart));
+    if (a >= region.size()) a -= region.size();
+    return static_cast<std::int32_t>(a + region.start);
 }
 
 void setThreeBytes(std::int32_t value24, std::int32_t& first, std::int32_t& second, std::int32_t& third) {
@@ -57,18 +29,18 @@ void setThreeBytes(std::int32_t value24, std::int32_t& first, std::int32_t& seco
 }
 
 template <typename Record>
-void mergeSessions(std::vector<Record>& records, bool appendLists) {
+void mergeSessions(std::vector<Record>& records) {
     std::vector<Record> merged;
     for (Record& r : records) {
         if (r.Id == 0) continue;
         if (!merged.empty() && merged.back().Id == r.Id) {
             Record& entry = merged.back();
             entry.Size += r.Size;
+            // A log session carries the events and samples of all its sectors;
+            // a realtime session's events live in its data file only.
             if constexpr (requires { r.DeviceData; }) {
-                if (appendLists) {
-                    entry.Events.insert(entry.Events.end(), r.Events.begin(), r.Events.end());
-                    entry.DeviceData.insert(entry.DeviceData.end(), r.DeviceData.begin(), r.DeviceData.end());
-                }
+                entry.Events.insert(entry.Events.end(), r.Events.begin(), r.Events.end());
+                entry.DeviceData.insert(entry.DeviceData.end(), r.DeviceData.begin(), r.DeviceData.end());
             }
         } else {
             merged.push_back(std::move(r));
@@ -77,111 +49,109 @@ void mergeSessions(std::vector<Record>& records, bool appendLists) {
     records = std::move(merged);
 }
 
-}  // namespace
+template <typename Record>
+std::vector<typename decltype(Record::Events)::value_type> allEvents(const std::vector<Record>& records) {
+    std::vector<typename decltype(Record::Events)::value_type> events;
+    for (const Record& r : records) events.insert(events.end(), r.Events.begin(), r.Events.end());
+    return events;
+}
 
-// The data file is created on the first sample and named after the session start.
-bool TDataFile::EnsureOutputFile(const TDeviceTime& start, const char* extension) {
-    if (!outputFileName_.empty()) return true;
-    const auto stamp = FormatDeviceTime(DateTimeForm::FileStamp, start);
-    if (!stamp) {
-        decode_->invalidTime = true;
-        return false;
+int findChannel(const arTChannleInfo& channels, int code, int codePos) {
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        if (channels[i].Code == code && channels[i].CodePos == codePos) return static_cast<int>(i);
+    return -1;
+}
+
+// Builds frames from single samples. Channel i's samples occupy Rate[i]
+// consecutive integers of a frame, in channel order. A frame is complete only
+// when a sample arrives for a channel that is already full: then it is kept
+// and a new one begins.
+class FrameBuilder {
+public:
+    explicit FrameBuilder(const arTChannleInfo& channels) : channels_(channels) {
+        offsets_.resize(channels.size());
+        fill_.assign(channels.size(), 0);
+        std::int32_t offset = 0;
+        for (std::size_t i = 0; i < channels.size(); ++i) {
+            offsets_[i] = offset;
+            offset += channels[i].Rate;
+        }
+        out_.frameLength = offset;
+        frame_.assign(static_cast<std::size_t>(offset), 0);
     }
-    outputFileName_ = OutputFolder + *stamp + extension;
-    // A caller that did not know the start beforehand gets it from the session.
-    if (Header.StartTime == 0.0) Header.StartTime = DeviceTimeToDateTime(start)->days();
-    CreateDataFile(outputFileName_);
-    return true;
-}
 
-void TDataFile::FlushFrame() {
-    AppendFrame(outputFileName_, frame_);
-    if (decode_->kind == kRealtimeSession)
-        ++realtimeSeconds_;
-    else
-        ++logFrames_;
-    ClearFrame();
-}
-
-// A frame is one second of waveform: Rate pairs of the two channels of code 1.
-// It is written only when a sample for an already full channel arrives.
-void TDataFile::AppendPair(std::int32_t s1, std::int32_t s2) {
-    const DecodeState& d = *decode_;
-    if (d.firstRate == 0) return;
-    std::int32_t& fill0 = channelFill_[static_cast<std::size_t>(d.pairFirst)];
-    if (fill0 == d.firstRate) FlushFrame();
-    frame_[static_cast<std::size_t>(d.firstOffset + fill0++)] = s1;
-    if (d.secondRate > 0) {
-        // A second channel slower than the first would overflow into its neighbour.
-        std::int32_t& fill1 = channelFill_[static_cast<std::size_t>(d.pairSecond)];
-        if (fill1 < d.secondRate) frame_[static_cast<std::size_t>(d.secondOffset + fill1++)] = s2;
+    // Puts a sample into channel c; false when the channel is full (the caller
+    // flushes first).
+    bool full(int c) const { return fill_[static_cast<std::size_t>(c)] == channels_[static_cast<std::size_t>(c)].Rate; }
+    bool room(int c) const { return fill_[static_cast<std::size_t>(c)] < channels_[static_cast<std::size_t>(c)].Rate; }
+    void put(int c, std::int32_t value) {
+        const auto i = static_cast<std::size_t>(c);
+        frame_[static_cast<std::size_t>(offsets_[i] + fill_[i]++)] = value;
     }
-    frameMilliseconds_ += d.pairStepMs;
-}
+    void flush() {
+        out_.samples.insert(out_.samples.end(), frame_.begin(), frame_.end());
+        ++out_.count;
+        std::fill(frame_.begin(), frame_.end(), 0);
+        std::fill(fill_.begin(), fill_.end(), 0);
+        milliseconds = 0;
+    }
 
-void TDataFile::AppendLogSample(int code, std::int32_t value) {
-    const int c = FindChannel(code, 0);
-    if (c < 0 || channels_[c].Rate == 0) return;
-    if (channelFill_[c] == channels_[c].Rate) FlushFrame();
-    frame_[channelOffsets_[c] + channelFill_[c]++] = value;
-}
+    std::int32_t rate(int c) const { return c < 0 ? 0 : channels_[static_cast<std::size_t>(c)].Rate; }
+    SessionFrames& result() { return out_; }
+    std::int32_t milliseconds = 0;  // time covered by the frame being filled
 
-int TDataFile::DecodeRealtimeImage(const std::string& imageFile, int kind, arTRealTimeData& records) {
-    if (kind != kRealtimeHeaders && kind != kRealtimeSession) return kFailed;
-    return DecodeImage(imageFile, kind, &records, nullptr);
-}
+private:
+    const arTChannleInfo& channels_;
+    std::vector<std::int32_t> offsets_;
+    std::vector<std::int32_t> fill_;
+    std::vector<std::int32_t> frame_;
+    SessionFrames out_;
+};
 
-int TDataFile::DecodeLogImage(const std::string& imageFile, int kind, arTLogData& records) {
-    if (kind != kLogHeaders && kind != kLogSession) return kFailed;
-    return DecodeImage(imageFile, kind, nullptr, &records);
-}
+// Region A: 4-byte packets in every unit.
+struct RealtimeDecoder {
+    bool session = false;
+    const arTChannleInfo* channels = nullptr;
+    DecodedRealtimeSession out;
 
-int TDataFile::DecodeImage(const std::string& imageFile, int kind, arTRealTimeData* realtimeOut,
-                           arTLogData* logOut) {
-    SetSource(imageFile);
-    const bool regionA = realtimeOut != nullptr;
-    const bool dataImage = kind == kLogSession || kind == kRealtimeSession;
-    const std::size_t unit = dataImage ? kSectorSize : kHeaderUnitSize;
-    realtimeSeconds_ = 0;
-    logFrames_ = 0;
+    void run(std::vector<std::uint8_t>& image) {
+        const std::size_t unit = session ? kSectorSize : kHeaderUnitSize;
+        const int rotation = RotateImageBytes(image, static_cast<int>(unit));
+        const std::size_t n = image.size() / unit;
+        arTRealTimeData records(n);
+        static const arTChannleInfo none;
+        FrameBuilder frames(channels ? *channels : none);
+        const arTChannleInfo& list = channels ? *channels : none;
+        const int first = findChannel(list, codes::kRealtimePair, 0);
+        const int second = findChannel(list, codes::kRealtimePair, 1);
+        const std::int32_t firstRate = frames.rate(first), secondRate = frames.rate(second);
+        const std::int32_t pairRate = secondRate > 0 ? secondRate : firstRate;
+        const std::int32_t pairStepMs = pairRate > 0 ? 1000 / pairRate : 0;
 
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(source_, ec)) return kMissingFile;
-    std::vector<std::uint8_t> image;
-    if (!ReadWholeFile(source_, image)) return kUnreadable;
-    const int rotation = RotateImageBytes(image, static_cast<int>(unit));
-    if (rotation > 0) WriteWholeFile(source_, image);
-
-    const std::size_t n = image.size() / unit;
-    arTRealTimeData realtime;
-    arTLogData log;
-    if (regionA)
-        realtime.resize(n);
-    else
-        log.resize(n);
-
-    DecodeState state;
-    state.kind = kind;
-    state.firstTime = n == 0 ? nullptr : (regionA ? &realtime[0].Time : &log[0].Time);
-    state.locatePair(channels_, channelOffsets_, FindChannel(codes::kRealtimePair, 0),
-                     FindChannel(codes::kRealtimePair, 1));
-    decode_ = &state;
-    ClearFrame();
-    outputFileName_.clear();
-
-    for (std::size_t i = 0; i < n && !state.invalidTime; ++i) {
-        const std::uint8_t* u = &image[i * unit];
-        if (regionA) {
-            TRealTimeData& r = realtime[i];
+        bool invalid = false;
+        for (std::size_t i = 0; i < n && !invalid; ++i) {
+            const std::uint8_t* u = &image[i * unit];
+            TRealTimeData& r = records[i];
             r.Size = kSectorSize;
-            r.Address = sectorAddress(true, i, rotation);
+            r.Address = sectorAddress(kRegionA, i, rotation);
             for (std::size_t pos = 0; pos + kRegionAPacketSize <= unit; pos += kRegionAPacketSize) {
                 const std::uint8_t* p = u + pos;
                 if (!validPacketA(p)) continue;
                 const int type = typeA(p);
-                if (type == kASamplePair && kind == kRealtimeSession) {
-                    if (outputFileName_.empty() && !EnsureOutputFile(*state.firstTime, ".hidr")) break;
-                    AppendPair(firstValueA(p), secondValueA(p));
+                if (type == kASamplePair && session) {
+                    if (!frames.result().started) {
+                        if (!DeviceTimeToDateTime(records[0].Time)) {
+                            invalid = true;
+                            break;
+                        }
+                        frames.result().started = true;
+                    }
+                    if (firstRate == 0) continue;
+                    if (frames.full(first)) frames.flush();
+                    frames.put(first, firstValueA(p));
+                    // A second channel slower than the first would overflow into its neighbour.
+                    if (secondRate > 0 && frames.room(second)) frames.put(second, secondValueA(p));
+                    frames.milliseconds += pairStepMs;
                 } else if (type == kAClock) {
                     r.Time.Hour = p[1];
                     r.Time.Minute = p[2];
@@ -192,16 +162,16 @@ int TDataFile::DecodeImage(const std::string& imageFile, int kind, arTRealTimeDa
                     r.Time.Day = p[3];
                 } else if (type == kASessionId) {
                     r.Id = number24A(p);
-                } else if (type >= kAEventFirst && type <= kAEventLast && kind == kRealtimeSession) {
-                    const auto start = DeviceTimeToDateTime(*state.firstTime);
+                } else if (type >= kAEventFirst && type <= kAEventLast && session) {
+                    const auto start = DeviceTimeToDateTime(records[0].Time);
                     if (!start) {
-                        state.invalidTime = true;
+                        invalid = true;
                         break;
                     }
-                    const double t = start->addMilliseconds(std::int64_t{realtimeSeconds_} * 1000 + frameMilliseconds_).days();
+                    const std::int64_t ms = std::int64_t{frames.result().count} * 1000 + frames.milliseconds;
                     TRealTimeEvent e;
                     e.Code = static_cast<std::uint8_t>(type);
-                    e.Time = t;
+                    e.Time = start->addMilliseconds(ms).days();
                     e.CodePos = 1;
                     e.Value = firstValueA(p);
                     r.Events.push_back(e);
@@ -210,10 +180,43 @@ int TDataFile::DecodeImage(const std::string& imageFile, int kind, arTRealTimeDa
                     r.Events.push_back(e);
                 }
             }
-        } else {
-            TLogData& r = log[i];
+        }
+        if (invalid) {
+            out.result = kInvalidTime;
+            return;
+        }
+        if (n > 0) out.start = records[0].Time;
+        if (session) {
+            out.events = allEvents(records);
+            out.frames = std::move(frames.result());
+        }
+        mergeSessions(records);
+        out.records = std::move(records);
+        out.result = static_cast<int>(out.records.size());
+    }
+};
+
+// Region B: 5-byte packets that never straddle a 256-byte page.
+struct LogDecoder {
+    bool session = false;
+    const arTChannleInfo* channels = nullptr;
+    DecodedLogSession out;
+
+    void run(std::vector<std::uint8_t>& image) {
+        const std::size_t unit = session ? kSectorSize : kHeaderUnitSize;
+        const int rotation = RotateImageBytes(image, static_cast<int>(unit));
+        const std::size_t n = image.size() / unit;
+        arTLogData records(n);
+        static const arTChannleInfo none;
+        const arTChannleInfo& list = channels ? *channels : none;
+        FrameBuilder frames(list);
+
+        bool invalid = false;
+        for (std::size_t i = 0; i < n && !invalid; ++i) {
+            const std::uint8_t* u = &image[i * unit];
+            TLogData& r = records[i];
             r.Size = kSectorSize;
-            r.Address = sectorAddress(false, i, rotation);
+            r.Address = sectorAddress(kRegionB, i, rotation);
             for (std::size_t pos = 0; pos + kRegionBPacketSize <= unit; pos = nextPositionB(pos)) {
                 const std::uint8_t* p = u + pos;
                 if (!validPacketB(p)) continue;
@@ -243,17 +246,27 @@ int TDataFile::DecodeImage(const std::string& imageFile, int kind, arTRealTimeDa
                     case kBDuration: r.Times = time16B(p); break;
                     case kBSamplePressure:
                     case kBSampleLeak:
-                        if (kind == kLogSession) {
+                        if (session) {
                             TLogDeviceData d;
                             d.Code = static_cast<std::uint8_t>(type);
                             d.Offset = time16B(p);
                             d.Value = sample12B(p);
                             r.DeviceData.push_back(d);
-                            if (EnsureOutputFile(*state.firstTime, ".hidl")) AppendLogSample(type, d.Value);
+                            if (!frames.result().started) {
+                                if (!DeviceTimeToDateTime(records[0].Time)) {
+                                    invalid = true;
+                                    break;
+                                }
+                                frames.result().started = true;
+                            }
+                            const int c = findChannel(list, type, 0);
+                            if (c < 0 || frames.rate(c) == 0) break;
+                            if (frames.full(c)) frames.flush();
+                            frames.put(c, d.Value);
                         }
                         break;
                     default:
-                        if (isLogEventType(type) && kind == kLogSession) {
+                        if (isLogEventType(type) && session) {
                             TLogEvent e;
                             e.Code = static_cast<std::uint8_t>(type);
                             e.Offset = time16B(p);
@@ -263,40 +276,64 @@ int TDataFile::DecodeImage(const std::string& imageFile, int kind, arTRealTimeDa
                         }
                         break;
                 }
-                if (state.invalidTime) break;
+                if (invalid) break;
             }
         }
+        if (invalid) {
+            out.result = kInvalidTime;
+            return;
+        }
+        if (n > 0) out.start = records[0].Time;
+        if (session) {
+            // A downloaded session lasts as many log steps as were kept, each
+            // standing for PointsPerSample seconds.
+            const std::int32_t kept = frames.result().count;
+            if (kept > 0 && !records.empty() && !list.empty())
+                records[0].Times = kept * std::max<int>(1, list[0].PointsPerSample);
+            out.events = allEvents(records);
+            out.frames = std::move(frames.result());
+        }
+        mergeSessions(records);
+        std::reverse(records.begin(), records.end());
+        out.records = std::move(records);
+        out.result = static_cast<int>(out.records.size());
     }
-    decode_ = nullptr;
+};
 
-    if (state.invalidTime) {
-        // The session has no usable start: nothing is written and the image stays.
-        AbandonDataFile();
-        outputFileName_.clear();
-        ClearFrame();
-        return kInvalidTime;
-    }
+}  // namespace
 
-    lastWrittenFile_.clear();
-    if (regionA) {
-        if (kind == kRealtimeSession && !outputFileName_.empty()) FinishRealtimeFile(outputFileName_, realtime);
-        outputFileName_.clear();
-        mergeSessions(realtime, false);
-        *realtimeOut = std::move(realtime);
-        return static_cast<int>(realtimeOut->size());
-    }
-    if (kind == kLogSession) {
-        // A downloaded session lasts as many log steps as were written, each
-        // standing for PointsPerSample seconds.
-        if (logFrames_ > 0 && !log.empty() && !channels_.empty())
-            log[0].Times = logFrames_ * std::max<int>(1, channels_[0].PointsPerSample);
-        if (!outputFileName_.empty()) FinishLogFile(outputFileName_, log);
-    }
-    std::filesystem::remove(source_, ec);
-    mergeSessions(log, true);
-    log = std::vector<TLogData>(std::make_move_iterator(log.rbegin()), std::make_move_iterator(log.rend()));
-    *logOut = std::move(log);
-    return static_cast<int>(logOut->size());
+int DecodeRealtimeIndex(std::span<const std::uint8_t> image, arTRealTimeData& records) {
+    std::vector<std::uint8_t> copy(image.begin(), image.end());
+    RealtimeDecoder d;
+    d.run(copy);
+    if (d.out.result >= 0) records = std::move(d.out.records);
+    return d.out.result;
+}
+
+int DecodeLogIndex(std::span<const std::uint8_t> image, arTLogData& records) {
+    std::vector<std::uint8_t> copy(image.begin(), image.end());
+    LogDecoder d;
+    d.run(copy);
+    if (d.out.result >= 0) records = std::move(d.out.records);
+    return d.out.result;
+}
+
+DecodedRealtimeSession DecodeRealtimeSession(std::span<const std::uint8_t> image, const arTChannleInfo& channels) {
+    std::vector<std::uint8_t> copy(image.begin(), image.end());
+    RealtimeDecoder d;
+    d.session = true;
+    d.channels = &channels;
+    d.run(copy);
+    return std::move(d.out);
+}
+
+DecodedLogSession DecodeLogSession(std::span<const std::uint8_t> image, const arTChannleInfo& channels) {
+    std::vector<std::uint8_t> copy(image.begin(), image.end());
+    LogDecoder d;
+    d.session = true;
+    d.channels = &channels;
+    d.run(copy);
+    return std::move(d.out);
 }
 
 }  // namespace somnexa

@@ -9,7 +9,7 @@
 
 namespace somnexa::storage {
 
-enum class BoxKind { Info, Warning, Error, Question };
+enum class BoxKind { Info, Warning, Error, Question, QuestionDefaultNo };
 
 // "Information", "Warning", "Error", "Questions": the captions before translation.
 const char* boxCaption(BoxKind kind);
@@ -23,6 +23,7 @@ public:
     void ShowWarning(const std::string& text) override { box(BoxKind::Warning, text); }
     void ShowError(const std::string& text) override { box(BoxKind::Error, text); }
     bool AskQuestion(const std::string& text) override { return box(BoxKind::Question, text); }
+    bool AskQuestionDefaultNo(const std::string& text) override { return box(BoxKind::QuestionDefaultNo, text); }
 
 protected:
     // Shows the box with translated caption and text; for a question, true on Yes.

@@ -58,7 +58,22 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+bool isLockError(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 }  // namespace
+
+std::string DatabaseInUseText(const std::string& path) {
+    return "The database '" + path + "' is in use by another program.";
+}
+
+std::string Connection::lastError() const {
+    if (!db_) return "The connection is not open.";
+    if (isLockError(sqlite3_extended_errcode(db_))) return DatabaseInUseText(path_);
+    return sqlite3_errmsg(db_);
+}
 
 bool Connection::open(const std::string& path, std::string& error) {
     close();
@@ -80,11 +95,13 @@ bool Connection::open(const std::string& path, std::string& error) {
     }
     db_ = db;
     path_ = path;
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
     std::string why;
-    // Opening is lazy: reading the schema is what finds a file that is not a database.
+    // Opening is lazy: reading the schema is what finds a file that is not a
+    // database, or one that another program holds locked.
     if (!exec("SELECT count(*) FROM sqlite_master", why)) {
-        error = "Unrecognized database format '" + path + "': " + why;
+        error = isLockError(sqlite3_extended_errcode(db_)) ? DatabaseInUseText(path)
+                                                           : "Unrecognized database format '" + path + "': " + why;
         close();
         return false;
     }
@@ -111,7 +128,8 @@ void Connection::close() {
 bool Connection::exec(const char* sql, std::string& error) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        error = message ? message : sqlite3_errmsg(db_);
+        error = isLockError(sqlite3_extended_errcode(db_)) ? DatabaseInUseText(path_)
+                                                           : (message ? std::string(message) : lastError());
         sqlite3_free(message);
         return false;
     }
@@ -183,7 +201,7 @@ int Connection::run(std::string_view jetSql, Query* rows, std::string& error) {
         }
         sqlite3_bind_text(attach.get(), 1, ext.path.c_str(), static_cast<int>(ext.path.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(attach.get()) != SQLITE_DONE) {
-            error = sqlite3_errmsg(db_);
+            error = lastError();
             detachAll();
             return -1;
         }
@@ -225,7 +243,7 @@ int Connection::run(std::string_view jetSql, Query* rows, std::string& error) {
                     rows->setResult(std::move(names), std::move(dateTime), std::move(cells));
                     result = count;
                 } else {
-                    error = sqlite3_errmsg(db_);
+                    error = lastError();
                 }
             } else {
                 int rc = SQLITE_ROW;
@@ -235,7 +253,7 @@ int Connection::run(std::string_view jetSql, Query* rows, std::string& error) {
                 // triggers touch; schema statements change no rows.
                 if (rc == SQLITE_DONE)
                     result = (sqlite3_stmt_readonly(s) || tr.changesSchema) ? 0 : sqlite3_changes(db_);
-                else error = sqlite3_errmsg(db_);
+                else error = lastError();
             }
         }
     }
@@ -245,6 +263,47 @@ int Connection::run(std::string_view jetSql, Query* rows, std::string& error) {
         installDateConversions(why);
     }
     return result;
+}
+
+bool Connection::shadowTable(const std::string& table, std::string& error) {
+    if (!db_) {
+        error = "The connection is not open.";
+        return false;
+    }
+    std::string create;
+    {
+        // Unqualified, the name already finds a shadow made before: nothing more to do.
+        Statement temp(db_, "SELECT 1 FROM temp.sqlite_master WHERE name = ?1 COLLATE NOCASE", error);
+        if (!temp.get()) return false;
+        sqlite3_bind_text(temp.get(), 1, table.c_str(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(temp.get()) == SQLITE_ROW) return true;
+        Statement mainSchema(db_, "SELECT sql FROM main.sqlite_master WHERE name = ?1 COLLATE NOCASE AND type = 'table'",
+                             error);
+        if (!mainSchema.get()) return false;
+        sqlite3_bind_text(mainSchema.get(), 1, table.c_str(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(mainSchema.get()) != SQLITE_ROW) {
+            error = "The file has no table " + table + ".";
+            return false;
+        }
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(mainSchema.get(), 0));
+        create = sql ? sql : "";
+    }
+    // The file's own definition, made temporary: same columns, keys and types.
+    constexpr std::string_view kCreateTable = "CREATE TABLE";
+    if (create.size() < kCreateTable.size() ||
+        sqlite3_strnicmp(create.c_str(), kCreateTable.data(), static_cast<int>(kCreateTable.size())) != 0) {
+        error = "The definition of table " + table + " cannot be copied.";
+        return false;
+    }
+    create.replace(0, kCreateTable.size(), "CREATE TEMP TABLE");
+    const std::string copy = "INSERT INTO temp." + quoteName(table) + " SELECT * FROM main." + quoteName(table);
+    if (!exec(create.c_str(), error)) return false;
+    if (!exec(copy.c_str(), error)) {
+        std::string ignored;
+        exec(("DROP TABLE temp." + quoteName(table)).c_str(), ignored);
+        return false;
+    }
+    return true;
 }
 
 bool Connection::begin(std::string& error) { return db_ && exec("BEGIN", error); }

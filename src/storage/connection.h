@@ -15,6 +15,10 @@ struct sqlite3;
 
 namespace somnexa::storage {
 
+// How long a statement waits for another program's lock on the file before
+// it fails: long enough to ride out a short write by another program.
+inline constexpr int kBusyTimeoutMs = 5000;
+
 class Connection {
 public:
     Connection() = default;
@@ -35,10 +39,19 @@ public:
     // -1 with error set on failure.
     int run(std::string_view jetSql, Query* rows, std::string& error);
 
+    // Gives this connection its own copy of a table of the file: the copy,
+    // in the connection's temporary schema, hides the file's table from every
+    // later statement until the connection closes, and takes writes when the
+    // file cannot. For derived data only (a cache), never for records.
+    bool shadowTable(const std::string& table, std::string& error);
+
     bool begin(std::string& error);
     bool commit(std::string& error);
     bool rollback(std::string& error);
     bool inTransaction() const;
+
+    // Waiting for another program's lock; takes effect at the next open.
+    void setBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
 
     // The moment Now() gives inside statements (default: the local clock).
     void setClock(Clock clock) { clock_ = std::move(clock); }
@@ -47,12 +60,19 @@ public:
 
 private:
     bool exec(const char* sql, std::string& error);
+    // The error text of the last failure: a lock held by another program is
+    // said in words, not in the engine's.
+    std::string lastError() const;
     bool installDateConversions(std::string& error);
 
     sqlite3* db_ = nullptr;
     std::string path_;
     SharedFileLock lock_;
     Clock clock_;
+    int busyTimeoutMs_ = kBusyTimeoutMs;
 };
+
+// "The database '<path>' is in use by another program."
+std::string DatabaseInUseText(const std::string& path);
 
 }  // namespace somnexa::storage

@@ -51,6 +51,11 @@ bool TDM::ConnectDatabase(int kind) {
     } else {
         conn1.close();
         ok = conn1.open(PatientDBPath, error);
+        if (ok && !keptStatements_.empty()) {
+            std::string why;
+            if (keptPath_ != PatientDBPath) keptStatements_.clear();
+            else replayKeptRows(why);
+        }
     }
     if (!ok && presenter_) presenter_->ShowError(CatalogueText("Database connection failed!") + "\n\r" + error);
     return ok;
@@ -97,6 +102,26 @@ bool TDM::SetOption(const std::string& name, const std::string& value) {
 bool TDM::TableExists(const std::string& tableName) {
     Query q;
     return ExecSQL(q, "select * from " + tableName, kPatientConnection, false) >= 0;
+}
+
+bool TDM::replayKeptRows(std::string& error) {
+    if (!conn1.shadowTable(keptTable_, error)) return false;
+    for (const std::string& sql : keptStatements_)
+        if (conn1.run(sql, nullptr, error) < 0) return false;
+    return true;
+}
+
+bool TDM::KeepOnPatientConnection(const std::string& table, const std::vector<std::string>& statements,
+                                  std::string& error) {
+    if (keptPath_ != PatientDBPath || keptTable_ != table) keptStatements_.clear();
+    keptPath_ = PatientDBPath;
+    keptTable_ = table;
+    if (!conn1.shadowTable(table, error)) return false;
+    for (const std::string& sql : statements) {
+        if (conn1.run(sql, nullptr, error) < 0) return false;
+        keptStatements_.push_back(sql);
+    }
+    return true;
 }
 
 void TDM::OpenPatientDatabase(const std::string& path) {

@@ -5,6 +5,7 @@
 // become the integer results of the routines and, when asked, an error box.
 
 #include <string>
+#include <vector>
 
 #include "records/date_time.h"
 #include "records/patient_info.h"
@@ -67,8 +68,23 @@ public:
 
     std::string CatalogueText(std::string_view text) const;
 
+    // Derived rows (a cache) that the open patient database could not take:
+    // the statements are run on a copy of table that lives on the patient
+    // connection (Connection::shadowTable), and run again after every reopen
+    // of the same database, so the rows stay visible to every reader until
+    // another patient database is opened. false when even the copy failed.
+    bool KeepOnPatientConnection(const std::string& table, const std::vector<std::string>& statements,
+                                 std::string& error);
+
 private:
+    bool replayKeptRows(std::string& error);
+
     void reportSqlError(const std::string& message, const std::string& sql, bool showError);
+
+    // Rows kept by KeepOnPatientConnection, for the database at keptPath_.
+    std::string keptPath_;
+    std::string keptTable_;
+    std::vector<std::string> keptStatements_;
 
     Presenter* presenter_;
     const MessageCatalogue* catalogue_;

@@ -37,7 +37,8 @@ const char* boxCaption(BoxKind kind) {
         case BoxKind::Info: return "Information";
         case BoxKind::Warning: return "Warning";
         case BoxKind::Error: return "Error";
-        case BoxKind::Question: return "Questions";
+        case BoxKind::Question:
+        case BoxKind::QuestionDefaultNo: return "Questions";
     }
     return "";
 }

@@ -18,6 +18,9 @@ public:
     virtual void ShowError(const std::string& text) = 0;
     // true only when the user answers Yes.
     virtual bool AskQuestion(const std::string& text) = 0;
+    // A question whose default answer is No (Enter answers No): for a step
+    // that cannot be undone, or one the user rarely means.
+    virtual bool AskQuestionDefaultNo(const std::string& text) { return AskQuestion(text); }
 
     // A file to open: title, filter ("Access files (*.mdb)|*.mdb"), start folder.
     // nullopt when the user cancels.

@@ -43,7 +43,7 @@ protected:
     bool showBox(BoxKind kind, const std::string& caption, const std::string& text,
                  const std::string& referenceCaption, const std::string& referenceText) override {
         boxes.push_back({kind, referenceCaption, referenceText, caption, text});
-        if (kind != BoxKind::Question || answers.empty()) return false;
+        if ((kind != BoxKind::Question && kind != BoxKind::QuestionDefaultNo) || answers.empty()) return false;
         const bool answer = answers.front();
         answers.pop_front();
         return answer;

@@ -62,7 +62,11 @@ TEST_F(AnalysisCommands, StatsOfARange) {
     EXPECT_EQ(o["sessions"].toInt(), 2);
     EXPECT_EQ(o["use_seconds"].toDouble(), 39600.0);
     EXPECT_EQ(o["Date"].toString(), "2024-12-31 - 2025-01-02");
-    EXPECT_EQ(o["95thP"].toString(), "7.6");  // 95 % of the period's maximum 8.04
+    // Percentiles of the period's samples (800 .. 804, evenly): the top value,
+    // not 95 % of the maximum (7.6).
+    EXPECT_EQ(o["95thP"].toString(), "8.0");
+    EXPECT_EQ(o["90thP"].toString(), "8.0");
+    EXPECT_EQ(o["95thF"].toString(), "3.0");
 }
 
 TEST_F(AnalysisCommands, StatsErrors) {
@@ -86,6 +90,32 @@ TEST_F(AnalysisCommands, Pieces) {
               "2025-01-02\t2025-01-02 10:00:00\t2025-01-02 13:00:00\t150\t3600\n"
               "2025-01-01\t2025-01-02 10:00:00\t2025-01-02 13:00:00\t150\t7200\n"
               "2024-12-31\t2024-12-31 22:00:00\t2025-01-01 06:00:00\t80\t28800\n");
+}
+
+// One damaged row does not take the patient's figures with it.
+TEST_F(AnalysisCommands, ADamagedSessionRowIsSkippedWithAWarning) {
+    ASSERT_TRUE(dm.ConnectDatabase(storage::kPatientConnection));
+    exec("insert into tSession (OpenTime, Times, WorkMode) values (1000000000000, 1500, 0)");
+    dm.DisconnectDatabase(storage::kPatientConnection);
+    const std::string warning = "warning: The session 3 (start 1e+12, 1500 seconds) is damaged and was skipped.";
+
+    const auto p = runTool({"pieces", "--patient-db", patientDb});
+    ASSERT_EQ(p.exitCode, 0) << p.err;
+    EXPECT_EQ(p.out,
+              "2025-01-02\t2025-01-02 10:00:00\t2025-01-02 13:00:00\t150\t3600\n"
+              "2025-01-01\t2025-01-02 10:00:00\t2025-01-02 13:00:00\t150\t7200\n"
+              "2024-12-31\t2024-12-31 22:00:00\t2025-01-01 06:00:00\t80\t28800\n");
+    EXPECT_EQ(p.err, "somnexa-tool pieces: " + warning + "\n");
+
+    const auto r = runTool({"stats", "--patient-db", patientDb, "--master", folder.file("DBQorvel.mdb"), "--from",
+                            "2024-12-30", "--to", "2025-01-05"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "somnexa-tool stats: " + warning + "\n");
+    const QJsonObject o = r.json().object();
+    EXPECT_EQ(o["dates"].toArray().size(), 3);
+    EXPECT_EQ(o["sessions"].toInt(), 2);
+    EXPECT_EQ(o["use_seconds"].toDouble(), 39600.0);
+    EXPECT_EQ(o["MaxP"].toString(), "8.0");
 }
 
 }  // namespace

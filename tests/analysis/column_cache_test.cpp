@@ -1,8 +1,10 @@
 #include "analysis/column_cache.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <random>
 
 #include "analysis/column_statistics.h"
+#include "analysis/patient_data.h"
 #include "patient_fixture.h"
 
 namespace somnexa::analysis {
@@ -203,8 +206,120 @@ TEST_F(ColumnCache, CorruptAndMissingFiles) {
     EXPECT_TRUE(cacheRows("2025-01-06", 16).empty());
     EXPECT_TRUE(cacheRows("2025-01-08", 16).empty());
     EXPECT_EQ(cacheRows("2025-01-08", 200), (std::vector<std::string>{"0=20250108220000.hidl"}));
-    // Both days have their file rows, so they count as up to date.
+    // Neither file was read: both days are tried again at the next refresh.
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 2);
+    EXPECT_TRUE(presenter.boxes.empty());
+}
+
+// Each file row keeps the stamp of the file it was read from; a file that
+// could not be read keeps none.
+std::string stampOfRow(storage::TDM& dm, const std::string& day) {
+    storage::Query q;
+    dm.ExecSQL(q, "select Values1 from tColumnData where Code=200 and sDate='" + day + "'",
+               storage::kPatientConnection, true);
+    return q.RecordCount() == 1 ? q.Fields(0).AsString() : "rows: " + std::to_string(q.RecordCount());
+}
+
+TEST_F(ColumnCache, AFileReadAfterItWasRestoredCountsAtLast) {
+    addSession({"2025-01-06 22:00:00", 28800});
+    writeLogFile("2025-01-06 22:00:00", 28800, 1, frameIndex);
+    const std::string file = logFileName("2025-01-06 22:00:00");
+    std::filesystem::copy_file(file, file + ".saved");
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 1);
+    EXPECT_TRUE(cacheRows("2025-01-06", 16).empty());
+    EXPECT_EQ(stampOfRow(dm, "2025-01-06"), "");
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 1);
+
+    // The file comes back, its time of writing kept as a copy would keep it.
+    const auto written = std::filesystem::last_write_time(file);
+    std::filesystem::copy_file(file + ".saved", file, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::last_write_time(file, written);
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 1);
+    EXPECT_EQ(cacheRows("2025-01-06", 16), (std::vector<std::string>{"0=28790", "1=27352", "2=14395", "3=25913"}));
+    EXPECT_EQ(stampOfRow(dm, "2025-01-06"), FileStamp(file));
     EXPECT_EQ(RefreshColumnCache(dm).Computed, 0);
+}
+
+TEST_F(ColumnCache, AFileThatChangesHasItsDayComputedAgain) {
+    addSession({"2025-01-06 22:00:00", 28800});
+    writeLogFile("2025-01-06 22:00:00", 28800, 1, frameIndex);
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 1);
+    EXPECT_EQ(cacheRows("2025-01-06", 16)[0], "0=28790");
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 0);
+
+    // Downloaded again with other samples: same name, same size.
+    const std::string file = logFileName("2025-01-06 22:00:00");
+    const auto written = std::filesystem::last_write_time(file);
+    writeLogFile("2025-01-06 22:00:00", 28800, 1, [](int, int) { return 777; });
+    std::filesystem::last_write_time(file, written + std::chrono::seconds(5));
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 1);
+    EXPECT_EQ(cacheRows("2025-01-06", 16), (std::vector<std::string>{"0=777", "1=777", "2=777", "3=777"}));
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 0);
+}
+
+TEST_F(ColumnCache, ACacheWithoutStampsIsComputedOnceMore) {
+    addSession({"2025-01-06 22:00:00", 28800});
+    writeLogFile("2025-01-06 22:00:00", 28800, 1, frameIndex);
+    RefreshColumnCache(dm);
+    // As a cache written before stamps were kept holds it.
+    exec("update tColumnData set Values1 = null where Code = 200");
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 1);
+    EXPECT_EQ(cacheRows("2025-01-06", 16).size(), 4u);
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 0);
+}
+
+// Another program holds the patient database for writing: the figures are
+// computed from the files all the same and kept on the connection, the file
+// is left as it was, and the result says that nothing was stored.
+TEST_F(ColumnCache, ADatabaseThatCannotBeWrittenStillGivesTheFigures) {
+    addSession({"2025-01-06 22:00:00", 28800});
+    addSession({"2025-01-08 22:00:00", 28800});
+    writeLogFile("2025-01-06 22:00:00", 28800, 1, frameIndex);
+    writeLogFile("2025-01-08 22:00:00", 28800, 1, frameIndex);
+    // One day is in the cache already.
+    const std::string day8 = "2025-01-08";
+    std::filesystem::rename(logFileName("2025-01-06 22:00:00"), logFileName("2025-01-06 22:00:00") + ".away");
+    RefreshColumnCache(dm);
+    std::filesystem::rename(logFileName("2025-01-06 22:00:00") + ".away", logFileName("2025-01-06 22:00:00"));
+    ASSERT_EQ(cacheRows(day8, 16).size(), 4u);
+
+    dm.conn1.setBusyTimeout(10);
+    ASSERT_TRUE(dm.ConnectDatabase(storage::kPatientConnection));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dm.PatientDBPath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const CacheRefreshResult r = RefreshColumnCache(dm);
+    EXPECT_EQ(r.Computed, 1);
+    EXPECT_FALSE(r.Stored);
+    EXPECT_TRUE(r.Complete);
+    EXPECT_NE(r.StoreError.find("in use by another program"), std::string::npos) << r.StoreError;
+    EXPECT_TRUE(presenter.boxes.empty());
+    EXPECT_EQ(cacheRows("2025-01-06", 16), (std::vector<std::string>{"0=28790", "1=27352", "2=14395", "3=25913"}));
+    EXPECT_EQ(cacheRows(day8, 16).size(), 4u);
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 0);
+    // Reconnected, as the pages and the patient block reading do, the
+    // figures are still there.
+    ASSERT_TRUE(dm.ConnectDatabase(storage::kPatientConnection));
+    EXPECT_EQ(cacheRows("2025-01-06", 16), (std::vector<std::string>{"0=28790", "1=27352", "2=14395", "3=25913"}));
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 0);
+    TPatientData data;
+    data.Dates = {at("2025-01-06")};
+    ComputePatientData(dm, kPatientID, data);
+    EXPECT_EQ(data.Analysis[0].Parameter(16, 0), 28790.0);
+
+    // The file itself holds the day of before only.
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "select count(*) from tColumnData where sDate = '2025-01-06' and Code = 16", -1,
+                                 &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
+    sqlite3_finalize(stmt);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
 
 TEST_F(ColumnCache, FileWithAForeignStartTimeIsNotRead) {

@@ -6,6 +6,7 @@
 
 #include "analysis/column_cache.h"
 #include "analysis/period_figures.h"
+#include "analysis/therapy_day.h"
 #include "patient_fixture.h"
 
 namespace somnexa::analysis {
@@ -73,6 +74,45 @@ TEST_F(PatientData, OneDay) {
     EXPECT_EQ(day.Parameter(16, 2), 950.0);
     EXPECT_EQ(day.Parameter(17, 0), 305.0);
     EXPECT_TRUE(presenter.boxes.empty());
+}
+
+// Rows no download writes: a start far outside the calendar, no start, a
+// negative or absurd length. They are named, and every figure is computed
+// from the other rows as if they were not there.
+TEST_F(PatientData, DamagedSessionRowsAreSkippedAndNamed) {
+    addSession({"2025-01-06 22:00:00", 28800, 0, 80});
+    writeLogFile("2025-01-06 22:00:00", 28800, 1, [](int f, int code) { return code == 16 ? 900 + f % 7 : 40; });
+    addEvent("2025-01-06 23:00:00", 9);
+    exec("insert into tSession (OpenTime, Times, WorkMode) values (1000000000000, 1500, 0)");
+    exec("insert into tSession (OpenTime, Times, WorkMode) values (-1e300, 1500, 0)");
+    exec("insert into tSession (OpenTime, Times, WorkMode) values (null, 1500, 0)");
+    exec("insert into tSession (OpenTime, Times, WorkMode) values (#2025-01-06 23:00:00#, -60, 0)");
+    exec("insert into tSession (OpenTime, Times, WorkMode) values (#2025-01-06 23:00:00#, 2000000000, 0)");
+    exec("insert into tSession (OpenTime, Times, WorkMode) values (2958465.5, 100, 0)");
+
+    const std::vector<DamagedSession> damaged = FindDamagedSessions(dm);
+    ASSERT_EQ(damaged.size(), 6u);
+    EXPECT_EQ(damaged[0].SessionID, 2);
+    EXPECT_EQ(DamagedSessionText(damaged[0]), "The session 2 (start 1e+12, 1500 seconds) is damaged and was skipped.");
+    EXPECT_EQ(damaged[4].Times, 2000000000);
+
+    const CacheRefreshResult cache = RefreshColumnCache(dm);
+    EXPECT_EQ(cache.Days, 1);
+    EXPECT_TRUE(cache.Complete);
+    storage::Query pieces;
+    EXPECT_EQ(dm.ExecSQL(pieces, DayPieceQueryAllDays(), storage::kPatientConnection, true), 1);
+    EXPECT_EQ(dm.ExecSQL(pieces, DayPieceQueryRange("2025-01-01", "2025-01-31"), storage::kPatientConnection, true), 1);
+    const TPatientData data = compute({"2025-01-06"});
+    EXPECT_EQ(data.Sessions.size(), 1u);
+    EXPECT_EQ(data.UseSeconds, 28800.0);
+    ASSERT_EQ(data.Analysis.size(), 1u);
+    EXPECT_EQ(data.Analysis[0].EventCount(9), 1);
+    EXPECT_EQ(data.Analysis[0].Parameter(16, 0), 906.0);
+    EXPECT_TRUE(DayHasLogFile(dm, "2025-01-06"));
+    DateTime start, end;
+    DaySessionRange(dm, at("2025-01-06"), start, end);
+    EXPECT_EQ(start, at("2025-01-06 22:00:00"));
+    EXPECT_TRUE(presenter.boxes.empty()) << presenter.boxes[0].text;
 }
 
 TEST_F(PatientData, SessionsAllStartingOnTheFirstDayShareItsColumnStatistics) {

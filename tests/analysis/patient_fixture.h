@@ -103,7 +103,8 @@ protected:
                        storage::kPatientConnection, true) > 0)
             for (q.First(); !q.Eof(); q.Next()) {
                 std::string row = q.FieldByName("DataMode").AsString() + "=" + q.FieldByName("Values").AsString();
-                if (!q.FieldByName("Values1").IsNull()) row += "," + q.FieldByName("Values1").AsString();
+                // A file row's Values1 is the stamp of its file, which the tests look at on their own.
+                if (code != 200 && !q.FieldByName("Values1").IsNull()) row += "," + q.FieldByName("Values1").AsString();
                 rows.push_back(row);
             }
         return rows;

@@ -108,7 +108,8 @@ TEST(PeriodFigures, SeveralDaysMeansCountOnlyDaysWithPressure) {
             {"2025-01-06", 2, 3, 0, 1, {1500, 1400, 1000, 1300}, {300, 0, 140, 0}},
         },
         36000, 3);
-    const PeriodFigures f = ComputePeriodFigures(data);
+    // Percentiles of the pooled samples, not shares of the period's maximum.
+    const PeriodFigures f = ComputePeriodFigures(data, FigureRules::ByDayCount, {1420, 1350, 390, 360});
     EXPECT_FALSE(f.SingleDay);
     EXPECT_EQ(f.DaysWithPressure, 2);
     EXPECT_DOUBLE_EQ(f.MaxP, 15.0);
@@ -118,9 +119,9 @@ TEST(PeriodFigures, SeveralDaysMeansCountOnlyDaysWithPressure) {
     const auto report = ReportFigureTexts(f);
     EXPECT_EQ(TextOf(report, "mmoDate"), "2025-01-06 - 2025-01-08");
     EXPECT_EQ(TextOf(report, "mmoAvgP"), "9.0");
-    EXPECT_EQ(TextOf(report, "mmo95thP"), "14.3");  // 95 % of the maximum, 14.25
+    EXPECT_EQ(TextOf(report, "mmo95thP"), "14.2");
     EXPECT_EQ(TextOf(report, "mmo90thP"), "13.5");
-    EXPECT_EQ(TextOf(report, "mmo95thF"), "38.0");
+    EXPECT_EQ(TextOf(report, "mmo95thF"), "39.0");
     EXPECT_EQ(TextOf(report, "mmo90thF"), "36.0");
     EXPECT_EQ(TextOf(report, "mmoCountAHI"), "6");
     EXPECT_EQ(TextOf(report, "mmoAHI"), "0.60");
@@ -132,8 +133,8 @@ TEST(PeriodFigures, SeveralDaysMeansCountOnlyDaysWithPressure) {
     EXPECT_EQ(TextOf(table, "lblAI"), "0.3(3)");
     EXPECT_EQ(TextOf(table, "lblAHI"), "0.6(6)");
     EXPECT_EQ(TextOf(table, "lblFI"), "0.1");
-    EXPECT_EQ(TextOf(table, "lbl95thP"), "14.3");
-    EXPECT_EQ(TextOf(table, "lbl95thF"), "38");
+    EXPECT_EQ(TextOf(table, "lbl95thP"), "14.2");
+    EXPECT_EQ(TextOf(table, "lbl95thF"), "39.0");
 }
 
 TEST(PeriodFigures, NoPressureMeansReadZero) {
@@ -152,9 +153,10 @@ TEST(PeriodFigures, NoUseCountsPerSecond) {
 
 TEST(PeriodFigures, RangeOfOneDayTakesThePeriodRules) {
     const TPatientData data = selection({{"2025-01-06", 1, 0, 0, 0, {1000, 980, 800, 950}, {}}}, 3600);
-    const PeriodFigures f = ComputePeriodFigures(data, FigureRules::Period);
+    const PeriodFigures f = ComputePeriodFigures(data, FigureRules::Period, {985, 970, 0, 0});
     EXPECT_FALSE(f.SingleDay);
-    EXPECT_DOUBLE_EQ(f.P95, 9.5);
+    EXPECT_DOUBLE_EQ(f.P95, 9.85);
+    EXPECT_DOUBLE_EQ(f.P90, 9.7);
     EXPECT_DOUBLE_EQ(f.AvgP, 8.0);
     const auto table = TableFigureTexts(f);
     EXPECT_EQ(TextOf(table, "lblUsingDate"), "2025-01-06  -  2025-01-06");

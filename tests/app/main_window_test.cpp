@@ -2,10 +2,14 @@
 // window messages, the footer, the window buttons and the minimum size.
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTextBrowser>
 #include <QFile>
 #include <QMouseEvent>
 
+#include "app/help_window.h"
 #include "app/main_window.h"
+#include "app/qt_presenter.h"
 #include "app/window_message.h"
 #include "app_fixture.h"
 
@@ -169,6 +173,18 @@ TEST_F(MainWindowTest, AnalysisWithUseShowsItsPageWhenThereIsOne) {
     EXPECT_TRUE(analysis->isVisible());
 }
 
+TEST_F(MainWindowTest, ADamagedSessionRowDoesNotHideTheOthers) {
+    openPatientWithSessions({3600});
+    ASSERT_EQ(exec("insert into tSession (OpenTime, Times, WorkPress) values (1000000000000, 1500, 80)",
+                   storage::kPatientConnection),
+              1);
+    auto* analysis = new ProbePage(*context, main.get());
+    main->setPage(4, analysis);
+    main->SelectItem(4);
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text;
+    EXPECT_EQ(main->currentItem(), 4);
+}
+
 TEST_F(MainWindowTest, ChangePageMessagesSelectItemsAndIgnoreOtherNumbers) {
     PostMessage(main.get(), msg::WM_CHANGE_PAGE, 2);
     EXPECT_EQ(main->currentItem(), 0);  // posted: handled by the event loop
@@ -210,6 +226,34 @@ TEST_F(MainWindowTest, CloseAsksFirstAndEndsOnlyOnYes) {
     EXPECT_EQ(boxes.boxes[0].kind, storage::BoxKind::Question);
 }
 
+TEST_F(MainWindowTest, AConfirmedCloseStopsRunningWorkFirstAndEndsWhenItHasStopped) {
+    QObject owner;
+    bool running = true;
+    std::vector<std::function<void()>> stops;
+    context->exitGuards.push_back({&owner, [&] { return running; }, [&](std::function<void()> done) {
+                                       stops.push_back(std::move(done));
+                                   }});
+    boxes.answers = {false};
+    main->btnCloseClick();
+    EXPECT_TRUE(stops.empty());  // No: nothing is stopped
+    boxes.answers = {true};
+    main->btnCloseClick();
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_TRUE(terminations.empty());  // not while the work runs
+    running = false;
+    stops[0]();
+    EXPECT_EQ(terminations, std::vector<int>{0});
+}
+
+TEST_F(MainWindowTest, AMessageBoxComesAboveAWindowKeptOnTop) {
+    QWidget onTop(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    auto plain = makeMessageBox(storage::BoxKind::Question, QStringLiteral("Q"), QStringLiteral("T"), main.get());
+    EXPECT_FALSE(plain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    onTop.show();
+    auto box = makeMessageBox(storage::BoxKind::Question, QStringLiteral("Q"), QStringLiteral("T"), main.get());
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 TEST_F(MainWindowTest, HelpOpensTheHelpFileOrReportsThatItIsMissing) {
     main->btnHelpClick();
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -219,9 +263,39 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileOrReportsThatItIsMissing) {
 
     folder.addBuiltFile("help.html");
     main->btnHelpClick();
-    ASSERT_EQ(openedUrls.size(), 1u);
-    EXPECT_EQ(openedUrls[0].toLocalFile(), folder.file(QStringLiteral("help.html")));
+    // The program's own window, not the desktop's browser (there may be none).
+    EXPECT_TRUE(openedUrls.empty());
+    auto* help = dynamic_cast<HelpWindow*>(main->helpWindow());
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->browser()->source().toLocalFile(), folder.file(QStringLiteral("help.html")));
+    EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("Patient Info")));
     EXPECT_EQ(boxes.boxes.size(), 1u);
+    main->btnHelpClick();  // shown again, not a second window
+    EXPECT_EQ(main->helpWindow(), help);
+    EXPECT_EQ(main->findChildren<QDialog*>().size(), 1);
+}
+
+TEST_F(MainWindowTest, HelpOpensAtTheSectionOfTheLanguageInUse) {
+    folder.addBuiltFile("help.html");
+    for (auto [code, section] : {std::pair{1, "zh"}, std::pair{3, "en"}}) {
+        context->LanguageCode = code;
+        main->btnHelpClick();
+        auto* help = dynamic_cast<HelpWindow*>(main->helpWindow());
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->browser()->source().fragment(), QString::fromLatin1(section));
+        delete help;
+    }
+}
+
+TEST_F(MainWindowTest, TheMaximiseButtonMaximisesAndRestores) {
+    main->show();
+    main->showNormal();
+    ASSERT_FALSE(main->isMaximized());
+    main->btnMaxClick();
+    EXPECT_TRUE(main->isMaximized());
+    main->btnMaxClick();
+    EXPECT_FALSE(main->isMaximized());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "app/qt_presenter.h"
 #include "app/qv_form.h"
@@ -57,16 +58,23 @@ TEST(MessageBoxWidgets, KindsGiveTheirIconsAndButtons) {
         storage::BoxKind kind;
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
     } cases[] = {
-        {storage::BoxKind::Info, QMessageBox::Information, QMessageBox::Ok},
-        {storage::BoxKind::Warning, QMessageBox::Warning, QMessageBox::Ok},
-        {storage::BoxKind::Error, QMessageBox::Critical, QMessageBox::Ok},
-        {storage::BoxKind::Question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
+        {storage::BoxKind::Info, QMessageBox::Information, QMessageBox::Ok, QMessageBox::NoButton},
+        {storage::BoxKind::Warning, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton},
+        {storage::BoxKind::Error, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::NoButton},
+        {storage::BoxKind::Question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes},
+        {storage::BoxKind::QuestionDefaultNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+         QMessageBox::No},
     };
     for (const auto& c : cases) {
         auto box = makeMessageBox(c.kind, QStringLiteral("Caption"), QStringLiteral("Text"), nullptr);
         EXPECT_EQ(box->icon(), c.icon);
         EXPECT_EQ(box->standardButtons(), c.buttons);
+        if (c.defaultButton != QMessageBox::NoButton) {
+            ASSERT_NE(box->defaultButton(), nullptr);
+            EXPECT_EQ(box->standardButton(box->defaultButton()), c.defaultButton);
+        }
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Caption"));
         EXPECT_EQ(box->text(), QStringLiteral("Text"));
         EXPECT_TRUE(box->detailedText().isEmpty());

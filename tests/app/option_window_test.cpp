@@ -3,6 +3,7 @@
 // language page and the navigator.
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include "app/option_save.h"
 #include "app/option_system_page.h"
@@ -157,6 +158,28 @@ TEST_F(OptionWindowTest, HoverMarksFollowTheMouseAndChoosingHidesThem) {
     window.hoverOver(kDiagramPageTag);
     window.ChoosePage(kDiagramPageTag);
     EXPECT_FALSE(window.hoverMark()->isVisible());
+}
+
+TEST_F(OptionWindowTest, TheMouseMovingOverTheNavigatorMarksEachItemOnceAndKeepsTheWindowAlive) {
+    // Real mouse events, so the marks appearing under the mouse produce the
+    // Enter and Leave events a screen would.
+    TfrmOption window(*context, kSystemPageTag);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int round = 0; round < 3; ++round) {
+        for (int tag : {kSystemPageTag, kDiagramPageTag}) {
+            QWidget* item = window.navigatorItem(tag);
+            for (QPoint at : {QPoint(4, 4), item->rect().center(), QPoint(item->width() - 4, item->height() - 4)}) {
+                QTest::mouseMove(&window, item->mapTo(&window, at));
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(window.hoverMark()->isVisible()) << tag;
+                EXPECT_EQ(window.hoverMark()->parentWidget(), item) << tag;
+            }
+        }
+        QTest::mouseMove(&window, QPoint(window.width() - 10, 10));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.hoverMark()->isVisible());
+    }
 }
 
 TEST_F(OptionWindowTest, TheSystemPageOffersBothLanguagesTranslatedAndSelectsTheRunningOne) {

@@ -35,7 +35,7 @@ TEST(Startup, CreatesTheDataModuleTheMainWindowAndThePagesInOrder) {
     ASSERT_EQ(run.start(), Program::Start::Running);
     const std::vector<std::string> expected = {"TDM",         "frmMain",        "InitApplication", "InitApplication",
                                                "frmHomePage", "frmOpenPatient", "frmNewPatient",
-                                               "frmDownData"};
+                                               "frmDownData", "frmAnalysis"};
     EXPECT_EQ(run.program->context()->startupSteps, expected);
     TfrmMain* main = run.program->mainWindow();
     ASSERT_NE(main, nullptr);

@@ -120,5 +120,35 @@ TEST_F(DiagramLoader, SystemFlagSelectsTheSystemRowsAndNamesAreCutToTwentyBytes)
     EXPECT_EQ(fixedText(infos[0].Name), "A name that is much ");
 }
 
+// Texts are cut at characters, whatever the script: a Chinese name keeps up
+// to twenty characters in the texts, and the byte fields of the record hold
+// as many whole characters as fit.
+TEST_F(DiagramLoader, TextsAreCutAtCharactersNotBytes) {
+    struct Case {
+        std::string stored, kept;
+    };
+    const std::string seven = "实时压力波形图";  // 7 characters, 21 bytes
+    const std::string twenty = "一二三四五六七八九十一二三四五六七八九十";
+    for (const Case& c : {Case{seven, seven}, Case{twenty, twenty}, Case{twenty + "多余", twenty},
+                          Case{"Pressure 压力 at the mask", "Pressure 压力 at the m"}}) {
+        ASSERT_EQ(exec("update tDiagram set [Name]=" + storage::QuotedStr(c.stored) + ", Units=" +
+                       storage::QuotedStr(c.stored) + ", TextFormatY=" + storage::QuotedStr(c.stored) +
+                       " where [Type]=1 and CodePos=0"),
+                  1);
+        arTChannleInfo infos;
+        std::vector<DiagramTexts> texts;
+        ASSERT_EQ(LoadChannelInfos(dm, kRealtimeDiagrams, false, infos, &texts), 2);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0].Name, c.kept);
+        EXPECT_EQ(texts[0].Units, c.kept);
+        EXPECT_EQ(texts[0].TextFormatY, c.kept);
+        EXPECT_EQ(texts[1].Name, "Flow");
+        // The record's 20-byte field: whole characters only, a prefix of the texts.
+        const std::string field = fixedText(infos[0].Name);
+        EXPECT_EQ(c.kept.rfind(field, 0), 0u) << field;
+        EXPECT_GE(field.size(), c.kept.size() < 20 ? c.kept.size() : 18u) << field;
+    }
+}
+
 }  // namespace
 }  // namespace somnexa::charts

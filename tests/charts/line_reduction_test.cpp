@@ -109,6 +109,42 @@ TEST(LineReduction, DrawsTheSamePixelsAsEverySample) {
     }
 }
 
+// A segment handed over only up to just past the right edge, with its whole
+// sample count, lands every sample on the same column: the same pixels on
+// both drawing paths, and the same read-out.
+TEST(LineReduction, BeginningOfALongSegmentDrawsLikeTheWholeSegment) {
+    test::ensureGuiApp();
+    for (const Fixture& f : fixtures()) {
+        for (bool reduce : {true, false}) {
+            const QImage whole = render(f, reduce);
+            Fixture cut = f;
+            std::vector<std::int64_t> counts;
+            for (arTPoint& segment : cut.series) {
+                counts.push_back(static_cast<std::int64_t>(segment.size()));
+                // Samples of the shown span and a pixel column and two seconds more.
+                const std::int64_t keep = (f.timeLength + f.timeLength / (f.width - 150) + 2 - segment.front().x) * f.rate;
+                if (keep > 0 && keep < static_cast<std::int64_t>(segment.size())) segment.resize(static_cast<std::size_t>(keep));
+            }
+            FixedChartHost host(f.width, 160);
+            TQvDiagrams chart(host);
+            chart.DiagramModel = kLineChart;
+            chart.Rows = 4;
+            chart.Cols = 60;
+            chart.DigitalMin = 0;
+            chart.DigitalMax = 4095;
+            chart.MinY = 0;
+            chart.MaxY = 40;
+            chart.TimeLength = f.timeLength;
+            chart.Rate = f.rate;
+            chart.LineColor = 0xB44600;
+            chart.reduceLines = reduce;
+            chart.SetData(cut.series, counts);
+            chart.ReDrawDiagram();
+            EXPECT_EQ(differingPixels(whole, chart.image()), 0) << f.name << (reduce ? " reduced" : " full");
+        }
+    }
+}
+
 TEST(LineReduction, KeepsAtMostFourVerticesPerColumn) {
     const arTPoint many = samples(0, 100000, [](int j) { return (j * 7919) % 4096; });
     const SegmentLayout layout(100000, 150, 500);

@@ -186,6 +186,61 @@ TEST_F(OptDiagram, NameLongerThanTwentyCharactersIsListedCutAndCannotBeSaved) {
     EXPECT_EQ(rowText("[Type]=1 and CodePos=0"), before);
 }
 
+// A Chinese chart name of more than six characters (over 20 bytes) is
+// listed whole, shown whole and saved like any other.
+TEST_F(OptDiagram, ChineseNamesAreListedWholeAndSaved) {
+    const std::string name = "实时压力波形图";  // 7 characters, 21 bytes
+    const std::string units = "厘米水柱压力单位显示";
+    ASSERT_EQ(exec("update tDiagram set [Name]=" + storage::QuotedStr(name) + ", Units=" + storage::QuotedStr(units) +
+                   " where [Type]=1 and CodePos=0"),
+              1);
+    TfrmOptDiagram& p = open();
+    EXPECT_EQ(p.cobList->itemText(0).toStdString(), "Realtime data - " + name);
+    EXPECT_EQ(p.edtName->text().toStdString(), name);
+    EXPECT_EQ(p.edtUnits->text().toStdString(), units);
+    const std::string renamed = "病人面罩压力趋势波形图表显示一二三四五六";  // 20 characters
+    p.edtName->setText(QString::fromStdString(renamed));
+    p.edtRows->setValue(7);
+    EXPECT_EQ(save(1, 0), 0);
+    exec("select * from tDiagram where [Type]=1 and CodePos=0");
+    EXPECT_EQ(q.FieldByName("Name").AsString(), renamed);
+    EXPECT_EQ(q.FieldByName("Rows").AsInteger(), 7);
+    EXPECT_EQ(p.cobList->itemText(0).toStdString(), "Realtime data - " + renamed);
+    // Saved again as shown: the row stays whole.
+    EXPECT_EQ(save(1, 0), 0);
+    exec("select * from tDiagram where [Type]=1 and CodePos=0");
+    EXPECT_EQ(q.FieldByName("Name").AsString(), renamed);
+    EXPECT_EQ(q.FieldByName("Units").AsString(), units);
+}
+
+// The editors take no more than the page can load again, so what is saved
+// is what is shown, and a second save changes nothing.
+TEST_F(OptDiagram, EditorsTakeNoMoreThanTheLoaderKeeps) {
+    TfrmOptDiagram& p = open();
+    EXPECT_EQ(p.edtName->maxLength(), 20);
+    EXPECT_EQ(p.edtChannleName->maxLength(), 50);
+    EXPECT_EQ(p.edtUnits->maxLength(), 20);
+    EXPECT_EQ(p.edtTextFormat->maxLength(), 20);
+    const QString longText = QStringLiteral("A unit text far longer than twenty");
+    p.edtName->setText(longText);
+    p.edtUnits->setText(longText);
+    p.edtTextFormat->setText(QStringLiteral("0.000000000000000000000000"));
+    ASSERT_EQ(save(1, 0), 0);
+    exec("select * from tDiagram where [Type]=1 and CodePos=0");
+    const std::string name = q.FieldByName("Name").AsString();
+    const std::string units = q.FieldByName("Units").AsString();
+    const std::string format = q.FieldByName("TextFormatY").AsString();
+    EXPECT_EQ(name, "A unit text far long");
+    EXPECT_EQ(p.edtName->text().toStdString(), name);
+    EXPECT_EQ(p.edtUnits->text().toStdString(), units);
+    EXPECT_EQ(p.edtTextFormat->text().toStdString(), format);
+    ASSERT_EQ(save(1, 0), 0);
+    exec("select * from tDiagram where [Type]=1 and CodePos=0");
+    EXPECT_EQ(q.FieldByName("Name").AsString(), name);
+    EXPECT_EQ(q.FieldByName("Units").AsString(), units);
+    EXPECT_EQ(q.FieldByName("TextFormatY").AsString(), format);
+}
+
 TEST_F(OptDiagram, TwoChartsOfOneNameAreRefusedAndLeftAsTheyWere) {
     ASSERT_EQ(exec("update tDiagram set [Name]='Flow' where [Type]=1 and CodePos=0"), 1);
     TfrmOptDiagram& p = open();

@@ -3,10 +3,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "../records/image_builder.h"
+#include "records/data_file_header.h"
 #include "tool_runner.h"
 
 namespace somnexa {
@@ -106,6 +108,39 @@ TEST(ToolDecodeSession, LogSessionThenDump) {
     ASSERT_EQ(values.size(), 10);
     EXPECT_EQ(values[0].toInt(), 40);
     EXPECT_EQ(values[9].toInt(), 49);
+}
+
+// A damaged file: bytes of no character in a channel name, a start time that
+// is no moment at all.
+TEST(ToolDecodeSession, DumpOfDamagedNamesAndStartTimes) {
+    TempDir dir;
+    ImageBuilder img(kSectorSize);
+    img.unit().headerB(42, 2019, 10, 31, 22, 15, 3);
+    for (int i = 0; i < 11; ++i) img.b(encodeSampleB(16, static_cast<std::uint32_t>(i * 20), 900));
+    const std::string image = img.write(dir.file("s.img"));
+    ASSERT_EQ(runTool({"decode-session", "--region", "B", image, "--out", dir.path().string()}).exitCode, 0);
+    const std::string file = dir.file("20191031221503.hidl");
+    const auto patch = [&file](std::streamoff at, const void* bytes, std::size_t n) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(at);
+        f.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(n));
+    };
+    // "Pr", a lone 0xFF, a cut two-byte sequence, an overlong "/", "中", "ss".
+    const char name[] = "Pr\xFF\xC3" "e\xC0\xAF\xE4\xB8\xADss";
+    patch(kChannelOffset, name, sizeof name);
+    const auto d = runTool({"dump", file});
+    ASSERT_EQ(d.exitCode, 0) << d.err;
+    EXPECT_NE(d.out.find(R"("name":"Pr\ufffd\ufffde\ufffd\ufffd中ss")"), std::string::npos) << d.out;
+    EXPECT_EQ(d.out.find('\xFF'), std::string::npos);
+    EXPECT_EQ(QString::fromUtf8(d.out).toUtf8().toStdString(), d.out) << "the output is well-formed UTF-8";
+
+    for (const double start : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e12}) {
+        patch(24, &start, sizeof start);
+        const auto bad = runTool({"dump", file});
+        EXPECT_EQ(bad.exitCode, 1) << start;
+        EXPECT_TRUE(bad.out.empty()) << bad.out;
+        EXPECT_NE(bad.err.find("not a valid data file"), std::string::npos) << bad.err;
+    }
 }
 
 TEST(ToolDecodeSession, RealtimeSessionWithRate) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace somnexa::testing {
@@ -17,10 +18,17 @@ struct ToolResult {
     QJsonDocument json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)); }
 };
 
-inline ToolResult runTool(const std::vector<std::string>& args) {
+// env: variables set for the tool on top of the test's own environment.
+inline ToolResult runTool(const std::vector<std::string>& args,
+                          const std::vector<std::pair<std::string, std::string>>& env = {}) {
     QStringList list;
     for (const auto& a : args) list << QString::fromStdString(a);
     QProcess p;
+    if (!env.empty()) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : env) e.insert(QString::fromStdString(name), QString::fromStdString(value));
+        p.setProcessEnvironment(e);
+    }
     p.start(QStringLiteral(SOMNEXA_TOOL), list);
     p.waitForFinished(120000);
     ToolResult r;

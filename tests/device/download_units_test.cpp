@@ -166,13 +166,16 @@ TEST_F(StoreSessionTest, WritesTheSessionAndItsEvents) {
     int rows = 0;
     StoreOptions options;
     options.savedEvents = &saved;
-    options.afterRow = [&] { ++rows; };
+    options.beforeStore = [&] {
+        ++rows;
+        return true;
+    };
     const auto r = StoreSessionRows(dm, session, {}, options);
     ASSERT_EQ(r.outcome, StoreOutcome::Stored);
     EXPECT_EQ(r.openTime, "2019-10-31 22:00:00");
     EXPECT_EQ(r.realTime, r.openTime);  // no realtime entry
     EXPECT_EQ(r.events, 2);
-    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(rows, 1) << "asked once, before the transaction";
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(text("select OpenTime, RealTime, WorkMode, InspPress, Times, ISlop from tSession"),
               "2019-10-31 22:00:00|2019-10-31 22:00:00|1|120|7200|3");

@@ -233,11 +233,86 @@ TEST_F(DownloadWindowTest, DownloadingThroughThePageWritesFilesAndRows) {
     const int firstId = count("select min(SessionID) from tSession");
     boxes.boxes.clear();
     page->chkCover->click();
+    // Asked first; No (the default) starts nothing.
+    const std::string question =
+        "Forced overlay data: the chosen sessions already stored are downloaded again and replace the stored ones. "
+        "Continue?";
+    page->btnOK->click();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{question});
+    EXPECT_EQ(boxes.boxes[0].kind, storage::BoxKind::QuestionDefaultNo);
+    EXPECT_EQ(page->progressWindow(), nullptr);
+    EXPECT_EQ(count("select min(SessionID) from tSession"), firstId);
+    boxes.boxes.clear();
+    boxes.answers = {true};
     page->btnOK->click();
     ASSERT_TRUE(runUntil([&] { return settled(); }));
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!"});
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{question, "Data download!"}));
     EXPECT_EQ(count("select count(*) from tSession"), sessions);
     EXPECT_GT(count("select min(SessionID) from tSession"), firstId);
+}
+
+TEST_F(DownloadWindowTest, ClosingTheProgramDuringATransferCancelsItCleanlyFirst) {
+    open();
+    chooseDevice();
+    page->lblSelectAll->click();
+    const int storedBefore = count("select count(*) from tSession");
+    devsim::FaultOptions pause;  // the transfer lasts long enough to be interrupted
+    pause.silentAfterReports = 300;
+    pause.silentForMs = 1000;
+    vent->setFaults(pause);
+    page->btnOK->click();
+    ASSERT_TRUE(runUntil([&] {
+        QApplication::processEvents();
+        return page->progressWindow() != nullptr;
+    }));
+    const app::ExitGuard* guard = nullptr;
+    for (const auto& g : context->exitGuards)
+        if (g.owner == page.get()) guard = &g;
+    ASSERT_NE(guard, nullptr);
+    ASSERT_TRUE(guard->busy());
+    bool ended = false;
+    const auto before = vent->commands().size();
+    guard->stop([&] { ended = true; });
+    runUntil([&] {
+        QApplication::processEvents();
+        return ended;
+    }, 60'000);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(guard->busy());
+    EXPECT_EQ(page->workflow().state(), DownloadState::Failed);
+    EXPECT_TRUE(boxes.boxes.empty());
+    bool stopped = false;
+    const auto commands = vent->commands();
+    for (std::size_t i = before; i < commands.size(); ++i) stopped |= commands[i].code == kCmdStop;
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(filesEndingIn(".part"), 0);
+    // Whole sessions only: each stored session has its log file.
+    EXPECT_EQ(count("select count(*) from tSession"), storedBefore + filesEndingIn(".hidl"));
+}
+
+TEST_F(DownloadWindowTest, ShowingThePageAgainDuringATransferKeepsTheTransfer) {
+    open();
+    chooseDevice();
+    page->lblSelectAll->click();
+    const int sessions = page->lstLogData->topLevelItemCount();
+    devsim::FaultOptions pause;
+    pause.silentAfterReports = 300;
+    pause.silentForMs = 1000;
+    vent->setFaults(pause);
+    page->btnOK->click();
+    bool shownAgain = false;
+    ASSERT_TRUE(runUntil([&] { return settled(); }, 3'600'000, [&] {
+        QApplication::processEvents();
+        if (!shownAgain && page->progressWindow() != nullptr) {
+            page->hide();  // another page of the menu, then this one again
+            page->show();
+            shownAgain = true;
+        }
+    }));
+    EXPECT_TRUE(shownAgain);
+    EXPECT_EQ(page->workflow().state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!"});
+    EXPECT_EQ(count("select count(*) from tSession"), sessions);
 }
 
 TEST_F(DownloadWindowTest, TheProgressWindowShowsTransferTimeAndBar) {

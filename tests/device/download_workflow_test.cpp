@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 
 #include "device/hid_protocol.h"
 #include "download_fixture.h"
@@ -413,6 +414,25 @@ TEST_F(DownloadTest, ABusyDeviceRefusesTheIndex) {
     EXPECT_FALSE(workflow->progressVisible());
     EXPECT_TRUE(workflow->rows().empty());
     EXPECT_EQ(imagesLeft(), 0);
+}
+
+// A step that throws while the log index is taken in ends the choice with
+// the reading-error box, in words the user can read.
+TEST_F(DownloadTest, AnExceptionWhileTakingInTheLogIndexSaysReadingFailed) {
+    struct ThrowingView : HookView {
+        void stateChanged(DownloadState state) override {
+            if (state == DownloadState::LoadingRealtimeIndex) throw std::runtime_error("view failed");
+        }
+    } throwing;
+    open();
+    workflow->setView(&throwing);
+    workflow->ChooseDevice(0);
+    clock.advance(10000);
+    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"An error occurred while reading data!"});
+    EXPECT_FALSE(workflow->progressVisible());
+    EXPECT_EQ(imagesLeft(), 0);
+    workflow->setView(&view);
 }
 
 TEST_F(DownloadTest, CancellingTheLogIndexStopsTheDevice) {

@@ -37,9 +37,9 @@ inline std::string writeFile(const std::string& path, const std::vector<std::uin
 
 // The first 64 bytes of every sector of a region, as a header read copies them.
 inline std::vector<std::uint8_t> headerImage(const FlashImage& flash, const FlashRegion& region) {
-    std::vector<std::uint8_t> out(region.sectors() * kHeaderBytes);
+    std::vector<std::uint8_t> out(region.sectors() * kHeaderUnitSize);
     for (std::uint32_t i = 0; i < region.sectors(); ++i)
-        flash.read(region.sectorAddress(i), std::span(out).subspan(i * kHeaderBytes, kHeaderBytes));
+        flash.read(region.sectorAddress(i), std::span(out).subspan(i * kHeaderUnitSize, kHeaderUnitSize));
     return out;
 }
 
@@ -58,9 +58,9 @@ inline FlashImage patternedFlash() {
         FlashImage flash;
         auto bytes = flash.bytes();
         for (std::uint32_t a = 0; a < kFlashSize; ++a) {
-            const std::uint32_t sector = a / kSectorBytes;
-            bytes[a] = static_cast<std::uint8_t>((sector * 7 + a % kSectorBytes) & 0x7F);
-            if (a % kSectorBytes == 0) bytes[a] = static_cast<std::uint8_t>(0x80 | (sector & 0x7F));
+            const std::uint32_t sector = a / kSectorSize;
+            bytes[a] = static_cast<std::uint8_t>((sector * 7 + a % kSectorSize) & 0x7F);
+            if (a % kSectorSize == 0) bytes[a] = static_cast<std::uint8_t>(0x80 | (sector & 0x7F));
         }
         return flash;
     }();

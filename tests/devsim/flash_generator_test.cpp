@@ -101,7 +101,7 @@ RingShape shapeOf(const FlashImage& flash, const FlashRegion& region) {
         previousErased = erased;
     }
     s.firstWritten = !flash.sectorErased(region.start);
-    s.lastWritten = !flash.sectorErased(region.end - kSectorBytes);
+    s.lastWritten = !flash.sectorErased(region.end - kSectorSize);
     return s;
 }
 
@@ -161,7 +161,7 @@ TEST(FlashGenerator, RealisticNightsOverwriteTheOldestRealtimeData) {
         overwritten += !s.realtimeRange.complete();
         EXPECT_TRUE(s.logRange.complete()) << "the log region holds weeks";
     }
-    EXPECT_EQ(realtimeBytes, kRegionA.size() - 2 * kSectorBytes) << "full but for the erased gap";
+    EXPECT_EQ(realtimeBytes, kRegionA.size() - 2 * kSectorSize) << "full but for the erased gap";
     EXPECT_GT(overwritten, 0);
     EXPECT_TRUE(g.sessions.back().realtimeRange.complete());
     const RingShape s = shapeOf(g.flash, kRegionA);

@@ -92,7 +92,7 @@ protected:
 TEST_F(LinkOverSimulator, HeaderImagesReadThroughTheLinkIndexTheGeneratedSessions) {
     plugIn();
     const std::string file = dir_.file("headers-b.img");
-    ASSERT_EQ(link_->StartRead(file, device::kRegionBStart, device::kRegionBHeaderBytes, device::kRegionBHeaders), 0);
+    ASSERT_EQ(link_->StartRead(file, kRegionBStart, kRegionBHeaderBytes, device::kRegionBHeaders), 0);
     runTransfer();
     ASSERT_EQ(inbox_.endings().size(), 1u);
     EXPECT_EQ(inbox_.endings()[0].wParam, 3);
@@ -134,8 +134,8 @@ TEST_P(LinkUnderFaults, EndsOnceWithTheFileClosed) {
     VentilatorOptions options;
     GetParam().set(options.faults);
     plugIn(options);
-    const std::uint32_t address = kRegionA.start + 16 * kSectorBytes;
-    const std::uint32_t size = 4 * kSectorBytes;
+    const std::uint32_t address = kRegionA.start + 16 * kSectorSize;
+    const std::uint32_t size = 4 * kSectorSize;
     const std::string file = dir_.file("range.img");
     const std::int32_t started = link_->StartRead(file, address, size, device::kRegionARange);
     if (GetParam().expect == Expect::NotStarted) {
@@ -189,7 +189,7 @@ TEST_F(LinkOverSimulator, UnplugMidTransferGivesExactlyOneFailureMessage) {
     options.faults.vanishAfterReports = 40;
     plugIn(options);
     const std::string file = dir_.file("range.img");
-    ASSERT_EQ(link_->StartRead(file, kRegionA.start, 8 * kSectorBytes, device::kRegionARange), 0);
+    ASSERT_EQ(link_->StartRead(file, kRegionA.start, 8 * kSectorSize, device::kRegionARange), 0);
     runTransfer();
     EXPECT_FALSE(link_->imageOpen());
     // The read error (which the download window turns into the failure) or a
@@ -208,8 +208,8 @@ TEST_F(LinkOverSimulator, PacedReportsFromTheDeviceThreadArriveWholeDespiteDrops
     options.reportLatencyUs = 20;
     options.faults.dropEvery = 11;
     plugIn(options);
-    const std::uint32_t address = kRegionA.end - 2 * kSectorBytes;
-    const std::uint32_t size = 4 * kSectorBytes;
+    const std::uint32_t address = kRegionA.end - 2 * kSectorSize;
+    const std::uint32_t size = 4 * kSectorSize;
     const std::string file = dir_.file("paced.img");
     ASSERT_EQ(link_->StartRead(file, address, size, device::kRegionARange), 0);
     runTransfer();
@@ -217,6 +217,36 @@ TEST_F(LinkOverSimulator, PacedReportsFromTheDeviceThreadArriveWholeDespiteDrops
     EXPECT_EQ(inbox_.endings()[0].wParam, 5);
     EXPECT_GT(link_->resendCount(), 0u);
     EXPECT_EQ(readFile(file), testing::rangeImage(generated().flash, kRegionA, address, size));
+}
+
+}  // namespace
+}  // namespace somnexa::devsim
+
+namespace somnexa::devsim {
+namespace {
+
+// Data reports carry no address: when the first report of a request is lost,
+// the second one must not be taken for it, the last request included (whose
+// bytes may fit in one report).
+TEST_F(LinkOverSimulator, ALostReportOfTheLastRequestNeverPutsWrongBytesInTheImage) {
+    const std::uint32_t address = 3764224;
+    plugIn();
+    for (const std::uint32_t size : {26u, 64u, 65u, 128u + 26u, 3u * 128u + 64u}) {
+        // Every other report lost would take the answers of the state query too.
+        for (int dropEvery = 3; dropEvery <= 8; ++dropEvery) {
+            SCOPED_TRACE("size " + std::to_string(size) + ", every " + std::to_string(dropEvery) + " lost");
+            FaultOptions faults;
+            faults.dropEvery = dropEvery;
+            vent_->setFaults(faults);
+            inbox_.messages.clear();
+            const std::string file = dir_.file("short.img");
+            ASSERT_EQ(link_->StartRead(file, address, size, device::kRegionARange), 0);
+            runTransfer();
+            ASSERT_EQ(inbox_.endings().size(), 1u);
+            EXPECT_EQ(inbox_.endings()[0].wParam, 5);
+            EXPECT_EQ(readFile(file), testing::rangeImage(generated().flash, kRegionA, address, size));
+        }
+    }
 }
 
 }  // namespace

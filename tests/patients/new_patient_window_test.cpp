@@ -1,6 +1,8 @@
 #include "patients/new_patient_window.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QTest>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 
 #include "patients/patient_files.h"
+#include "patients/sex_text.h"
 #include "window_fixture.h"
 
 namespace somnexa::patients {
@@ -117,17 +120,73 @@ TEST_F(NewPatientPage, ModifyAndCancel) {
     EXPECT_FALSE(page->edtName->isEnabled());
 }
 
-TEST_F(NewPatientPage, SexStoredInAnotherLanguageSelectsNothing) {
+TEST_F(NewPatientPage, SexStoredInAnyLanguageSelectsItsItemAndSavingNeverEmptiesIt) {
+    struct Case {
+        const char* stored;
+        int item;
+        const char* savedUnchanged;
+    };
+    const Case cases[] = {
+        {"男", 0, "Male"},   {"女", 1, "Female"}, {"Male", 0, "Male"},     {"female", 1, "Female"},
+        {" 女 ", 1, "Female"}, {"M", 2, "M"},       {"Divers", 2, "Divers"},
+    };
     typeNew(QStringLiteral("Li"));
-    page->cobSex->setItemText(0, QStringLiteral("男"));
     page->btnSaveClick();
-    page->ShowPage();
-    EXPECT_EQ(page->cobSex->currentIndex(), 0);
-    // Stored as the Chinese item text, shown with English items.
-    page->cobSex->setItemText(0, QStringLiteral("Male"));
+    for (const Case& c : cases) {
+        for (int kind : {storage::kMasterConnection, storage::kPatientConnection})
+            ASSERT_GE(exec(std::string("update tPatients set Gender='") + c.stored + "'", kind), 0);
+        page->ShowPage();
+        EXPECT_EQ(page->cobSex->currentIndex(), c.item) << c.stored;
+        EXPECT_FALSE(page->cobSex->currentText().isEmpty()) << c.stored;
+        page->btnModifyClick();
+        page->btnSaveClick();
+        for (int kind : {storage::kMasterConnection, storage::kPatientConnection})
+            EXPECT_EQ(exec(std::string("select * from tPatients where Gender='") + c.savedUnchanged + "'", kind), 1)
+                << c.stored;
+    }
+    // A foreign text is offered only for the record that has it.
+    page->btnNewClick();
+    EXPECT_EQ(page->cobSex->count(), 2);
+}
+
+TEST_F(NewPatientPage, ClickingIntoAPartOfTheBirthdayAndTypingDigitsReplacesThatPart) {
+    page->btnNewClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    auto* line = page->dtpBirthday->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    const QFontMetrics metrics(line->font());
+    struct Case {
+        const char* before;  // text in front of the clicked part ("yyyy-MM-dd")
+        const char* typed;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"", "1975", QDate(1975, 1, 1)},
+        {"1975-", "07", QDate(1975, 7, 1)},
+        {"1975-07-", "23", QDate(1975, 7, 23)},
+    };
+    for (const Case& c : cases) {
+        const int x = line->textMargins().left() + 4 + metrics.horizontalAdvance(QString::fromLatin1(c.before)) + 3;
+        QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(x, line->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(page->dtpBirthday, QString::fromLatin1(c.typed));
+        EXPECT_EQ(page->dtpBirthday->date(), c.expected) << c.before;
+    }
+}
+
+TEST_F(NewPatientPage, ARecordWithoutSexStaysWithoutOne) {
+    typeNew(QStringLiteral("Li"));
+    page->btnSaveClick();
+    ASSERT_GE(exec("update tPatients set Gender=''", storage::kPatientConnection), 0);
     page->ShowPage();
     EXPECT_EQ(page->cobSex->currentIndex(), -1);
-    EXPECT_EQ(exec("select * from tPatients where Gender='男'", storage::kPatientConnection), 1);
+}
+
+TEST(SexWordings, ReadsEveryWordingOfTheLanguagesDataAndShowsTheOneInUse) {
+    const SexWordings keysOnly;
+    EXPECT_EQ(keysOnly.read("MALE"), Sex::Male);
+    EXPECT_EQ(keysOnly.read(""), Sex::Unknown);
+    EXPECT_EQ(keysOnly.shown("x"), "x");
 }
 
 TEST_F(NewPatientPage, PhotoIsChosenOnlyWhileEditing) {

@@ -1,6 +1,8 @@
 #include "patients/open_patient_window.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +87,36 @@ TEST_F(PatientList, OpeningSelectsWritesHistoryAndShowsPatientInfo) {
     EXPECT_EQ(posted(), (std::vector<std::pair<int, std::intptr_t>>{{msg::WM_USER_INFO, 0}, {msg::WM_CHANGE_PAGE, 2}}));
 }
 
+TEST_F(PatientList, TheListHighlightsTheSelectedPatientAndEnterOpensTheHighlightedOne) {
+    add("Li");
+    add("Wang");
+    add("Zhao");
+    context->CurrentPatientID = "20120906001";  // Li, the last row
+    for (ListMode mode : {ListMode::Dialog, ListMode::Page}) {
+        auto list = open(mode);
+        ASSERT_TRUE(list->grdList->currentIndex().isValid());
+        EXPECT_EQ(list->entryAt(list->grdList->currentIndex().row()).name, "Li");
+    }
+    context->CurrentPatientID.clear();
+    auto list = open(ListMode::Page);
+    EXPECT_EQ(list->grdList->currentIndex().row(), 0);
+    list->selectRow(1);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->grdList, &enter);
+    EXPECT_EQ(context->CurrentPatientID, "20120906002");
+}
+
+TEST_F(PatientList, TheSexReadsInTheLanguageInUseWhateverLanguageStoredIt) {
+    add("Li");
+    ASSERT_GE(exec("update tPatients set Gender='女'"), 0);
+    auto list = open(ListMode::Page);
+    EXPECT_EQ(list->grdList->model()->index(0, 3).data().toString(), QStringLiteral("Female"));
+    list->selectRow(0);
+    list->btnSelectClick();
+    EXPECT_EQ(context->CurrentPatientCaption, "20120906001, Li, Female, 50");
+    EXPECT_EQ(exec("select * from tPatients where Gender='女'"), 1);  // the stored text stays
+}
+
 TEST_F(PatientList, OpeningAPatientWhoseFileIsGoneRemovesTheRow) {
     add("Li");
     add("Wang");
@@ -128,7 +160,12 @@ TEST_F(PatientList, DeletingTheSelectedPatientClearsTheFooter) {
     EXPECT_TRUE(context->CurrentPatientID.empty());
     EXPECT_TRUE(context->CurrentPatientCaption.empty());
     EXPECT_EQ(posted(), (std::vector<std::pair<int, std::intptr_t>>{{msg::WM_USER_INFO, 0}}));
-    EXPECT_EQ(boxTexts(), std::vector<std::string>(3, "Are you sure you want to delete this patient information?"));
+    const std::string folder = programDir() + "Patients/";
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                              "Delete patient 20120906002, Wang?\nThe patient's folder stays on the disk:\n" + folder + "Wang",
+                              "Delete patient 20120906002, Wang?\nThe patient's folder stays on the disk:\n" + folder + "Wang",
+                              "Delete patient 20120906001, Li?\nThe patient's folder stays on the disk:\n" + folder + "Li"}));
+    for (const auto& box : boxes.boxes) EXPECT_EQ(box.kind, storage::BoxKind::QuestionDefaultNo);
     EXPECT_TRUE(FileExists(programDir() + "Patients/Li/20120906001.mdb"));
 }
 

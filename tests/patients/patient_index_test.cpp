@@ -1,7 +1,9 @@
 #include "patients/patient_index.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -194,6 +196,51 @@ TEST_F(Import, FileInUseIsRefused) {
     ASSERT_TRUE(lock.acquire(file, error));
     EXPECT_FALSE(index.Import(file));
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"File is already in use, please close the data file!"});
+}
+
+// The identifier the file carries in its own tPatients rows.
+std::string idInFile(const std::string& file) {
+    storage::Connection c;
+    std::string error;
+    storage::Query q;
+    if (!c.open(file, error) || c.run("select PatientID from tPatients", &q, error) != 1) return "? " + error;
+    return q.Fields(0).AsString();
+}
+
+TEST_F(Import, AMasterDatabaseInUseLeavesFileAndIndexAsTheyWere) {
+    const std::string file = makeFile("20110101004.mdb", "20110101004");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.file("DBQorvel.mdb").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    dm.conn1.setBusyTimeout(20);
+
+    EXPECT_FALSE(index.Import(file));
+    ASSERT_FALSE(presenter.boxes.empty());
+    EXPECT_EQ(presenter.boxes.back().text, "The patient could not be added to the patient index; nothing was imported.");
+    const std::vector<std::string> texts = boxTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Patient data into success!"), 0);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_EQ(idInFile(file), "20110101004");
+    EXPECT_EQ(count("select * from tPatients"), 0);
+    // Tried again once the other program is done, it goes through.
+    presenter.boxes.clear();
+    EXPECT_TRUE(index.Import(file));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Patient data into success!"});
+}
+
+TEST_F(Import, AFailedRenameTakesBackTheNewIdentifierAndTheIndexRow) {
+    const std::string file = makeFile("20110101004.mdb", "20110101004");
+    // Something that is not a file already bears the new name.
+    fs::create_directories(folder.file("usb/20120906001.mdb/inside"));
+
+    EXPECT_FALSE(index.Import(file));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"The patient data file could not be renamed; nothing was imported."});
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_EQ(idInFile(file), "20110101004");
+    EXPECT_EQ(count("select * from tPatients"), 0);
 }
 
 }  // namespace

@@ -38,6 +38,16 @@ TEST_F(History, NewestEntryPerPatientNewestFirst) {
     EXPECT_EQ(items[1].caption, " 20120901002, Wang, Male, 50");
 }
 
+TEST_F(History, TwoOpeningsInOneSecondListThePatientOnce) {
+    // The later opening, with the patient's new name, stands for both.
+    log("20120901001", "Li", "40", 0.5);
+    log("20120901001", "Li Na", "41", 0.5);
+    log("20120901002", "Wang", "50", 0.5);
+    log("20120901002", "Wang", "50", 0.5);
+    log("20120901002", "Wang", "50", 0.5);
+    EXPECT_EQ(captions(), (std::vector<std::string>{" 20120901002, Wang, Male, 50", " 20120901001, Li Na, Male, 41"}));
+}
+
 TEST_F(History, TenAtMostAndOlderThanHundredDaysGo) {
     for (int i = 0; i < 12; ++i) log("201209010" + std::to_string(10 + i), "P" + std::to_string(i), "30", 12 - i);
     log("20120801001", "Old", "30", 101);

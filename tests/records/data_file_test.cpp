@@ -114,6 +114,50 @@ TEST(DataFile, ReadChannelPointsRepeatsSamplesAndAlignsToTheStart) {
     EXPECT_TRUE(points.empty());
 }
 
+// One pass over the frames gives every channel the points of its own read,
+// for each start and frame limit, with the count a read to the end would give.
+TEST(DataFile, MultiChannelReadEqualsSingleChannelReads) {
+    TempDir dir;
+    const std::string name = writeFile(
+        dir, {testing::channel("Pressure", 16, 0, 1, 20), testing::channel("Leak", 17, 0, 2, 3), testing::channel("Flow", 1, 1, 5, 1)}, 9);
+    TDataFile f;
+    for (std::int32_t start : {0, 1, 2, 3, 7, 20, 30, 40, 61, 179, 500}) {
+        for (std::int32_t maxFrames : {-1, 1, 2, 4}) {
+            for (std::int64_t maxSeconds : {std::int64_t{0}, std::int64_t{5}, std::int64_t{45}}) {
+                std::vector<ChannelRead> reads(4);
+                const int codes[4][2] = {{16, 0}, {17, 0}, {1, 1}, {99, 0}};
+                for (int i = 0; i < 4; ++i) {
+                    reads[i].Code = codes[i][0];
+                    reads[i].CodePos = codes[i][1];
+                    reads[i].MaxSeconds = maxSeconds;
+                }
+                ASSERT_EQ(f.ReadChannelsPoints(reads, name, 7, start, maxFrames), 0);
+                for (int i = 0; i < 4; ++i) {
+                    arTPoint whole;
+                    f.ReadChannelPoints(whole, name, codes[i][0], codes[i][1], 7, start, -1);
+                    EXPECT_EQ(reads[i].FullPoints, static_cast<std::int64_t>(whole.size())) << start << " " << i;
+                    arTPoint expected;
+                    f.ReadChannelPoints(expected, name, codes[i][0], codes[i][1], 7, start, maxFrames);
+                    if (maxSeconds > 0) {
+                        // A prefix of the limited read that covers the seconds asked for.
+                        ASSERT_LE(reads[i].Points.size(), expected.size());
+                        EXPECT_TRUE(std::equal(reads[i].Points.begin(), reads[i].Points.end(), expected.begin()));
+                        const std::size_t rate = i == 0 ? 1 : i == 1 ? 2 : 5;
+                        EXPECT_GE(reads[i].Points.size(), std::min(expected.size(), static_cast<std::size_t>(maxSeconds) * rate))
+                            << start << " " << i;
+                    } else {
+                        EXPECT_EQ(reads[i].Points, expected) << start << " " << maxFrames << " " << i;
+                    }
+                }
+                EXPECT_EQ(reads[3].Rate, 0);
+                EXPECT_TRUE(reads[3].Points.empty());
+            }
+        }
+    }
+    std::vector<ChannelRead> missing(1);
+    EXPECT_EQ(f.ReadChannelsPoints(missing, dir.folder() + "none.hidl", 0, 0, -1), kMissingFile);
+}
+
 TEST(DataFile, ChannelWithZeroPointsPerSampleIsReadAsOne) {
     TempDir dir;
     const std::string name = writeFile(dir, {testing::channel("Pressure", 16, 0, 2, 0)}, 3);

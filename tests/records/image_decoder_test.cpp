@@ -42,8 +42,8 @@ TEST(RotateImage, RegionAHeaderImageStartsAtTheOldestSector) {
     EXPECT_EQ(records[751].Id, 1);
     EXPECT_EQ(records[751].Address, kRegionAStart);
     EXPECT_EQ(records.back().Id, 100);
-    // The image file itself was rewritten oldest first.
-    EXPECT_EQ(LittleEndianValue(std::span(fileBytes(file).data(), 4)), LittleEndianValue(std::span(img.bytes().data() + 300 * 64, 4)));
+    // The rotation happens in memory: the image file is left as the link wrote it.
+    EXPECT_EQ(fileBytes(file), img.bytes());
 }
 
 TEST(RotateImage, RotationOfOneWrapsTheLastUnitToTheRegionStart) {
@@ -258,7 +258,6 @@ TEST(DecodeRealtimeImage, FramesAndEventTiming) {
     EXPECT_EQ(decoder.RealtimeSeconds(), 2);
     EXPECT_EQ(r[0].Size, 8192);
     EXPECT_TRUE(std::filesystem::exists(file)) << "realtime images stay for the start-up clean-up";
-    EXPECT_TRUE(decoder.OutputFileName().empty());
 
     const std::string data = dir.file("20191031235959.hidr");
     ASSERT_EQ(decoder.LastWrittenFile(), data);
@@ -291,7 +290,6 @@ TEST(DecodeRealtimeImage, NoSamplePairsWritesNoFile) {
     arTRealTimeData r;
     ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeSession, r), 1);
     EXPECT_EQ(r[0].Events.size(), 2u);
-    EXPECT_TRUE(decoder.LastWrittenFile().empty());
     std::size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.path().extension() != ".img";
     EXPECT_EQ(files, 0u);

@@ -1,6 +1,7 @@
 #include "storage/data_module.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <filesystem>
@@ -261,6 +262,45 @@ TEST_F(DataModule, FileInUseWhileAConnectionHoldsTheFile) {
     std::string error;
     ASSERT_TRUE(other.open(patient, error)) << error;
     EXPECT_TRUE(FileInUse(patient));
+}
+
+TEST_F(DataModule, ALockOfAnotherProgramIsWaitedForThenNamed) {
+    const std::string patient = folder.file("20191031001.mdb");
+    {
+        Connection waiting;
+        std::string error;
+        ASSERT_TRUE(waiting.open(patient, error)) << error;
+        Query rows;
+        ASSERT_EQ(waiting.run("select 1 as x", &rows, error), 1) << error;
+        // A short write of another program must not fail a statement at once.
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(waiting.handle(), "PRAGMA busy_timeout", -1, &stmt, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_GE(sqlite3_column_int(stmt, 0), 5000);
+        sqlite3_finalize(stmt);
+    }
+
+    // Another program holds the file locked for writing.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(patient.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string inUse = "The database '" + patient + "' is in use by another program.";
+
+    dm.conn1.setBusyTimeout(20);
+    EXPECT_FALSE(dm.ConnectDatabase(kPatientConnection));
+    ASSERT_FALSE(presenter.boxes.empty());
+    EXPECT_NE(presenter.boxes.back().text.find(inUse), std::string::npos) << presenter.boxes.back().text;
+
+    // A lock taken while the connection is open fails the statement with the same words.
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    presenter.boxes.clear();
+    ASSERT_TRUE(dm.ConnectDatabase(kPatientConnection));
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(dm.ExecSQL(q, "select * from tSession", kPatientConnection, true), -1);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_NE(presenter.boxes[0].text.find(inUse), std::string::npos) << presenter.boxes[0].text;
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
 
 TEST_F(DataModule, TransactionsCommitAndRollBack) {

@@ -62,7 +62,7 @@ void fillRegion(FlashImage& flash, const FlashRegion& region, std::vector<Genera
             r.firstSector = v.index;
             r.time = encoded[v.session].sectorTimes[static_cast<std::size_t>(v.index)];
         }
-        r.size += kSectorBytes;
+        r.size += kSectorSize;
     }
 }
 

@@ -104,16 +104,16 @@ void FlashImage::write(std::uint32_t address, std::span<const std::uint8_t> in) 
 }
 
 void FlashImage::eraseSector(std::uint32_t address) {
-    address -= address % kSectorBytes;
+    address -= address % kSectorSize;
     if (address >= kFlashSize) return;
-    std::fill_n(data_.begin() + address, kSectorBytes, std::uint8_t{0xFF});
+    std::fill_n(data_.begin() + address, kSectorSize, std::uint8_t{0xFF});
 }
 
 bool FlashImage::sectorErased(std::uint32_t address) const {
-    address -= address % kSectorBytes;
+    address -= address % kSectorSize;
     if (address >= kFlashSize) return true;
     const auto begin = data_.begin() + address;
-    return std::all_of(begin, begin + kSectorBytes, [](std::uint8_t b) { return b == 0xFF; });
+    return std::all_of(begin, begin + kSectorSize, [](std::uint8_t b) { return b == 0xFF; });
 }
 
 std::optional<std::string> FlashImage::product() const {

@@ -11,25 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "records/flash_map.h"
+
 namespace somnexa::devsim {
 
-inline constexpr std::uint32_t kFlashSize = 16u * 1024u * 1024u;
-inline constexpr std::uint32_t kSectorBytes = 4096;
-inline constexpr std::uint32_t kHeaderBytes = 64;
-
-struct FlashRegion {
-    std::uint32_t start;
-    std::uint32_t end;  // first address past the region
-    std::uint32_t size() const { return end - start; }
-    std::uint32_t sectors() const { return size() / kSectorBytes; }
-    bool contains(std::uint32_t address) const { return address >= start && address < end; }
-    // The address of sector index i of the region (i taken modulo the sector count).
-    std::uint32_t sectorAddress(std::uint32_t i) const { return start + (i % sectors()) * kSectorBytes; }
-};
-
-// Region A: realtime waveforms; region B: session logs.
-inline constexpr FlashRegion kRegionA{0x8000, 0x423000};
-inline constexpr FlashRegion kRegionB{0x423000, 0xFFB000};
+using somnexa::FlashRegion;
+using somnexa::kFlashSize;
+using somnexa::kHeaderUnitSize;
+using somnexa::kRegionA;
+using somnexa::kRegionB;
+using somnexa::kSectorSize;
 
 // The region holding an address, or nullptr outside both.
 const FlashRegion* regionOf(std::uint32_t address);

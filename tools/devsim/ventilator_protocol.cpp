@@ -58,10 +58,10 @@ std::vector<Report> VentilatorProtocol::handle(const Command& command) {
     case kCmdStop:
         return {answerReport(kCmdStop, 0)};
     case kCmdReadHeaders: {
-        const std::uint32_t sector = command.parameter - command.parameter % kSectorBytes;
+        const std::uint32_t sector = command.parameter - command.parameter % kSectorSize;
         const FlashRegion* region = regionOf(sector);
-        const std::uint32_t next = region ? region->sectorAddress((sector - region->start) / kSectorBytes + 1)
-                                          : sector + kSectorBytes;
+        const std::uint32_t next = region ? region->sectorAddress((sector - region->start) / kSectorSize + 1)
+                                          : sector + kSectorSize;
         return {headerOf(sector), headerOf(next)};
     }
     case kCmdReadRange: {

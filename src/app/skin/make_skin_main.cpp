@@ -11,6 +11,7 @@
 
 #include "loading_animation.h"
 #include "skin_painter.h"
+#include "view_pictures.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);  // fonts for the logo
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath(QStringLiteral("rcdata")) || !out.mkpath(QStringLiteral("bitmap"))) {
+    if (!out.mkpath(QStringLiteral("rcdata")) || !out.mkpath(QStringLiteral("bitmap")) ||
+        !out.mkpath(QStringLiteral("toolbar")) || !out.mkpath(QStringLiteral("icons"))) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
@@ -36,7 +38,9 @@ int main(int argc, char** argv) {
         return true;
     };
     if (!save(QStringLiteral("rcdata"), somnexa::skin::drawPngPictures()) ||
-        !save(QStringLiteral("bitmap"), somnexa::skin::drawButtonPictures())) {
+        !save(QStringLiteral("bitmap"), somnexa::skin::drawButtonPictures()) ||
+        !save(QStringLiteral("toolbar"), somnexa::skin::drawToolbarPictures()) ||
+        !save(QStringLiteral("icons"), somnexa::skin::drawIconPictures())) {
         std::fprintf(stderr, "cannot write the skin pictures\n");
         return 1;
     }

@@ -32,6 +32,9 @@ constexpr int kSessionColumns = 3;
 // check boxes; the list ends 95 pixels above the button panel.
 constexpr int kBelowListHeight = 95;
 constexpr int kLinksGap = 10;
+constexpr const char* kOverwriteQuestion =
+    "Forced overlay data: the chosen sessions already stored are downloaded again and replace the stored ones. "
+    "Continue?";
 
 }  // namespace
 
@@ -57,6 +60,12 @@ TfrmDownData::~TfrmDownData() {
 TfrmDowning* TfrmDownData::progressWindow() const { return progress_; }
 
 void TfrmDownData::makeWorkflow(HidBackend& backend, Scheduler& scheduler, const std::string& imageFolder) {
+    // Closing the program during a transfer cancels it as "&Cancel" does.
+    context().exitGuards.push_back({this, [this] { return workflow_ && workflow_->progressVisible(); },
+                                    [this](std::function<void()> done) {
+                                        afterStop_.push_back(std::move(done));
+                                        workflow_->Cancel();
+                                    }});
     DownloadSettings settings;
     settings.dm = &context().dm();
     settings.presenter = &context().presenter();
@@ -240,6 +249,13 @@ void TfrmDownData::build() {
 // ---- showing ---------------------------------------------------------------------
 
 void TfrmDownData::FormShow() {
+    // Shown again while a transfer runs (the menu stays usable): the transfer
+    // keeps its link and its patient; a new link would drop it without a word
+    // to the device.
+    if (workflow_->progressVisible()) {
+        if (progress_) progress_->raise();
+        return;
+    }
     showPatient();
     // A new link: the device list fills at once.
     workflow_->Show();
@@ -287,6 +303,10 @@ void TfrmDownData::lblSelectReverseClick() { workflow_->ReSelect(); }
 void TfrmDownData::btnOKClick() {
     // The workflow reads the patient from the field as it is now.
     workflow_->setPatient(context().CurrentPatientID, ss(edtFind->text()));
+    // Overwriting replaces stored nights with the device's copy: only on purpose.
+    if (chkCover->isChecked() && !edtFind->text().trimmed().isEmpty() &&
+        !context().presenter().AskQuestionDefaultNo(kOverwriteQuestion))
+        return;
     if (!workflow_->StartDownload() && edtFind->text().trimmed().isEmpty()) btnFind->setFocus();
 }
 
@@ -350,11 +370,22 @@ void TfrmDownData::progressChanged(const ProgressFigures& figures) {
 }
 
 void TfrmDownData::progressClosed() {
-    if (!progress_) return;
-    TfrmDowning* window = progress_;
-    progress_ = nullptr;
-    window->hide();
-    window->deleteLater();
+    if (progress_) {
+        TfrmDowning* window = progress_;
+        progress_ = nullptr;
+        window->hide();
+        window->deleteLater();
+    }
+    if (afterStop_.empty()) return;
+    // After the workflow has finished with its own cleanup.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            auto waiting = std::move(afterStop_);
+            afterStop_.clear();
+            for (auto& done : waiting) done();
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- messages and layout ---------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/qv_form.h"
 #include "device/download_workflow.h"
@@ -94,6 +95,7 @@ private:
     QPointer<TfrmDowning> progress_;
     QPointer<QObject> mainWindow_;
     std::function<void()> choosePatient_;
+    std::vector<std::function<void()>> afterStop_;  // waiting for a cancelled transfer to end
     bool filling_ = false;
 };
 

@@ -1,0 +1,138 @@
+// The data views on a whole night: 9 hours of realtime data at 25 a second
+// in two sessions, their log files and about a hundred timed events. Each
+// load is measured twice: reading only the shown window, each session file
+// once ("windowed"), and reading every file to its end once per chart
+// ("whole_files"), the pictures being the same.
+//   ./build/bench/views_bench --benchmark_counters_tabular=true
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "analysis/analysis_records.h"
+#include "app/app_context.h"
+#include "app/init_application.h"
+#include "device/virtual_scheduler.h"
+#include "storage/database_builder.h"
+#include "storage/recording_presenter.h"
+#include "tests/views/night_files.h"
+#include "views/chart_panel.h"
+#include "views/data_view.h"
+#include "views/diagram_info.h"
+
+namespace {
+
+using namespace somnexa;
+using namespace somnexa::views;
+
+struct Night {
+    QTemporaryDir dir;
+    storage::RecordingPresenter boxes;
+    std::unique_ptr<app::AppContext> context;
+    device::VirtualScheduler scheduler;
+    analysis::AnalysisSelection selection;
+    std::unique_ptr<DataView> log;
+
+    Night() {
+        const std::string folder = dir.path().toStdString() + "/";
+        std::string error;
+        storage::createDatabase(folder + "DBQorvel.mdb", storage::DatabaseKind::Master, error);
+        storage::createDatabase(folder + "P1.mdb", storage::DatabaseKind::Patient, error);
+        context = std::make_unique<app::AppContext>(dir.path(), &boxes);
+        app::InitApplication(*context);
+        context->dm().OpenPatientDatabase(folder + "P1.mdb");
+        context->CurrentPatientID = "P1";
+        test::addNightSession(context->dm(), folder, "2026-03-01 22:40:00", 4 * 3600);
+        test::addNightSession(context->dm(), folder, "2026-03-02 02:45:00", 5 * 3600);
+        for (int i = 0; i < 100; ++i) {
+            const DateTime t = test::at("2026-03-01 22:45:00").addSeconds(i * 317);
+            const int types[] = {9, 19, 6, 7, 10, 11};
+            test::addEvent(context->dm(), i < 50 ? 1 : 2, t.format(DateTimeForm::DateTimeText), types[i % 6], 10 + i % 30);
+        }
+        selection.PickDay(test::at("2026-03-01"));
+        log = std::make_unique<DataView>(*context, scheduler, selection, ViewKind::Log);
+        log->resize(1600, 1000);
+        log->show();
+        QApplication::processEvents();
+    }
+};
+
+Night& night() {
+    static Night n;
+    return n;
+}
+
+std::int64_t pointBytes(const DataView& v) {
+    std::int64_t bytes = 0;
+    for (int i = 1; i < v.chartCount(); ++i)
+        for (const arTPoint& segment : v.panel(i).chart().Series)
+            bytes += static_cast<std::int64_t>(segment.capacity() * sizeof(TPoint));
+    return bytes;
+}
+
+void wholeDay(benchmark::State& state, bool wholeFiles) {
+    DataView& v = *night().log;
+    v.loader().readWholeFiles = wholeFiles;
+    for (auto _ : state) v.SetViewState(0, 0);
+    state.counters["span_s"] = v.span();
+    state.counters["point_bytes"] = static_cast<double>(pointBytes(v));
+    state.counters["file_reads"] = v.loader().fileReads();
+    v.loader().readWholeFiles = false;
+}
+
+void hourWindow(benchmark::State& state, bool wholeFiles) {
+    DataView& v = *night().log;
+    v.loader().readWholeFiles = wholeFiles;
+    v.SetViewState(13 * 3600, 3600);
+    for (auto _ : state) v.Refresh(13 * 3600);
+    state.counters["point_bytes"] = static_cast<double>(pointBytes(v));
+    state.counters["file_reads"] = v.loader().fileReads();
+    v.loader().readWholeFiles = false;
+}
+
+void nextPrevious(benchmark::State& state, bool wholeFiles) {
+    DataView& v = *night().log;
+    v.loader().readWholeFiles = wholeFiles;
+    v.SetViewState(12 * 3600, 3600);
+    bool forward = true;
+    for (auto _ : state) {
+        if (forward) v.btnNextClick();
+        else v.btnPreClick();
+        forward = !forward;
+    }
+    v.loader().readWholeFiles = false;
+}
+
+void hover(benchmark::State& state) {
+    DataView& v = *night().log;
+    v.SetViewState(13 * 3600, 300);
+    int x = 300;
+    for (auto _ : state) {
+        v.HoverReadout(x, 800 * 65536 + 400);
+        QApplication::processEvents();  // the popup lays out and shows
+        x = x == 300 ? 900 : 300;
+    }
+    state.counters["lines"] = v.readout().Lines.size();
+}
+
+BENCHMARK_CAPTURE(wholeDay, windowed, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeDay, whole_files, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hourWindow, windowed, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hourWindow, whole_files, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(nextPrevious, windowed, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(nextPrevious, whole_files, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(hover)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,4 @@
+-- Texts of the data views added beyond the shared list: the information box
+-- of a marked stretch that lies in no single recorded session.
+INSERT INTO Languages (FormName, ReferenceLanguage, SimplifiedChinese, English) VALUES
+  ('MessageBox', 'The marked stretch must lie within one recorded session.', '标记的时间段必须位于同一次记录之内,未保存任何事件。', 'The marked stretch must lie within one recorded session. Nothing was marked.');

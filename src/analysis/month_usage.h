@@ -1,0 +1,42 @@
+#pragma once
+// Use per therapy day as the day list, the calendar and the column chart draw
+// it: each day's session pieces (from the day-piece query) with their length
+// and working pressure.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "records/date_time.h"
+
+namespace somnexa::storage {
+class TDM;
+}
+
+namespace somnexa::analysis {
+
+// One therapy day with use. Lengths are 32-bit: a piece can run past 18 h.
+struct TDayInfo {
+    DateTime Date;                     // the therapy day (midnight)
+    std::string Day;                   // "DD"
+    std::vector<std::uint32_t> Seconds;  // each piece's length, in query order
+    std::vector<std::uint8_t> Press;     // each piece's working pressure, whole cmH2O clamped to 4..20
+};
+
+// Every day with use, newest first (the analysis day list).
+std::vector<TDayInfo> AllDayInfos(storage::TDM& dm);
+
+// The days with use of the month holding dayInMonth, newest first. The month
+// query selects pieces by their session's start, so a piece dated in the
+// next month (a night starting on the month's last therapy day) is left out:
+// each piece shows only on the day it belongs to.
+std::vector<TDayInfo> MonthDayInfos(storage::TDM& dm, DateTime dayInMonth);
+
+// The entry of a day of month, null when the day has no use.
+const TDayInfo* FindDay(const std::vector<TDayInfo>& days, int dayOfMonth);
+
+// First day of the month of a date, and the number of days of that month.
+DateTime MonthStart(DateTime day);
+int DaysInMonth(int year, int month);
+
+}  // namespace somnexa::analysis

@@ -1,0 +1,119 @@
+// Pictures of the analysis window and every page, in English and Chinese,
+// on a demo patient whose nights come through the download path: a flash
+// image of the simulated ventilator is made and downloaded by somnexa-tool
+// (beside this program), then the window is shown offscreen.
+//
+//   ./build/bin/somnexa_analysis_screens OUTPUT_FOLDER
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "analysis/windows/analysis_window.h"
+#include "analysis/windows/table_calc_window.h"
+#include "analysis/windows/table_column_list_window.h"
+#include "analysis/windows/table_static_window.h"
+#include "analysis/windows/usage_bars.h"
+#include "app/app_context.h"
+#include "app/init_application.h"
+#include "app/program_style.h"
+#include "storage/recording_presenter.h"
+
+namespace {
+
+using namespace somnexa;
+
+constexpr const char* kPatientID = "20260101001";
+
+bool run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, arguments);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "failed: %s %s\n", qPrintable(program), qPrintable(arguments.join(QLatin1Char(' '))));
+        return false;
+    }
+    return true;
+}
+
+bool prepareDemo(const QString& programDir, const QString& demo) {
+    for (const char* name : {"DBQorvel.mdb", "Patient.mdb", "face.rcc"})
+        if (!QFile::copy(QDir(programDir).filePath(QString::fromLatin1(name)), QDir(demo).filePath(QString::fromLatin1(name))))
+            return false;
+    const QString tool = QDir(programDir).filePath(QStringLiteral("somnexa-tool"));
+    const QString flash = QDir(demo).filePath(QStringLiteral("flash.bin"));
+    const QString patient = QDir(demo).filePath(QString::fromLatin1(kPatientID) + QStringLiteral(".mdb"));
+    if (!QFile::copy(QDir(demo).filePath(QStringLiteral("Patient.mdb")), patient)) return false;
+    return run(tool, {QStringLiteral("sim"), QStringLiteral("make-flash"), QStringLiteral("--out"), flash,
+                      QStringLiteral("--nights"), QStringLiteral("75"), QStringLiteral("--seed"), QStringLiteral("5")}) &&
+           run(tool, {QStringLiteral("download"), QStringLiteral("--simulate"), flash, QStringLiteral("--patient-db"), patient,
+                      QStringLiteral("--all"), QStringLiteral("--master"), QDir(demo).filePath(QStringLiteral("DBQorvel.mdb"))}) &&
+           run(tool, {QStringLiteral("sql"), patient,
+                      QStringLiteral("insert into tPatients (PatientID, PatientName, Gender, Age) values ('%1', 'Demo', 'M', 52)")
+                          .arg(QString::fromLatin1(kPatientID))});
+}
+
+void settle() {
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+}
+
+bool save(QWidget* w, const QDir& out, const QString& name) {
+    settle();
+    const QString file = out.filePath(name + QStringLiteral(".png"));
+    const bool ok = w->grab().save(file, "PNG");
+    std::printf("wrote %s\n", qPrintable(file));
+    return ok;
+}
+
+bool visit(const QString& demo, const QDir& out, int language, const QString& tag) {
+    storage::RecordingPresenter boxes;
+    app::AppContext context(demo, &boxes);
+    boxes.setCatalogue(&context.MessageCatalogue);
+    if (!app::InitApplication(context) || !context.dm().SetOption("Language", std::to_string(language)) ||
+        !app::InitApplication(context))
+        return false;
+    context.CurrentPatientID = kPatientID;
+    context.CurrentPatientCaption = std::string(kPatientID) + ", Demo, M, 52";
+    context.dm().OpenPatientDatabase(QDir(demo).filePath(QString::fromLatin1(kPatientID) + QStringLiteral(".mdb")).toStdString());
+
+    analysis::windows::TfrmAnalysis window(context);
+    window.resize(1280, 820);
+    window.show();
+    bool ok = save(&window, out, tag + QStringLiteral("_analysis_statistics_table"));
+    window.tableStatic()->cbDateUseChange(3);  // one month back from the newest day
+    ok = save(&window, out, tag + QStringLiteral("_analysis_statistics_table_month")) && ok;
+    window.SelectItem(2);
+    ok = save(&window, out, tag + QStringLiteral("_analysis_realtime_pending")) && ok;
+    window.SelectItem(4);
+    ok = save(&window, out, tag + QStringLiteral("_analysis_column_list")) && ok;
+    window.SelectItem(5);
+    auto* calc = window.tableCalc();
+    calc->navigator->setMonth(2026, 3);
+    calc->MonthChange();
+    ok = save(&window, out, tag + QStringLiteral("_analysis_calendar")) && ok;
+    window.PickDay(20);
+    settle();
+    window.SelectItem(6);
+    ok = save(&window, out, tag + QStringLiteral("_analysis_column_chart")) && ok;
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    app::applyProgramStyle(application);
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens"));
+    if (!out.mkpath(QStringLiteral("."))) return 1;
+    QTemporaryDir demo;
+    if (!demo.isValid() || !prepareDemo(QCoreApplication::applicationDirPath(), demo.path())) return 1;
+    const bool english = visit(demo.path(), out, 3, QStringLiteral("en"));
+    const bool chinese = visit(demo.path(), out, 1, QStringLiteral("zh"));
+    return english && chinese ? 0 : 1;
+}

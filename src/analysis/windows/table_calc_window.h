@@ -1,0 +1,65 @@
+#pragma once
+// TfrmTableCalc "Statistics": one month of use as a calendar of six weeks,
+// each day with a bar of its pieces and a mark when it has a log file. A
+// day picked here opens in the statistics table or goes to print.
+
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+
+#include <array>
+
+#include "analysis/month_usage.h"
+#include "analysis/windows/analysis_workspace.h"
+#include "analysis/windows/month_navigator.h"
+#include "analysis/windows/usage_bars.h"
+#include "app/qv_form.h"
+
+namespace somnexa::analysis::windows {
+
+class TfrmTableCalc : public app::TQvForm {
+public:
+    TfrmTableCalc(app::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent = nullptr);
+
+    // Moves to the month of the two fields and the remembered day.
+    void MonthChange();
+    void btnNowMonthClick();
+    // A left press at a point of the drawing.
+    void imgPageMouseDown(QPoint point);
+    void menSeeClick();
+    void menPrintClick();
+
+    int selectedCell() const { return selected_; }
+    int rememberedDay() const { return rememberedDay_; }
+    const CalendarGrid& grid() const { return grid_; }
+    bool cellHasLogMark(int cell) const { return logMark_[static_cast<std::size_t>(cell)]; }
+    const QImage& picture() const { return picture_; }
+
+    MonthNavigator* navigator;
+    QLabel* imgPage;
+    QMenu* pmSelect;
+    QAction* menSee;
+    QAction* menPrint;
+
+protected:
+    bool WindowMessage(int message, std::intptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void drawMonth();
+    void showPicture();
+    void pickDayAndPost(int item);
+
+    AnalysisWorkspace& workspace_;
+    bool opened_ = false;
+    int rememberedDay_ = 1;
+    int selected_ = 0;  // cell, 0 for none
+    CalendarGrid grid_;
+    std::vector<TDayInfo> days_;
+    std::array<bool, 43> logMark_{};
+    QImage base_;     // the month without selection
+    QImage picture_;  // as shown
+};
+
+}  // namespace somnexa::analysis::windows

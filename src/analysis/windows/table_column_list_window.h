@@ -1,0 +1,82 @@
+#pragma once
+// TfrmTableColumnList "ColumnList": one month of daily values as column
+// charts, one per column chart definition, over a shared date axis. Showing
+// the page brings the per-day cache up to date first. The month pictures can
+// be drawn again at any size for the printed report.
+
+#include <QImage>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include <functional>
+#include <vector>
+
+#include "analysis/windows/analysis_workspace.h"
+#include "app/qv_form.h"
+#include "records/device_records.h"
+
+namespace somnexa::charts {
+class TQvDiagrams;
+}
+
+namespace somnexa::analysis::windows {
+
+class ChartPanel;
+
+class TfrmTableColumnList : public app::TQvForm {
+public:
+    TfrmTableColumnList(app::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent = nullptr);
+
+    // A column chart definition (tDiagram type 3).
+    struct Definition {
+        int Code = 0;
+        int CodePos = 0;
+        int DataMode = 0;
+        int Height = 0;
+        bool Visible = true;
+        std::string Name;
+    };
+
+    void Refresh();              // the cache, then the month of CurrentDay
+    void DrawMonth(DateTime dayInMonth);
+    void PageMonth(int step);    // -1 previous, +1 next; no cache refresh
+    void ToolBarItem(int itemIndex);
+
+    DateTime shownMonth() const { return month_; }
+    const std::vector<Definition>& definitions() const { return definitions_; }
+    // Picture 0 is the date axis, i the chart of definition i - 1.
+    const std::vector<QImage>& monthPictures() const { return pictures_; }
+    // The month pictures drawn again at width pixels wide (heights in proportion).
+    std::vector<QImage> MonthPictures(int width);
+    // The read-out lines of the charts at pixel column x.
+    std::vector<std::string> ReadOut(int x);
+    ChartPanel* chartPanel(int i) const { return panels_[static_cast<std::size_t>(i)]; }
+
+    // Print of this window's month (toolbar item -4); set by the program.
+    std::function<void(TfrmTableColumnList&)> onPrint;
+
+    QScrollArea* scr1;
+
+protected:
+    bool WindowMessage(int message, std::intptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void loadDefinitions();
+    void buildToolBar(QWidget* bar);
+    void drawChart(int i, charts::TQvDiagrams& chart, int width);
+    void drawAxis(charts::TQvDiagrams& axis, const charts::TQvDiagrams& first, int width);
+    void layoutPanels();
+
+    AnalysisWorkspace& workspace_;
+    std::vector<Definition> definitions_;
+    std::vector<ChartPanel*> panels_;  // 0 the axis
+    QWidget* chartsBox_ = nullptr;
+    std::vector<QImage> pictures_;
+    arTEventList readOutDefinitions_;
+    DateTime month_;
+    bool drawn_ = false;
+};
+
+}  // namespace somnexa::analysis::windows

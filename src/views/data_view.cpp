@@ -1,0 +1,588 @@
+#include "views/data_view.h"
+
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "analysis/patient_data.h"
+#include "analysis/therapy_day.h"
+#include "app/window_helpers.h"
+#include "app/window_message.h"
+#include "charts/diagram_loader.h"
+#include "storage/data_module.h"
+#include "views/chart_panel.h"
+#include "views/diagram_button.h"
+#include "views/diagram_info.h"
+#include "views/event_mark.h"
+#include "views/qv_toolbar.h"
+#include "views/readout_popups.h"
+#include "views/view_pictures.h"
+
+namespace somnexa::views {
+
+namespace {
+
+const QColor kPanelColour(0xD2, 0xDC, 0xE6);  // $E6DCD2
+constexpr int kToolHeight = 36;
+constexpr int kAxisHeight = 32;
+constexpr int kScrollHeight = 20;
+constexpr int kFillMinimum = 40;  // a chart that fills the rest never gets less
+
+analysis::ChartPicture toChartPicture(const QImage& image) {
+    analysis::ChartPicture picture;
+    if (image.isNull()) return picture;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    picture.Width = argb.width();
+    picture.Height = argb.height();
+    picture.Pixels.resize(static_cast<std::size_t>(argb.width()) * static_cast<std::size_t>(argb.height()));
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y));
+        std::copy(line, line + argb.width(), picture.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * argb.width());
+    }
+    return picture;
+}
+
+}  // namespace
+
+DataView::DataView(app::AppContext& context, device::Scheduler& scheduler, analysis::AnalysisSelection& selection,
+                   ViewKind kind, QWidget* parent)
+    : app::TQvForm(context, kind == ViewKind::Realtime ? QStringLiteral("frmTableDetail") : QStringLiteral("frmTableEvent"),
+                   parent),
+      kind_(kind),
+      scheduler_(scheduler),
+      selection_(selection),
+      loader_(context.dm()) {
+    setWindowTitle(kind == ViewKind::Realtime ? QStringLiteral("RealTime Data") : QStringLiteral("Log Data"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kPanelColour);
+    setPalette(palette);
+    const ViewPictures& pictures = LoadViewPictures(context.programFile(QStringLiteral("face.rcc")));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    pnlTool = new QWidget(this);
+    pnlTool->setObjectName(QStringLiteral("pnlTool"));
+    pnlTool->setFixedHeight(kToolHeight);
+    pnlInfo0 = new QWidget(this);
+    pnlInfo0->setObjectName(QStringLiteral("pnlInfo0"));
+    pnlInfo0->setFixedHeight(kAxisHeight);
+    scr1 = new QScrollArea(this);
+    scr1->setObjectName(QStringLiteral("scr1"));
+    scr1->setFrameShape(QFrame::NoFrame);
+    scr1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scr1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scr1->setWidgetResizable(false);
+    stack_ = new QWidget;
+    stack_->setAutoFillBackground(true);
+    stack_->setPalette(palette);
+    scr1->setWidget(stack_);
+    scrMove = new QScrollBar(Qt::Horizontal, this);
+    scrMove->setObjectName(QStringLiteral("scrMove"));
+    scrMove->setFixedHeight(kScrollHeight);
+    scrMove->setPageStep(kPageStep);
+    scrMove->setRange(0, 0);
+    layout->addWidget(pnlTool);
+    layout->addWidget(pnlInfo0);
+    layout->addWidget(scr1, 1);
+    layout->addWidget(scrMove);
+
+    // The popups, owned by the view; the read-out takes the view's slot.
+    info_ = new TfrmDiagramInfo(this);
+    buttons_ = new TfrmDiagramButton(scheduler_, pictures, this);
+    ReadoutPopups()[kind == ViewKind::Realtime ? kRealtimeReadout : kLogReadout] = info_;
+
+    // Event definitions of the read-out.
+    storage::Query q;
+    if (context.dm().ExecSQL(q, "select * from realtimeevent where visible=-1 order by sortid", storage::kMasterConnection,
+                             true) > 0)
+        for (q.First(); !q.Eof(); q.Next()) {
+            TEventList e;
+            e.Code = static_cast<std::uint8_t>(q.FieldByName("Code").AsInteger());
+            e.CodePos = static_cast<std::uint8_t>(q.FieldByName("CodePos").AsInteger());
+            e.Name = q.FieldByName("Name").AsString();
+            e.DisplayName = q.FieldByName("DisplayName").AsString();
+            e.DisplayFormat = q.FieldByName("DisplayFormat").AsString();
+            e.Units = q.FieldByName("Units").AsString();
+            e.Coeff = q.FieldByName("Coeff").AsFloat();
+            events_.push_back(std::move(e));
+        }
+
+    toolbar_ = new TQvToolBar(pnlTool, pictures);
+    toolbar_->ImageList = &pictures.ToolBar;
+    toolbar_->Build(context.dm(), app::ss(objectName()), [this](const QString& text) { return Translate(text); });
+    toolbar_->OnSelectItem = [this](TToolBarButton& button) { OnSelectItem(button); };
+
+    // The time axis, then one panel per chart definition.
+    auto* axisLayout = new QVBoxLayout(pnlInfo0);
+    axisLayout->setContentsMargins(0, 0, 0, 0);
+    panels_.push_back(new ChartPanel(pnlInfo0, 0, kPanelColour));
+    axisLayout->addWidget(panels_.front());
+    const std::string sql = kind == ViewKind::Realtime
+                                ? "select * from tDiagram where [type]=1 order by sortindex"
+                                : "select * from tDiagram where ([type] = 1) or ([type] = 2) order by [type], sortindex";
+    if (context.dm().ExecSQL(q, sql, storage::kMasterConnection, true) > 0)
+        for (q.First(); !q.Eof(); q.Next()) {
+            Row row;
+            row.source.Type = static_cast<int>(q.FieldByName("Type").AsInteger());
+            row.source.Code = static_cast<int>(q.FieldByName("Code").AsInteger());
+            row.source.CodePos = static_cast<int>(q.FieldByName("CodePos").AsInteger());
+            row.source.DataMode = static_cast<int>(q.FieldByName("DataMode").AsInteger());
+            row.height = static_cast<int>(q.FieldByName("Height").AsInteger());
+            row.visible = q.FieldByName("Visible").AsBoolean();
+            row.moveStep = static_cast<std::int32_t>(q.FieldByName("MoveStep").AsInteger());
+            rows_.push_back(row);
+            panels_.push_back(new ChartPanel(stack_, static_cast<int>(rows_.size()), kPanelColour));
+        }
+    defined_.resize(panels_.size());
+    pictures_.resize(panels_.size());
+    for (ChartPanel* panel : panels_) {
+        panel->setFocusProxy(this);
+        panel->chart().MessageWindow = this;
+        panel->installEventFilter(this);
+    }
+    scr1->viewport()->installEventFilter(this);
+    pnlTool->installEventFilter(this);
+    scrMove->installEventFilter(this);
+    panels_.front()->installEventFilter(this);
+    connect(scrMove, &QScrollBar::valueChanged, this, [this] { scrMoveChange(); });
+    eventMark = [this](std::int32_t length, DateTime start, arByte& codes) {
+        return ShowEventMark(this->context(), length, start, codes, this);
+    };
+    layoutPanels();
+}
+
+DataView::~DataView() = default;
+
+void DataView::FormShow() {
+    shown_ = true;
+    app::RegisterSettingsListener(context(), this);
+    buttons_->Target = this;
+}
+
+void DataView::resizeEvent(QResizeEvent* event) {
+    app::TQvForm::resizeEvent(event);
+    if (shown_) {
+        app::RegisterSettingsListener(context(), this);
+        buttons_->Target = this;
+    }
+    layoutPanels();
+}
+
+// ---- hosting --------------------------------------------------------------
+
+DataView::ViewState DataView::GetViewState() const {
+    ViewState state;
+    state.Offset = ScrollStep(span_) * scrMove->value();
+    state.StartOffset = span_ > 0 ? analysis::SecondsBetween(currentDay(), start_) : 0;
+    state.ToolbarIndex = toolbar_->Index();
+    return state;
+}
+
+void DataView::SetViewState(std::int32_t offset, std::int32_t toolbarIndex) {
+    toolbar_->setIndex(toolbarIndex);
+    if (toolbarIndex != 0 && span_ > 0) scrMove->setValue(offset / ScrollStep(span_));
+}
+
+// ---- loading --------------------------------------------------------------
+
+void DataView::Refresh(std::int32_t offset) {
+    if (context().CurrentPatientID.empty() || span_ <= 0) return;
+    const QSignalBlocker block(scrMove);
+    scrMove->setRange(0, ScrollMax(span_));
+    scrMove->setValue(offset / ScrollStep(span_));
+    // The window starts where it was asked to, not at the scroll step below
+    // it, so the whole day and a zoomed selection are shown from their start.
+    if (offset >= 0 && scrMove->value() == offset / ScrollStep(span_)) exactOffset_ = offset;
+    scrMoveChange();
+}
+
+void DataView::scrMoveChange() {
+    if (span_ <= 0) return;
+    if (kind_ == ViewKind::Log) {
+        selection_.ReportPictures.resize(std::max<std::size_t>(1, selection_.ReportDays.size()));
+        if (selection_.ReportDays.size() >= 2) {
+            renderReportDays();
+            return;
+        }
+    }
+    const std::int32_t stepped = ScrollStep(span_) * scrMove->value();
+    const bool exact = exactOffset_ && *exactOffset_ / ScrollStep(span_) == scrMove->value();
+    start_ = currentDay().addSeconds(exact ? *exactOffset_ : stepped);
+    exactOffset_.reset();
+    analysis::TPatientData* report =
+        kind_ == ViewKind::Log && !selection_.ReportPictures.empty() ? &selection_.ReportPictures.front() : nullptr;
+    LoadDiagrams(span_, start_, true, report);
+}
+
+void DataView::renderReportDays() {
+    for (std::size_t d = 0; d < selection_.ReportDays.size(); ++d) {
+        const std::int32_t dayIndex = selection_.ReportDays[d];
+        if (dayIndex < 0 || static_cast<std::size_t>(dayIndex) >= selection_.PatientData.Dates.size()) continue;
+        selection_.CurrentDay = selection_.PatientData.Dates[static_cast<std::size_t>(dayIndex)].datePart().addSeconds(43200);
+        DateTime first;
+        DateTime last;
+        analysis::DaySessionRange(context().dm(), currentDay(), first, last);
+        const DayWindow window = WholeDayWindow(currentDay(), first, last);
+        start_ = currentDay().addSeconds(window.Offset);
+        LoadDiagrams(window.Span, start_, false, &selection_.ReportPictures[d]);
+    }
+}
+
+void DataView::layoutPanels() {
+    const int width = scr1->viewport()->width();
+    int top = 1;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        ChartPanel* panel = panels_[i + 1];
+        int height = rows_[i].height;
+        if (height <= 0) height = std::max(kFillMinimum, scr1->viewport()->height() - top);
+        else if (!rows_[i].visible) height = 0;
+        panel->setGeometry(0, top - 1, width, height);
+        panel->setVisible(height > 0);
+        top += height;
+    }
+    stack_->resize(width, std::max(1, top - 1));
+}
+
+std::string DataView::translatedLegend(const std::string& legend) const {
+    QStringList parts = QString::fromStdString(legend).split(QLatin1Char('|'));
+    for (QString& part : parts) part = Translate(part);
+    return app::ss(parts.join(QLatin1Char('|')));
+}
+
+void DataView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, analysis::TPatientData* report) {
+    rendering_ = true;
+    layoutPanels();
+    std::vector<ChartSource> sources;
+    for (const Row& row : rows_) sources.push_back(row.source);
+    const int chartWidth = rows_.empty() ? scr1->viewport()->width() : panels_[1]->width();
+    std::vector<LoadedSeries> loaded;
+    loader_.Load(sources, start, span, chartWidth - charts::kPlotLeft, loaded);
+    storage::TDM& dm = context().dm();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        ChartPanel& panel = *panels_[i + 1];
+        charts::TQvDiagrams& chart = panel.chart();
+        charts::LoadDiagramDefinition(dm, rows_[i].source.Type, rows_[i].source.Code, rows_[i].source.CodePos, chart);
+        chart.TimeLength = span;
+        chart.StartTime = start.days();
+        chart.ChannleName = translatedLegend(chart.ChannleName);
+        if (loaded[i].Rate > 0) chart.Rate = loaded[i].Rate;
+        chart.SetData(std::move(loaded[i].Series), std::move(loaded[i].WholeSamples));
+        if (panel.height() > 0) chart.ReDrawDiagram();
+        chart.MessageWindow = this;
+        const QImage picture = panel.height() > 0 ? chart.GetPicture() : QImage();
+        if (ownPictures) pictures_[i + 1] = picture;
+        if (report != nullptr && i + 1 < analysis::kPictureSlots) report->LogPictures[i + 1] = toChartPicture(picture);
+        defined_[i + 1] = {chart.MaxY, chart.MinY, chart.DigitalMax, chart.DigitalMin};
+    }
+    charts::TQvDiagrams& axis = panels_.front()->chart();
+    if (!rows_.empty()) {
+        axis.Cols = panels_[1]->chart().Cols;
+        axis.TimeLength = panels_[1]->chart().TimeLength;
+        axis.DrawWidth = panels_[1]->width();
+    } else {
+        axis.Cols = 60;
+        axis.TimeLength = span;
+        axis.DrawWidth = pnlInfo0->width();
+    }
+    axis.StartTime = start.days();
+    axis.DrawCoordinateX(1, "HH:NN:SS", 10);
+    axis.MessageWindow = this;
+    const QImage axisPicture = axis.GetPicture();
+    if (ownPictures) pictures_.front() = axisPicture;
+    if (report != nullptr) report->LogPictures.front() = toChartPicture(axisPicture);
+    if (ownPictures) scr1->verticalScrollBar()->setValue(0);
+    span_ = span;
+    rendering_ = false;
+}
+
+std::vector<QImage> DataView::RenderCharts(int width, double scale) const {
+    std::vector<QImage> images(panels_.size());
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        const charts::TQvDiagrams& live = panels_[i]->chart();
+        const bool axis = i == 0;
+        if (!axis && (live.Name.empty() || panels_[i]->height() == 0)) continue;
+        charts::FixedChartHost host(width, std::max(1, static_cast<int>(std::lround(panels_[i]->height() * scale))));
+        host.panelColor = kPanelColour;
+        host.panelFont = panels_[i]->font();
+        if (host.panelFont.pixelSize() > 0)
+            host.panelFont.setPixelSize(std::max(1, static_cast<int>(std::lround(host.panelFont.pixelSize() * scale))));
+        else
+            host.panelFont.setPointSizeF(host.panelFont.pointSizeF() * scale);
+        charts::TQvDiagrams chart(host);
+        chart.Rows = live.Rows;
+        chart.Cols = live.Cols;
+        chart.MaxY = live.MaxY;
+        chart.MinY = live.MinY;
+        chart.DigitalMax = live.DigitalMax;
+        chart.DigitalMin = live.DigitalMin;
+        chart.StartTime = live.StartTime;
+        chart.TimeLength = live.TimeLength;
+        chart.Name = live.Name;
+        chart.ChannleName = live.ChannleName;
+        chart.DiagramModel = live.DiagramModel;
+        chart.LineColor = live.LineColor;
+        chart.Rate = live.Rate;
+        chart.TextFormatY = live.TextFormatY;
+        chart.Units = live.Units;
+        chart.ColorKeys = live.ColorKeys;
+        if (axis) {
+            chart.DrawWidth = width;
+            chart.DrawCoordinateX(1, "HH:NN:SS", 10);
+        } else {
+            chart.SetData(live.Series, live.SegmentSamples);
+            chart.ReDrawDiagram();
+        }
+        images[i] = chart.GetPicture();
+    }
+    return images;
+}
+
+// ---- toolbar ----------------------------------------------------------------
+
+void DataView::OnSelectItem(TToolBarButton& button) {
+    switch (button.ItemIndex) {
+        case -4: btnPrintClick(); return;
+        case -3: btnOptionClick(); return;
+        case -2: btnNextClick(); return;
+        case -1: btnPreClick(); return;
+        case 0: {
+            DateTime first;
+            DateTime last;
+            analysis::DaySessionRange(context().dm(), currentDay(), first, last);
+            const DayWindow window = WholeDayWindow(currentDay(), first, last);
+            span_ = window.Span;
+            Refresh(window.Offset);
+            return;
+        }
+        default: {
+            if (button.ItemIndex < 60 || button.ItemIndex > kDaySeconds) return;
+            const std::int32_t offset = span_ > 0 ? ScrollStep(span_) * scrMove->value() : 0;
+            span_ = button.ItemIndex;
+            Refresh(offset);
+            return;
+        }
+    }
+}
+
+void DataView::btnNextClick() { scrMove->setValue(std::min(scrMove->value() + kPageStep, scrMove->maximum())); }
+
+void DataView::btnPreClick() { scrMove->setValue(std::max(scrMove->value() - kPageStep, 0)); }
+
+void DataView::removeCursorLines() {
+    for (ChartPanel* panel : panels_) panel->chart().DrawCursorLine(-1);
+}
+
+void DataView::btnPrintClick() {
+    removeCursorLines();
+    if (onPrint) onPrint(*this);
+}
+
+void DataView::btnOptionClick() {
+    if (onOptions) onOptions(*this);
+}
+
+std::vector<std::int32_t> DataView::toolbarItemIndices() const {
+    std::vector<std::int32_t> values;
+    for (const TToolBarButton* button : toolbar_->Items()) values.push_back(button->ItemIndex);
+    return values;
+}
+
+void DataView::ChangeSpan(int direction) {
+    const std::optional<std::int32_t> next = NeighbourSpan(toolbarItemIndices(), span_, direction);
+    if (next) toolbar_->setIndex(*next);
+}
+
+void DataView::GoFirstSession() {
+    if (span_ <= 0) return;
+    DateTime first;
+    DateTime last;
+    analysis::DaySessionRange(context().dm(), currentDay(), first, last);
+    if (first.days() == 0.0) return;
+    Refresh(WholeDayWindow(currentDay(), first, last).Offset);
+}
+
+void DataView::GoLastSession() {
+    if (span_ <= 0) return;
+    DateTime first;
+    DateTime last;
+    analysis::DaySessionRange(context().dm(), currentDay(), first, last);
+    if (last.days() == 0.0) return;
+    // The window that ends with the day's last session.
+    const DateTime end = std::min(last, currentDay().addSeconds(kDaySeconds));
+    const std::int32_t offset = analysis::SecondsBetween(currentDay(), end) - span_ + ScrollStep(span_) - 1;
+    Refresh(std::max(0, offset));
+}
+
+// ---- messages -------------------------------------------------------------
+
+bool DataView::WindowMessage(int message, std::intptr_t wParam, std::intptr_t lParam, std::intptr_t& result) {
+    switch (message) {
+        case msg::WM_REFRESH: Refresh(static_cast<std::int32_t>(wParam)); return true;
+        case msg::WM_CHART_CLICK:
+            if (wParam >= 0) scrMove->setValue(scrMove->value() + static_cast<int>(wParam));
+            else
+                for (ChartPanel* panel : panels_) panel->chart().ClearSelectRect();
+            return true;
+        case msg::WM_CHART_HOVER: HoverReadout(wParam, lParam); return true;
+        case msg::WM_CHART_SELECT: Selection(wParam, lParam); return true;
+        case msg::WM_SCALE_BUTTON: ScaleButton(static_cast<int>(wParam)); return true;
+        default: return app::TQvForm::WindowMessage(message, wParam, lParam, result);
+    }
+}
+
+void DataView::HoverReadout(std::intptr_t wParam, std::intptr_t lParam) {
+    info_->Lines.clear();
+    const int screenX = static_cast<int>(lParam / 65536);
+    const int screenY = static_cast<int>(lParam % 65536);
+    if (wParam < 0) {
+        app::PostMessage(info_, msg::WM_REFRESH, 0, 0);
+        const std::intptr_t w = -wParam;
+        if (w < 200) {
+            selected_ = static_cast<int>(w);
+            app::PostMessage(buttons_, msg::WM_REFRESH, screenX, screenY);
+        }
+        if (kind_ == ViewKind::Realtime) return;
+        removeCursorLines();
+        app::PostMessage(info_, msg::WM_REFRESH, 0, 0);
+        return;
+    }
+    app::PostMessage(buttons_, msg::WM_REFRESH, -1, 0);
+    const int x = static_cast<int>(wParam);
+    for (ChartPanel* panel : panels_) panel->chart().DrawCursorLine(x);
+    QStringList lines;
+    for (ChartPanel* panel : panels_) {
+        const charts::TQvDiagrams& chart = panel->chart();
+        if (panel->height() == 0 || chart.Name.empty()) continue;
+        const QString name = Translate(QString::fromStdString(chart.Name));
+        // Zero values are padded like the others, so that no name runs into its value.
+        const QString value = QString::fromStdString(chart.GetPointData(x));
+        lines.push_back(ReadoutLine(name, value, Translate(QString::fromStdString(chart.Units))));
+    }
+    if (!lines.isEmpty()) {
+        const double t = panels_.front()->chart().GetPointStartTime(x);
+        lines.push_front(QStringLiteral("-"));
+        lines.push_front(Translate(QStringLiteral("Time")) + QStringLiteral(": ") +
+                         QString::fromStdString(DateTime(t).format(DateTimeForm::DateTimeText)));
+        if (!events_.empty()) {
+            QStringList values = EventValueLines(events_, loader_.SessionEvents(), DateTime(t),
+                                                 [this](const QString& text) { return Translate(text); });
+            if (kind_ == ViewKind::Log) values = LogViewEventLines(values);
+            if (!values.isEmpty()) {
+                lines.push_back(QStringLiteral("-"));
+                lines.append(values);
+            }
+        }
+    }
+    info_->Lines = lines;
+    app::PostMessage(info_, msg::WM_REFRESH, screenX, screenY);
+}
+
+void DataView::Selection(std::intptr_t wParam, std::intptr_t lParam) {
+    const int startX = static_cast<int>(wParam / 65536);
+    const int endX = static_cast<int>(wParam % 65536);
+    const charts::TQvDiagrams& axis = panels_.front()->chart();
+    const DateTime t(axis.GetPointStartTime(startX));
+    const auto n = static_cast<std::int32_t>(std::trunc(axis.GetPointTimeLength(endX - startX)));
+    const std::int32_t offset = static_cast<std::int32_t>(std::trunc((t.days() - currentDay().days()) * 86400.0));
+    if (lParam == 1) {
+        const std::optional<std::int32_t> v = ZoomSpan(toolbarItemIndices(), n);
+        if (!v) return;
+        toolbar_->setIndex(*v);
+        Refresh(offset);
+        return;
+    }
+    arByte codes;
+    if (!eventMark || !eventMark(n, t, codes) || codes.empty()) return;
+    markEvents(t, n, codes);
+    // The view moves to the marked stretch so that the new events show.
+    if (kind_ == ViewKind::Log) app::PostMessage(this, msg::WM_REFRESH, offset, 0);
+}
+
+void DataView::markEvents(DateTime t, std::int32_t n, const arByte& codes) {
+    storage::TDM& dm = context().dm();
+    storage::Query q;
+    const std::string from = t.format(DateTimeForm::DateTimeText);
+    const std::string to = t.addSeconds(n).format(DateTimeForm::DateTimeText);
+    const std::string sql = "select * from tSession where opentime <=#" + from + "# and dateadd('s', times, opentime) >=#" +
+                            to + "#";
+    if (!dm.ConnectDatabase(storage::kPatientConnection) || dm.ExecSQL(q, sql, storage::kPatientConnection, true) <= 0) {
+        // Stored nowhere, so the user must not believe it was marked.
+        ShowInfo(kOutsideSessionText);
+        return;
+    }
+    q.First();
+    const std::string session = storage::QuotedStr(q.FieldByName("SessionID").AsString());
+    for (std::uint8_t code : codes) {
+        storage::Query insert;
+        dm.ExecSQL(insert,
+                   "insert into tdata(sessionID, DataTime, DataType, TimeLen) values (" + session + ",#" + from + "#," +
+                       std::to_string(code) + "," + std::to_string(n) + ")",
+                   storage::kPatientConnection, true);
+    }
+    ShowInfo("Event marker of success!");
+}
+
+void DataView::ScaleButton(int button) {
+    removeCursorLines();
+    if (selected_ <= 0 || static_cast<std::size_t>(selected_) >= panels_.size()) return;
+    ChartPanel& panel = *panels_[static_cast<std::size_t>(selected_)];
+    charts::TQvDiagrams& chart = panel.chart();
+    ChartScale current{chart.MaxY, chart.MinY, chart.DigitalMax, chart.DigitalMin};
+    if (!ApplyScaleButton(button, rows_[static_cast<std::size_t>(selected_ - 1)].moveStep,
+                          defined_[static_cast<std::size_t>(selected_)], current))
+        return;
+    chart.MaxY = current.MaxY;
+    chart.MinY = current.MinY;
+    chart.DigitalMax = current.DigitalMax;
+    chart.DigitalMin = current.DigitalMin;
+    chart.ReDrawDiagram();
+}
+
+// ---- keys, wheel, leaving -------------------------------------------------
+
+void DataView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_PageUp: btnPreClick(); return;
+        case Qt::Key_Right:
+        case Qt::Key_PageDown: btnNextClick(); return;
+        case Qt::Key_Home: GoFirstSession(); return;
+        case Qt::Key_End: GoLastSession(); return;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: ChangeSpan(-1); return;
+        case Qt::Key_Minus: ChangeSpan(1); return;
+        default: app::TQvForm::keyPressEvent(event);
+    }
+}
+
+bool DataView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Wheel: {
+            if (isShownPage && !isShownPage()) return false;
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            if (wheel->angleDelta().y() <= 0) btnNextClick();
+            else btnPreClick();
+            return true;
+        }
+        case QEvent::Enter:
+            // Over the view's own parts (not a chart): the scale buttons go.
+            if (watched == pnlTool || watched == scrMove || watched == panels_.front())
+                app::PostMessage(buttons_, msg::WM_REFRESH, -1, 0);
+            return false;
+        case QEvent::Leave:
+            if (watched == scr1->viewport()) {
+                removeCursorLines();
+                app::PostMessage(info_, msg::WM_REFRESH, 0, 0);
+            }
+            return false;
+        default: return false;
+    }
+}
+
+}  // namespace somnexa::views

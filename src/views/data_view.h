@@ -1,0 +1,175 @@
+#pragma once
+// The data views of one therapy day: TfrmTableDetail ("RealTime Data", the
+// realtime waveforms) and TfrmTableEvent ("Log Data", the waveforms plus
+// the log trends and the timed events). Both show a movable time window of
+// the picked day (span seconds from CurrentDay + ScrollStep · position),
+// paged with the toolbar, the scroll bar, the mouse wheel and the keys, read
+// out under the mouse, rescaled per chart, zoomed by a selection on the time
+// axis and marked with events by a selection on a chart.
+//
+// The analysis window hosts them as its pages 2 and 3 and carries the
+// window from one to the other with GetViewState and SetViewState; posting
+// 1325 with an offset in seconds reloads the charts there.
+
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "analysis/analysis_records.h"
+#include "app/qv_form.h"
+#include "device/scheduler.h"
+#include "records/device_records.h"
+#include "views/series_loader.h"
+#include "views/view_logic.h"
+
+namespace somnexa::views {
+
+class ChartPanel;
+class TQvToolBar;
+class TToolBarButton;
+class TfrmDiagramInfo;
+class TfrmDiagramButton;
+
+enum class ViewKind { Realtime, Log };
+
+// The information box of a marked stretch that no single session holds.
+inline constexpr const char* kOutsideSessionText = "The marked stretch must lie within one recorded session.";
+
+class DataView : public app::TQvForm {
+public:
+    DataView(app::AppContext& context, device::Scheduler& scheduler, analysis::AnalysisSelection& selection,
+             ViewKind kind, QWidget* parent = nullptr);
+    ~DataView() override;
+
+    ViewKind kind() const { return kind_; }
+
+    // ---- hosting ------------------------------------------------------
+    struct ViewState {
+        std::int32_t Offset = 0;        // ScrollStep(span) · position: seconds after CurrentDay
+        std::int32_t StartOffset = 0;   // the shown start, seconds after CurrentDay
+        std::int32_t ToolbarIndex = 0;  // the toolbar's Index
+    };
+    ViewState GetViewState() const;
+    // Selects toolbar index (as a click would); for an index other than the
+    // whole day, moves to offset with the span that index set.
+    void SetViewState(std::int32_t offset, std::int32_t toolbarIndex);
+
+    // ---- what the owner plugs in ----------------------------------------
+    // The print button: the owner builds the printout (RenderCharts gives the pictures).
+    std::function<void(DataView&)> onPrint;
+    // The options button: the owner opens the options window on its chart page.
+    std::function<void(DataView&)> onOptions;
+    // The event-mark question: true with the ticked codes when confirmed.
+    std::function<bool(std::int32_t length, DateTime start, arByte& codes)> eventMark;
+    // Whether the view is the page its host shows (the mouse wheel acts only then).
+    std::function<bool()> isShownPage;
+
+    // Draws the charts as shown (series and scales) for a printout: chart i
+    // (0 the time axis) width pixels wide at its panel's height times scale,
+    // fonts scaled alike. Charts without a name come out as null images.
+    std::vector<QImage> RenderCharts(int width, double scale) const;
+    // The picture table of the last load (slot 0 the time axis).
+    const std::vector<QImage>& pictures() const { return pictures_; }
+
+    // ---- actions --------------------------------------------------------
+    void Refresh(std::int32_t offset);  // message 1325
+    void btnPreClick();
+    void btnNextClick();
+    void btnPrintClick();
+    void btnOptionClick();
+    void OnSelectItem(TToolBarButton& button);
+    void GoFirstSession();
+    void GoLastSession();
+    void ChangeSpan(int direction);
+
+    // ---- for tests and the host ------------------------------------------
+    std::int32_t span() const { return span_; }
+    std::int32_t position() const { return scrMove->value(); }
+    DateTime start() const { return start_; }
+    int selectedChart() const { return selected_; }
+    int chartCount() const { return static_cast<int>(panels_.size()); }  // the axis included
+    ChartPanel& panel(int index) const { return *panels_[static_cast<std::size_t>(index)]; }
+    TQvToolBar& toolbar() const { return *toolbar_; }
+    TfrmDiagramInfo& readout() const { return *info_; }
+    TfrmDiagramButton& scaleButtons() const { return *buttons_; }
+    const arTEventList& eventDefinitions() const { return events_; }
+    SeriesLoader& loader() { return loader_; }
+    QScrollBar* scrMove;
+    QScrollArea* scr1;
+    QWidget* pnlTool;
+    QWidget* pnlInfo0;
+
+    // The handlers of the chart messages, as the engine and popups post them.
+    void HoverReadout(std::intptr_t wParam, std::intptr_t lParam);
+    void Selection(std::intptr_t wParam, std::intptr_t lParam);
+    void ScaleButton(int button);
+
+protected:
+    bool WindowMessage(int message, std::intptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
+    void FormShow() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Row {
+        ChartSource source;
+        int height = 0;
+        bool visible = true;
+        std::int32_t moveStep = 0;
+    };
+
+    void scrMoveChange();
+    void renderReportDays();
+    // Loads and draws every chart for the window; report (when not null)
+    // receives the log pictures of the day.
+    void LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, analysis::TPatientData* report);
+    void layoutPanels();
+    void markEvents(DateTime t, std::int32_t n, const arByte& codes);
+    std::vector<std::int32_t> toolbarItemIndices() const;
+    DateTime currentDay() const { return selection_.CurrentDay; }
+    void removeCursorLines();
+    // The legend lines in the shown language.
+    std::string translatedLegend(const std::string& legend) const;
+
+    ViewKind kind_;
+    device::Scheduler& scheduler_;
+    analysis::AnalysisSelection& selection_;
+    SeriesLoader loader_;
+    std::vector<Row> rows_;
+    std::vector<ChartPanel*> panels_;  // 0 the time axis
+    QWidget* stack_ = nullptr;         // the panels' parent inside scr1
+    TQvToolBar* toolbar_ = nullptr;
+    TfrmDiagramInfo* info_ = nullptr;
+    TfrmDiagramButton* buttons_ = nullptr;
+    arTEventList events_;
+    std::vector<ChartScale> defined_;
+    std::vector<QImage> pictures_;
+    std::int32_t span_ = 0;
+    std::optional<std::int32_t> exactOffset_;  // the offset the last refresh asked for
+    DateTime start_;
+    int selected_ = 0;
+    bool shown_ = false;
+    bool rendering_ = false;
+};
+
+class TfrmTableDetail : public DataView {
+public:
+    TfrmTableDetail(app::AppContext& context, device::Scheduler& scheduler, analysis::AnalysisSelection& selection,
+                    QWidget* parent = nullptr)
+        : DataView(context, scheduler, selection, ViewKind::Realtime, parent) {}
+};
+
+class TfrmTableEvent : public DataView {
+public:
+    TfrmTableEvent(app::AppContext& context, device::Scheduler& scheduler, analysis::AnalysisSelection& selection,
+                   QWidget* parent = nullptr)
+        : DataView(context, scheduler, selection, ViewKind::Log, parent) {}
+};
+
+}  // namespace somnexa::views

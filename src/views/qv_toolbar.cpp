@@ -1,0 +1,236 @@
+#include "views/qv_toolbar.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "storage/data_module.h"
+#include "views/view_pictures.h"
+
+namespace somnexa::views {
+
+namespace {
+constexpr int kIconSize = 16;
+}
+
+TToolBarButton::TToolBarButton(TQvToolBar& toolbar) : QWidget(&toolbar), toolbar_(toolbar) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setMouseTracking(true);
+    setFixedHeight(TQvToolBar::kHeight);
+    layoutButton();
+}
+
+void TToolBarButton::setCaption(const QString& caption) {
+    caption_ = caption;
+    layoutButton();
+    paintState();
+}
+
+void TToolBarButton::setImageIndex(std::int32_t index) {
+    icon_ = QPixmap();
+    imageIndex_ = -1;
+    const std::vector<QPixmap>* list = toolbar_.ImageList;
+    if (index >= 0 && list != nullptr && static_cast<std::size_t>(index) < list->size()) {
+        icon_ = (*list)[static_cast<std::size_t>(index)];
+        imageIndex_ = index;
+    }
+    layoutButton();
+    paintState();
+}
+
+void TToolBarButton::layoutButton() {
+    const int captionWidth = caption_.isEmpty() ? 0 : fontMetrics().horizontalAdvance(caption_);
+    if (imageIndex_ < 0) {
+        setFixedWidth(captionWidth + 24);
+        captionLeft_ = 12;
+    } else {
+        setFixedWidth(caption_.isEmpty() ? kIconSize + 24 : kIconSize + captionWidth + 30);
+        captionLeft_ = kIconSize + 18;
+    }
+}
+
+void TToolBarButton::setItemState(TItemState state) {
+    if (state == 0) state = isNone;
+    if (state == state_) return;
+    state_ = state;
+    paintState();
+}
+
+void TToolBarButton::paintState() {
+    tiles_.clear();
+    if ((state_ & isNone) == 0) {
+        const ViewPictures& p = toolbar_.pictures();
+        const bool selected = (state_ & isSelect) != 0;
+        const QPixmap& left = selected ? p.Left1 : p.Left;
+        const QPixmap& middle = selected ? p.Middle1 : p.Middle;
+        const QPixmap& right = selected ? p.Right1 : p.Right;
+        const int middleWidth = middle.isNull() ? 6 : middle.width();
+        const int leftWidth = left.isNull() ? 6 : left.width();
+        const int rightWidth = right.isNull() ? 6 : right.width();
+        const int free = width() - leftWidth - rightWidth - 4;
+        const int count = free / middleWidth + 2 + (free % middleWidth > 0 ? 1 : 0);
+        int x = 2;
+        for (int i = 0; i < count; ++i) {
+            if (i == 0) {
+                tiles_.push_back({x, leftWidth});
+                x += leftWidth;
+            } else if (i == count - 1) {
+                tiles_.push_back({x, rightWidth});
+            } else {
+                tiles_.push_back({x, middleWidth});
+                x = i == count - 3 ? width() - rightWidth - middleWidth - 2 : x + middleWidth;
+            }
+        }
+    }
+    update();
+}
+
+void TToolBarButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!tiles_.empty()) {
+        const ViewPictures& p = toolbar_.pictures();
+        const bool selected = (state_ & isSelect) != 0;
+        const QPixmap& left = selected ? p.Left1 : p.Left;
+        const QPixmap& middle = selected ? p.Middle1 : p.Middle;
+        const QPixmap& right = selected ? p.Right1 : p.Right;
+        const int capHeight = left.isNull() ? 26 : left.height();
+        const int top = (height() - capHeight) / 2;
+        for (std::size_t i = 0; i < tiles_.size(); ++i) {
+            const QPixmap& picture = i == 0 ? left : i + 1 == tiles_.size() ? right : middle;
+            if (!picture.isNull()) painter.drawPixmap(tiles_[i].x, top, picture);
+        }
+    }
+    if (!icon_.isNull()) painter.drawPixmap(12, (height() - kIconSize) / 2, icon_);
+    if (!caption_.isEmpty()) {
+        painter.setPen((state_ & isSelect) != 0 ? QColor(Qt::white) : QColor(20, 40, 70));
+        const int captionTop = (height() - fontMetrics().height()) / 2;
+        painter.drawText(QRect(captionLeft_, captionTop, width() - captionLeft_, fontMetrics().height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, caption_);
+    }
+}
+
+void TToolBarButton::propagate(TItemState bits, bool includeSelf) {
+    for (TToolBarButton* other : toolbar_.Items()) {
+        if (other == this && !includeSelf) continue;
+        // Only a latching button takes the selection from the others.
+        if (!Down && (bits & isSelect) != 0) continue;
+        other->setItemState(static_cast<TItemState>(other->state_ & ~bits));
+    }
+}
+
+void TToolBarButton::mouseOver() {
+    propagate(isMouse, false);
+    if ((state_ & isMouse) == 0) setItemState(static_cast<TItemState>((state_ & ~isNone) | isMouse));
+}
+
+void TToolBarButton::mouseLeft() { propagate(isMouse, true); }
+
+void TToolBarButton::press() {
+    setItemState(isSelect);
+    if (Down) propagate(isSelect, false);
+}
+
+void TToolBarButton::click() {
+    propagate(isSelect, false);
+    setItemState(isSelect);
+}
+
+void TToolBarButton::release() {
+    if (Down) click();
+    else setItemState(isNone);
+    toolbar_.reportRelease(*this);
+}
+
+void TToolBarButton::mouseMoveEvent(QMouseEvent*) { mouseOver(); }
+void TToolBarButton::enterEvent(QEnterEvent*) { mouseOver(); }
+void TToolBarButton::leaveEvent(QEvent*) { mouseLeft(); }
+
+void TToolBarButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) press();
+}
+
+void TToolBarButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (rect().contains(event->position().toPoint())) click();
+    release();
+}
+
+TToolBarSplit::TToolBarSplit(TQvToolBar& toolbar) : QWidget(&toolbar), line_(toolbar.pictures().SplitLine) {
+    setFixedSize((line_.isNull() ? 2 : line_.width()) + 4, TQvToolBar::kHeight);
+}
+
+void TToolBarSplit::paintEvent(QPaintEvent*) {
+    if (line_.isNull()) return;
+    QPainter painter(this);
+    painter.drawPixmap(2, (height() - line_.height()) / 2, line_);
+}
+
+TQvToolBar::TQvToolBar(QWidget* host, const ViewPictures& pictures) : QWidget(host), pictures_(pictures) {
+    setObjectName(QStringLiteral("QvToolBar"));
+    setFixedHeight(kHeight);
+    layout_ = new QHBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    layout_->addStretch(1);
+    if (host != nullptr) {
+        auto* hostLayout = new QHBoxLayout(host);
+        hostLayout->setContentsMargins(0, 0, 0, 0);
+        hostLayout->addWidget(this);
+    }
+}
+
+int TQvToolBar::AddItem(const QString& caption, std::int32_t itemIndex, std::int32_t imageIndex) {
+    auto* button = new TToolBarButton(*this);
+    button->setCaption(caption);
+    button->ItemIndex = itemIndex;
+    button->setImageIndex(imageIndex);
+    layout_->insertWidget(layout_->count() - 1, button);
+    items_.push_back(button);
+    return ItemCount();
+}
+
+int TQvToolBar::AddSplit() {
+    auto* split = new TToolBarSplit(*this);
+    layout_->insertWidget(layout_->count() - 1, split);
+    splits_.push_back(split);
+    return static_cast<int>(splits_.size()) - 1;
+}
+
+void TQvToolBar::setIndex(std::int32_t v) {
+    // A handler may rebuild state; walk a copy of the list.
+    const std::vector<TToolBarButton*> buttons = items_;
+    for (TToolBarButton* button : buttons) {
+        if (button->ItemIndex != v) continue;
+        button->setItemState(isSelect);
+        button->release();
+    }
+}
+
+void TQvToolBar::reportRelease(TToolBarButton& button) {
+    if (!OnSelectItem) return;
+    OnSelectItem(button);
+    index_ = button.ItemIndex;
+}
+
+int TQvToolBar::Build(storage::TDM& dm, const std::string& windowName,
+                      const std::function<QString(const QString&)>& translate) {
+    storage::Query q;
+    const int rows = dm.ExecSQL(q, " select * from tToolBar where ToolBarName=" + storage::QuotedStr(windowName) +
+                                       " order by sortindex",
+                                storage::kMasterConnection, true);
+    if (rows <= 0) return 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString caption = QString::fromStdString(q.FieldByName("caption").AsString());
+        if (caption == QStringLiteral("|")) {
+            AddSplit();
+            continue;
+        }
+        AddItem(translate(caption), static_cast<std::int32_t>(q.FieldByName("itemindex").AsInteger()),
+                static_cast<std::int32_t>(q.FieldByName("imageindex").AsInteger()));
+        items_.back()->Down = q.FieldByName("Down").AsBoolean();
+    }
+    return rows;
+}
+
+}  // namespace somnexa::views

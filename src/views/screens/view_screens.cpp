@@ -1,0 +1,185 @@
+#include "views/screens/view_screens.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+
+#include "analysis/analysis_records.h"
+#include "analysis/patient_data.h"
+#include "records/data_file.h"
+#include "analysis/therapy_day.h"
+#include "app/app_context.h"
+#include "device/download_workflow.h"
+#include "device/qt_scheduler.h"
+#include "device/virtual_scheduler.h"
+#include "devsim/simulated_backend.h"
+#include "storage/data_module.h"
+#include "views/chart_panel.h"
+#include "views/data_view.h"
+#include "views/diagram_button.h"
+#include "views/diagram_info.h"
+#include "views/event_mark.h"
+#include "views/qv_toolbar.h"
+
+namespace somnexa::views {
+
+namespace {
+
+bool pumpUntil(const std::function<bool()>& done, int limitMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+bool settled(device::DownloadState s) {
+    using device::DownloadState;
+    return s == DownloadState::ChoosingSessions || s == DownloadState::Done || s == DownloadState::Failed ||
+           s == DownloadState::NoDevice;
+}
+
+}  // namespace
+
+bool DownloadDemoNights(app::AppContext& context, const std::string& flash) {
+    device::QtScheduler scheduler;
+    devsim::SimulatedBackend backend(scheduler);
+    std::string error;
+    if (!backend.plugInFile(flash, {}, &error)) {
+        std::fprintf(stderr, "view screens: %s\n", error.c_str());
+        return false;
+    }
+    device::DownloadSettings settings;
+    settings.dm = &context.dm();
+    settings.presenter = &context.presenter();
+    device::DownloadWorkflow workflow(backend, scheduler, settings);
+    workflow.setPatient(context.CurrentPatientID, context.CurrentPatientCaption);
+    workflow.setMin10(true);
+    workflow.Show();
+    if (!pumpUntil([&] { return !workflow.devices().empty(); }, 5000)) return false;
+    workflow.ChooseDevice(0);
+    if (!pumpUntil([&] { return settled(workflow.state()); }, 120000) ||
+        workflow.state() != device::DownloadState::ChoosingSessions)
+        return false;
+    workflow.SelectAll();
+    if (!workflow.StartDownload()) return false;
+    return pumpUntil([&] { return settled(workflow.state()); }, 600000) &&
+           workflow.state() == device::DownloadState::Done;
+}
+
+
+
+bool LongestNight(storage::TDM& dm, DateTime& day, DateTime& realtime, std::int32_t& seconds) {
+    storage::Query q;
+    if (dm.ExecSQL(q, "select * from tSession where realtime is not null", storage::kPatientConnection, true) <= 0)
+        return false;
+    // The recording whose realtime file holds the most seconds: the ring of
+    // the ventilator may have kept only part of a night's waveforms.
+    const std::string folder = analysis::PatientFolder(dm);
+    TDataFile file;
+    seconds = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const DateTime begin = q.FieldByName("realtime").AsDateTime();
+        if (file.ReadHeader(folder + begin.format(DateTimeForm::FileStamp) + ".hidr") != 0) continue;
+        const auto frames = static_cast<std::int32_t>(file.FrameCount());
+        if (frames <= seconds) continue;
+        seconds = frames;
+        realtime = begin;
+    }
+    if (seconds == 0) return false;
+    day = analysis::TherapyDayOf(realtime);
+    return true;
+}
+
+namespace {
+
+// The view with its floating popups drawn where the screen shows them.
+QImage withPopups(DataView& view) {
+    QImage picture = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&picture);
+    const QPoint origin = view.mapToGlobal(QPoint(0, 0));
+    for (QWidget* popup : {static_cast<QWidget*>(&view.scaleButtons()), static_cast<QWidget*>(&view.readout())}) {
+        if (!popup->isVisible()) continue;
+        painter.setOpacity(popup->windowOpacity());
+        painter.drawPixmap(popup->pos() - origin, popup->grab());
+    }
+    return picture;
+}
+
+}  // namespace
+
+bool SaveViewScreens(app::AppContext& context, const std::string& flash, const QString& tag,
+                     const SaveViewScreen& save, const SaveViewImage& saveImage) {
+    if (context.CurrentPatientID.empty() || !DownloadDemoNights(context, flash)) {
+        std::fprintf(stderr, "view screens: the download from the simulated ventilator failed\n");
+        return false;
+    }
+    DateTime day;
+    DateTime realtime;
+    std::int32_t seconds = 0;
+    if (!LongestNight(context.dm(), day, realtime, seconds)) return false;
+    device::VirtualScheduler scheduler;
+    analysis::AnalysisSelection selection;
+    selection.PickDay(day);
+    bool ok = true;
+    for (ViewKind kind : {ViewKind::Realtime, ViewKind::Log}) {
+        const QString name = kind == ViewKind::Realtime ? QStringLiteral("_realtime") : QStringLiteral("_log");
+        DataView view(context, scheduler, selection, kind);
+        view.resize(1280, 860);
+        view.move(0, 0);
+        view.show();
+        QApplication::processEvents();
+        view.SetViewState(0, 0);
+        ok = save(&view, tag + name + QStringLiteral("_night")) && ok;
+
+        // Five minutes from up to an hour into the recording, read out in its middle.
+        const std::int32_t offset = analysis::SecondsBetween(selection.CurrentDay, realtime) + std::min(3600, seconds / 2);
+        view.SetViewState(offset, 300);
+        QApplication::processEvents();
+        ChartPanel& chart = view.panel(1);
+        int x = 0;
+        chart.chart().timeToX(150.0, x);
+        const QPoint inside = chart.mapToGlobal(QPoint(x, chart.height() / 2));
+        view.HoverReadout(x, inside.x() * 65536 + inside.y());
+        QApplication::processEvents();
+        // The scale buttons of the second chart, faded in.
+        ChartPanel& second = view.panel(2);
+        const QRect band = second.screenRect();
+        view.scaleButtons().Request(band.right() + 1, band.top());
+        for (int tick = 0; tick < 40; ++tick) scheduler.advance(TfrmDiagramButton::kFadeMs);
+        QApplication::processEvents();
+        ok = saveImage(withPopups(view), tag + name + QStringLiteral("_5min_readout")) && ok;
+
+        if (kind == ViewKind::Log) {
+            // A stretch marked as an apnoea, shown after the reload.
+            int from = 0;
+            int to = 0;
+            chart.chart().timeToX(100.0, from);
+            chart.chart().timeToX(125.0, to);
+            view.eventMark = [&](std::int32_t length, DateTime start, arByte& codes) {
+                TfrmEventMark dialog(context, length, start);
+                dialog.show();
+                if (!dialog.boxes.empty()) dialog.boxes.front()->setChecked(true);
+                ok = save(&dialog, tag + QStringLiteral("_event_mark")) && ok;
+                codes = {9};
+                return true;
+            };
+            view.Selection(from * 65536 + to, 0);
+            QApplication::processEvents();
+            view.readout().hide();
+            view.scaleButtons().Request(-1, 0);
+            for (int tick = 0; tick < 40; ++tick) scheduler.advance(TfrmDiagramButton::kFadeMs);
+            ok = save(&view, tag + QStringLiteral("_log_event_marked")) && ok;
+        }
+        view.readout().hide();
+        view.scaleButtons().hide();
+    }
+    return ok;
+}
+
+}  // namespace somnexa::views

@@ -1,0 +1,126 @@
+#include "views/series_loader.h"
+
+#include <algorithm>
+
+#include "analysis/patient_data.h"
+#include "analysis/therapy_day.h"
+#include "storage/data_module.h"
+
+namespace somnexa::views {
+
+bool IsDurationEvent(int code) {
+    switch (code) {
+        case 6:
+        case 7:
+        case 9:
+        case 10:
+        case 11:
+        case 19: return true;
+        default: return false;
+    }
+}
+
+std::vector<SeriesLoader::Session> SeriesLoader::sessions(int type, DateTime start, DateTime end) {
+    std::vector<Session> found;
+    if (!dm_.ConnectDatabase(storage::kPatientConnection)) return found;
+    const std::string column = type == kRealtimeChart ? "realtime" : "opentime";
+    const std::string s = start.format(DateTimeForm::DateTimeText);
+    const std::string e = end.format(DateTimeForm::DateTimeText);
+    storage::Query q;
+    const std::string sql = "select * from tSession where " + column + " between #" + s + "# and #" + e + "# or (" +
+                            column + " < #" + s + "# and dateadd('s', times, " + column + ") > #" + s + "#)";
+    if (dm_.ExecSQL(q, sql, storage::kPatientConnection, true) <= 0) return found;
+    const std::string folder = analysis::PatientFolder(dm_);
+    const std::string extension = type == kRealtimeChart ? ".hidr" : ".hidl";
+    for (q.First(); !q.Eof(); q.Next()) {
+        const DateTime begin = q.FieldByName(column).AsDateTime();
+        found.push_back({begin, folder + begin.format(DateTimeForm::FileStamp) + extension});
+    }
+    return found;
+}
+
+void SeriesLoader::Load(const std::vector<ChartSource>& sources, DateTime start, std::int32_t span, int plotWidth,
+                        std::vector<LoadedSeries>& out) {
+    out.assign(sources.size(), LoadedSeries{});
+    sessionEvents_.clear();
+    fileReads_ = 0;
+    loadChannels(sources, kRealtimeChart, start, span, plotWidth, out);
+    loadChannels(sources, kLogChart, start, span, plotWidth, out);
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (sources[i].Type == kLogChart && sources[i].DataMode == kEventSeriesMode)
+            loadEvents(sources[i], start, span, out[i]);
+}
+
+void SeriesLoader::loadChannels(const std::vector<ChartSource>& sources, int type, DateTime start, std::int32_t span,
+                                int plotWidth, std::vector<LoadedSeries>& out) {
+    std::vector<std::size_t> charts;
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (sources[i].Type == type && (type == kRealtimeChart || sources[i].DataMode == kLogSeriesMode))
+            charts.push_back(i);
+    if (charts.empty()) return;
+    const DateTime end = start.addSeconds(span);
+    const std::vector<Session> found = sessions(type, start, end);
+    if (type == kRealtimeChart) sessionEvents_.resize(found.size());
+    // Seconds of one pixel column, rounded up, and one more: a read past the
+    // right edge by that much holds the first sample outside the picture.
+    const std::int64_t margin = span / std::max(1, plotWidth) + 2;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        const Session& session = found[k];
+        // Offsets in whole seconds: the window starts inside the file, or the file inside the window.
+        std::int32_t fileOffset = 0;
+        std::int32_t windowOffset = 0;
+        if (start <= session.begin) windowOffset = analysis::SecondsBetween(session.begin, start);
+        else fileOffset = analysis::SecondsBetween(session.begin, start);
+        const std::int64_t seconds = std::max<std::int64_t>(0, std::int64_t{span} - windowOffset) + margin;
+
+        std::vector<ChannelRead> reads;
+        for (std::size_t i : charts) {
+            ChannelRead read;
+            read.Code = sources[i].Code;
+            read.CodePos = sources[i].CodePos;
+            if (!readWholeFiles) read.MaxSeconds = seconds;
+            reads.push_back(std::move(read));
+        }
+        if (readWholeFiles) {
+            // Chart by chart, each to the end of the file.
+            for (ChannelRead& read : reads) {
+                std::vector<ChannelRead> one{read};
+                ++fileReads_;
+                file_.ReadChannelsPoints(one, session.file, windowOffset, fileOffset, -1);
+                read = std::move(one.front());
+                if (type == kRealtimeChart) file_.ReadRealtimeEvents(sessionEvents_[k], session.file);
+            }
+        } else {
+            ++fileReads_;
+            file_.ReadChannelsPoints(reads, session.file, windowOffset, fileOffset, -1);
+            if (type == kRealtimeChart) file_.ReadRealtimeEvents(sessionEvents_[k], session.file);
+        }
+        for (std::size_t c = 0; c < charts.size(); ++c) {
+            LoadedSeries& series = out[charts[c]];
+            if (reads[c].Rate > 0) series.Rate = reads[c].Rate;
+            series.WholeSamples.push_back(reads[c].FullPoints);
+            series.Series.push_back(std::move(reads[c].Points));
+        }
+    }
+}
+
+void SeriesLoader::loadEvents(const ChartSource& source, DateTime start, std::int32_t span, LoadedSeries& out) {
+    out.Series.assign(1, arTPoint{});
+    if (!dm_.ConnectDatabase(storage::kPatientConnection)) return;
+    const std::string from = start.addSeconds(-1).format(DateTimeForm::DateTimeText);
+    const std::string to = start.addSeconds(std::int64_t{span} + 1).format(DateTimeForm::DateTimeText);
+    storage::Query q;
+    const std::string sql = "select * from tData where DataType=" + std::to_string(source.Code) +
+                            " and DataTime Between #" + from + "# and #" + to + "#" + " order by SessionID, DataTime";
+    if (dm_.ExecSQL(q, sql, storage::kPatientConnection, true) <= 0) return;
+    arTPoint& pairs = out.Series.front();
+    for (q.First(); !q.Eof(); q.Next()) {
+        if (!IsDurationEvent(static_cast<int>(q.FieldByName("DataType").AsInteger()))) continue;
+        const std::int32_t x1 = analysis::SecondsBetween(start, q.FieldByName("DataTime").AsDateTime());
+        const auto length = static_cast<std::int32_t>(q.FieldByName("TimeLen").AsInteger());
+        pairs.push_back({x1, 0});
+        pairs.push_back({x1 + length, 0});
+    }
+}
+
+}  // namespace somnexa::views

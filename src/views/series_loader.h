@@ -1,0 +1,86 @@
+#pragma once
+// Reading the point sequences of the data views for one shown window: the
+// realtime channels of the .hidr files, the log channels of the .hidl files
+// and the timed events of tData, together with the realtime-event records
+// the read-out needs. No widgets.
+//
+// Each session file is opened once per load and only the frames that the
+// window shows are read (up to a little past its right edge, so that the
+// line leaves the picture as it would with the whole file); every channel of
+// the file comes out of that one pass. The chart engine is told how long
+// each segment is in full, so the picture is the same as with a read to the
+// end of the file.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "records/data_file.h"
+#include "records/date_time.h"
+#include "records/device_records.h"
+
+namespace somnexa::storage {
+class TDM;
+}
+
+namespace somnexa::views {
+
+inline constexpr int kRealtimeChart = 1;
+inline constexpr int kLogChart = 2;
+inline constexpr int kLogSeriesMode = 1;
+inline constexpr int kEventSeriesMode = 2;
+
+// Where a chart's data come from: its definition row.
+struct ChartSource {
+    int Type = kRealtimeChart;
+    int Code = 0;
+    int CodePos = 0;
+    int DataMode = kLogSeriesMode;
+};
+
+struct LoadedSeries {
+    ar2TPoint Series;
+    std::vector<std::int64_t> WholeSamples;  // per segment, for the chart engine
+    std::int32_t Rate = 0;                   // of the channel as the files store it; 0 when none was read
+};
+
+// Whether tData type code is one of the duration events drawn as rectangles.
+bool IsDurationEvent(int code);
+
+class SeriesLoader {
+public:
+    explicit SeriesLoader(storage::TDM& dm) : dm_(dm) {}
+
+    // Reads every file to its end, once per chart, instead of the window
+    // only; the pictures must not differ. Kept to check the windowed read.
+    bool readWholeFiles = false;
+
+    // The series of every chart for the window of span seconds from start,
+    // drawn plotWidth pixels wide. out gets one entry per source.
+    void Load(const std::vector<ChartSource>& sources, DateTime start, std::int32_t span, int plotWidth,
+              std::vector<LoadedSeries>& out);
+
+    // The realtime-event records of the sessions of the last load, one list
+    // per realtime session, in session order.
+    const std::vector<arTRealTimeEvent>& SessionEvents() const { return sessionEvents_; }
+
+    // Files opened for channel reads by the last load (the measure of its cost).
+    int fileReads() const { return fileReads_; }
+
+private:
+    struct Session {
+        DateTime begin;
+        std::string file;
+    };
+    std::vector<Session> sessions(int type, DateTime start, DateTime end);
+    void loadChannels(const std::vector<ChartSource>& sources, int type, DateTime start, std::int32_t span,
+                      int plotWidth, std::vector<LoadedSeries>& out);
+    void loadEvents(const ChartSource& source, DateTime start, std::int32_t span, LoadedSeries& out);
+
+    storage::TDM& dm_;
+    TDataFile file_;
+    std::vector<arTRealTimeEvent> sessionEvents_;
+    int fileReads_ = 0;
+};
+
+}  // namespace somnexa::views

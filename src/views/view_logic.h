@@ -1,0 +1,75 @@
+#pragma once
+// The arithmetic of the data views, apart from their windows: the scroll
+// range and steps of a span, the whole-day window, the zoom span of a
+// selection, the scale buttons and the read-out lines.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "records/date_time.h"
+#include "records/device_records.h"
+
+namespace somnexa::views {
+
+inline constexpr std::int32_t kDaySeconds = 86400;
+inline constexpr int kPageStep = 10;  // scroll steps of Previous and Next
+
+// Seconds one scroll step moves a window of span seconds.
+std::int32_t ScrollStep(std::int32_t span);
+// The largest scroll position of a window of span seconds.
+std::int32_t ScrollMax(std::int32_t span);
+
+// The window of the whole therapy day: from the later of currentDay and the
+// first session start, whole minutes up to the earlier of the day's end and
+// the last session end, plus one minute.
+struct DayWindow {
+    std::int32_t Offset = 0;  // seconds after currentDay
+    std::int32_t Span = 60;
+};
+DayWindow WholeDayWindow(DateTime currentDay, DateTime first, DateTime last);
+
+// The first toolbar span (in toolbar order) that holds a selection of n
+// seconds; nullopt when none does.
+std::optional<std::int32_t> ZoomSpan(const std::vector<std::int32_t>& itemIndices, std::int32_t n);
+
+// The next shorter (direction −1) or longer (+1) span among the toolbar's
+// spans; nullopt at either end.
+std::optional<std::int32_t> NeighbourSpan(const std::vector<std::int32_t>& itemIndices, std::int32_t span, int direction);
+
+struct ChartScale {
+    std::int32_t MaxY = 0;
+    std::int32_t MinY = 0;
+    std::int32_t DigitalMax = 0;
+    std::int32_t DigitalMin = 0;
+    friend bool operator==(const ChartScale&, const ChartScale&) = default;
+};
+
+enum ScaleButton : int { kScaleUp = 0, kScaleReset = 1, kScaleDown = 2, kZoomIn = 3, kZoomOut = 4 };
+
+// Applies scale button to current; false when nothing changed (a zoom at
+// its limit or an unknown button), so the chart is not redrawn.
+bool ApplyScaleButton(int button, std::int32_t moveStep, const ChartScale& defined, ChartScale& current);
+
+// A read-out name: filled with spaces or cut to 12 columns (a wide East
+// Asian character takes two).
+QString ReadoutName(const QString& name);
+// "name value units", the value left-padded to 6 characters.
+QString ReadoutLine(const QString& name, const QString& value, const QString& units);
+
+// The event values at moment t from the sessions' realtime-event records
+// (see the definitions' first row for the group marker). Fills Value and
+// Line of every definition; returns the lines of those with a value, in
+// definition order. translate turns names and units into the shown language.
+QStringList EventValueLines(arTEventList& definitions, const std::vector<arTRealTimeEvent>& sessionEvents, DateTime t,
+                            const std::function<QString(const QString&)>& translate);
+
+// The log view's choice among those lines: only inspiration time, tidal
+// volume and expiration time, with "InspTV" shown as "TV".
+QStringList LogViewEventLines(const QStringList& lines);
+
+}  // namespace somnexa::views
