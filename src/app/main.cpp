@@ -1,5 +1,6 @@
-// somnexa: the clinic program. Its files live in the program folder beside
-// the executable. One option, for trying a download without hardware:
+// somnexa: the clinic program. Where its files live is decided in
+// data_folder.h (the program folder when portable, otherwise the user's data
+// location). One option, for trying a download without hardware:
 //
 //   somnexa --simulate FLASH [--latency-us N]
 //
@@ -12,31 +13,71 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/data_folder.h"
+#include "app/display_check.h"
 #include "app/program.h"
+#include "app/program_log.h"
 #include "ui/program_style.h"
 #include "charts/options/opt_diagram.h"
 #include "devsim/flash_image.h"
 #include "devsim/simulated_source.h"
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QCommandLineParser parser;
+namespace {
+
+void describeOptions(QCommandLineParser& parser, const QCommandLineOption& simulate, const QCommandLineOption& latency) {
     parser.setApplicationDescription(QStringLiteral("Qorvel Somnexa Management System"));
     parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(simulate);
+    parser.addOption(latency);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("somnexa"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(SOMNEXA_VERSION));
     const QCommandLineOption simulate(QStringLiteral("simulate"),
                                       QStringLiteral("Download from a simulated ventilator holding the flash image <flash>."),
                                       QStringLiteral("flash"));
     const QCommandLineOption latency(QStringLiteral("latency-us"),
                                      QStringLiteral("Microseconds per report of the simulated ventilator (default 0)."),
                                      QStringLiteral("n"), QStringLiteral("0"));
-    parser.addOption(simulate);
-    parser.addOption(latency);
+    // Help and version are answered without a screen.
+    if (somnexa::app::asksForTextOnly(std::vector<std::string>(argv + 1, argv + argc))) {
+        QCoreApplication text(argc, argv);
+        QCommandLineParser parser;
+        describeOptions(parser, simulate, latency);
+        parser.process(text);
+    }
+    if (!somnexa::app::displayReachable(argc, argv)) {
+        std::fprintf(stderr,
+                     "somnexa: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "Start it from the desktop session; somnexa-tool works without a display.\n");
+        return somnexa::app::kNoDisplayExitCode;
+    }
+    QApplication application(argc, argv);
+    QCommandLineParser parser;
+    describeOptions(parser, simulate, latency);
     parser.process(application);
 
     somnexa::app::applyProgramStyle(application);
     somnexa::app::ProgramOptions options;
-    options.programDir = QCoreApplication::applicationDirPath();
+    const somnexa::app::ProgramPaths paths = somnexa::app::currentProgramPaths();
+    options.programDir = paths.dataDir;
+    options.resourceDir = paths.resourceDir;
+    options.lockFolder = paths.dataDir;
+    options.prepareData = [paths](QString& error) {
+        if (!somnexa::app::prepareDataFolder(paths, error)) {
+            std::fprintf(stderr, "somnexa: %s\n", qPrintable(error));
+            return false;
+        }
+        somnexa::app::installProgramLog(paths.dataDir);
+        return true;
+    };
     if (parser.isSet(simulate)) {
         const QFileInfo flash(parser.value(simulate));
         std::string error;

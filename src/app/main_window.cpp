@@ -38,7 +38,7 @@ TfrmMain::TfrmMain(AppContext& context) : TQvForm(context, QStringLiteral("frmMa
     created_ = true;
 }
 
-bool TfrmMain::loadSkin() { return LoadSkin(context().programFile(QStringLiteral("face.rcc")), skin_); }
+bool TfrmMain::loadSkin() { return LoadSkin(context().resourceFile(QStringLiteral("face.rcc")), skin_); }
 
 void TfrmMain::setPage(int item, QWidget* page) {
     if (item >= 0 && item < kMenuItemCount) pages_[static_cast<std::size_t>(item)] = page;
@@ -163,7 +163,7 @@ void TfrmMain::EndProgram() {
 void TfrmMain::btnMinClick() { showMinimized(); }
 
 void TfrmMain::btnHelpClick() {
-    const QString file = context().programFile(QStringLiteral("help.html"));
+    const QString file = context().resourceFile(QStringLiteral("help.html"));
     if (!QFile::exists(file)) {
         ShowError("Help file does not exist, please contact the supplier!");
         return;

@@ -18,17 +18,31 @@ Program::~Program() {
     instance_.release();
 }
 
+void Program::showPlainBox(const QString& text) const {
+    if (options_.plainBox) {
+        options_.plainBox(text);
+        return;
+    }
+    QMessageBox box;
+    box.setText(text);
+    box.exec();
+}
+
 Program::Start Program::start() {
     if (!instance_.acquire()) {
-        const QString text = QString::fromUtf8(kAlreadyRunningText);
-        if (options_.plainBox) {
-            options_.plainBox(text);
-        } else {
-            QMessageBox box;
-            box.setText(text);
-            box.exec();
+        if (instance_.heldByAnother()) {
+            showPlainBox(QString::fromUtf8(kAlreadyRunningText));
+            return Start::AlreadyRunning;
         }
-        return Start::AlreadyRunning;
+        QString error = QStringLiteral("The lock file %1 cannot be written.").arg(instance_.lockPath());
+        if (options_.prepareData) options_.prepareData(error);  // names the folder's fault when it has one
+        showPlainBox(error);
+        return Start::Failed;
+    }
+    QString dataError;
+    if (options_.prepareData && !options_.prepareData(dataError)) {
+        showPlainBox(dataError);
+        return Start::Failed;
     }
     storage::Presenter* presenter = options_.presenter;
     if (presenter == nullptr) {
@@ -36,6 +50,7 @@ Program::Start Program::start() {
         presenter = presenter_.get();
     }
     context_ = std::make_unique<AppContext>(options_.programDir, presenter);
+    context_->setResourceDir(options_.resourceDir);
     // Boxes translate through the catalogue that InitApplication fills.
     if (auto* translating = dynamic_cast<storage::CataloguePresenter*>(presenter)) {
         translating->setCatalogue(&context_->MessageCatalogue);

@@ -21,7 +21,11 @@ class QtPresenter;
 inline constexpr const char* kAlreadyRunningText = "程序已经启动，请检查任务栏!";
 
 struct ProgramOptions {
-    QString programDir;                       // DBQorvel.mdb, face.rcc, ...
+    QString programDir;                       // the data folder: DBQorvel.mdb, Patients, ...
+    QString resourceDir;                      // face.rcc, help.html, ...; empty: programDir
+    // Before anything opens it: make the data folder ready (first start,
+    // update of its master database); false with the reason ends the start.
+    std::function<bool(QString& error)> prepareData;
     QString lockFolder;                       // empty: the session's runtime folder
     storage::Presenter* presenter = nullptr;  // null: real message boxes
     std::function<void(const QString&)> plainBox;  // null: a plain message box
@@ -61,6 +65,8 @@ public:
     QWidget* window(const QString& name) const;
 
 private:
+    void showPlainBox(const QString& text) const;
+
     ProgramOptions options_;
     SingleInstance instance_;
     std::unique_ptr<QtPresenter> presenter_;

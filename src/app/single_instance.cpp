@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace somnexa::app {
@@ -14,10 +15,13 @@ SingleInstance::SingleInstance(const QString& folder) {
 
 bool SingleInstance::acquire() {
     if (lock_ && lock_->isLocked()) return true;
+    QDir().mkpath(QFileInfo(path_).absolutePath());  // a data folder's first start
     lock_ = std::make_unique<QLockFile>(path_);
     lock_->setStaleLockTime(0);  // a lock left by a crashed program is taken over
     return lock_->tryLock(0);
 }
+
+bool SingleInstance::heldByAnother() const { return lock_ && lock_->error() == QLockFile::LockFailedError; }
 
 void SingleInstance::release() {
     if (lock_) lock_->unlock();

@@ -17,6 +17,9 @@ public:
     explicit SingleInstance(const QString& folder = {});
     // false when another running program holds the lock.
     bool acquire();
+    // After a failed acquire: whether another program holds the lock, rather
+    // than the folder being unusable.
+    bool heldByAnother() const;
     void release();
     QString lockPath() const { return path_; }
 

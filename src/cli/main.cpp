@@ -62,6 +62,10 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string_view name = argv[1];
+    if (name == "--version" || name == "-v") {
+        std::printf("somnexa-tool %s\n", SOMNEXA_VERSION);
+        return 0;
+    }
     // Asked for, the usage is the answer: on standard output, and no error.
     if (name == "--help" || name == "-h" || name == "help") {
         printUsage(stdout);

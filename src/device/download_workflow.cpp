@@ -225,7 +225,14 @@ void DownloadWorkflow::ChooseDevice(int index) {
         view_->devicesChanged();
         view_->sessionsChanged();
     }
+    log_.begin(devices_[static_cast<std::size_t>(index)].data.ProductName, "device index", scheduler_.nowMs(),
+               link_.get());
     link_->SelectDevice(devices_[static_cast<std::size_t>(index)].data.ProductName);
+    if (link_->openFailed()) {
+        setState(DownloadState::Failed);
+        showError(kNoPermissionText);
+        return;
+    }
     if (startRead(kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders) < 0) {
         setState(DownloadState::Failed);
         showError("Device is not currently idle state!");
@@ -360,6 +367,10 @@ bool DownloadWorkflow::StartDownload() {
         }
     }
     Step step(*this);
+    log_.begin(selected_ >= 0 && static_cast<std::size_t>(selected_) < devices_.size()
+                   ? devices_[static_cast<std::size_t>(selected_)].data.ProductName
+                   : std::string(),
+               "download", scheduler_.nowMs(), link_.get());
     downloaded_.clear();
     writtenFiles_.clear();
     realtimeFiles_.clear();
@@ -665,7 +676,9 @@ void DownloadWorkflow::showErrorAfter(DownloadState state, const std::string& te
 
 void DownloadWorkflow::setState(DownloadState state) {
     if (state_ == state) return;
+    const DownloadState before = state_;
     state_ = state;
+    log_.stateChanged(before, state, scheduler_.nowMs(), link_.get(), static_cast<int>(downloaded_.size()));
     if (view_) view_->stateChanged(state);
 }
 

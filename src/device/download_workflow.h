@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/device_item.h"
+#include "device/download_log.h"
 #include "device/download_progress.h"
 #include "device/hid_backend.h"
 #include "device/message_sink.h"
@@ -27,6 +28,11 @@
 #include "storage/presenter.h"
 
 namespace somnexa::device {
+
+// Shown when a listed ventilator cannot be opened.
+inline constexpr const char* kNoPermissionText =
+    "The ventilator was found but cannot be opened: this user has no permission to use it. Install the program's "
+    "package (it adds the device rule 70-somnexa.rules), then unplug the ventilator and plug it in again.";
 
 enum class DownloadState {
     NoDevice,              // nothing chosen yet, or the device list changed
@@ -147,6 +153,7 @@ public:
     bool progressVisible() const { return progressVisible_; }
     const ProgressFigures& lastProgress() const { return lastProgress_; }
     TQvHid* link() { return link_.get(); }
+    const DownloadLog& log() const { return log_; }
     const std::vector<DownloadedSession>& downloaded() const { return downloaded_; }
     // Data files written since the last StartDownload, in order.
     const std::vector<std::string>& writtenFiles() const { return writtenFiles_; }
@@ -203,6 +210,7 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
     std::unique_ptr<TQvHid> link_;
+    DownloadLog log_;
     std::string patientId_;
     std::string patientCaption_;
 

@@ -92,6 +92,7 @@ void TQvHid::installHandlers() {
 }
 
 void TQvHid::SelectDevice(const std::string& productName) {
+    openFailed_ = false;
     try {
         for (const auto& info : devices_) {
             if (info.product != productName) continue;
@@ -100,7 +101,10 @@ void TQvHid::SelectDevice(const std::string& productName) {
                 return;
             }
             auto device = backend_.open(info);
-            if (!device) return;
+            if (!device) {
+                openFailed_ = true;
+                return;
+            }
             releaseCurrent();
             current_ = std::move(device);
             currentPath_ = info.path;

@@ -45,6 +45,9 @@ public:
     // Makes the first listed device with exactly this product string current.
     // No match (or a device that cannot be opened) changes nothing.
     void SelectDevice(const std::string& productName);
+    // Whether the last SelectDevice found its device but could not open it
+    // (on Linux: the user may not use the hidraw node).
+    bool openFailed() const { return openFailed_; }
 
     // Sends a command and waits up to 2000 ms for its answer, letting events
     // run. The answer's 32-bit result, -2 when the write failed, -4 on timeout.
@@ -80,6 +83,9 @@ public:
     std::uint32_t currentAddress() const { return address_; }
     // Requests written again after silence, since construction.
     std::uint32_t resendCount() const { return resends_; }
+    // Bytes taken into image files, since construction (those fetched again
+    // after a resend count twice).
+    std::uint64_t receivedTotal() const { return receivedTotal_; }
 
 private:
     void postToOwner(int message, std::intptr_t wParam, std::intptr_t lParam);
@@ -118,6 +124,8 @@ private:
     bool reading_ = false;
     int idleTicks_ = 0;
     std::uint32_t resends_ = 0;
+    bool openFailed_ = false;
+    std::uint64_t receivedTotal_ = 0;
 
     bool waiting_ = false;
     std::uint8_t awaitedCode_ = 0;

@@ -90,6 +90,7 @@ void TQvHid::OnReport(const HidDevice* device, std::span<const std::uint8_t> dat
         return;
     }
     received_ += static_cast<std::uint32_t>(take);
+    receivedTotal_ += take;
     idleTicks_ = 0;
     ++requestReports_;
 

@@ -16,6 +16,11 @@ AppContext::AppContext(const QString& programDir, storage::Presenter* presenter)
     };
 }
 
+void AppContext::setResourceDir(const QString& dir) {
+    resourceDir_ = dir;
+    if (!resourceDir_.isEmpty() && !resourceDir_.endsWith(QLatin1Char('/'))) resourceDir_ += QLatin1Char('/');
+}
+
 void AppContext::setPresenter(storage::Presenter* presenter) {
     presenter_ = presenter;
     dm_->setPresenter(presenter);

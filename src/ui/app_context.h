@@ -60,6 +60,11 @@ public:
     // The program folder with a trailing '/'.
     const QString& programDir() const { return programDir_; }
     QString programFile(const QString& name) const { return programDir_ + name; }
+    // The folder of the files only read (face.rcc, help.html, Loading1.gif),
+    // with a trailing '/': the program folder unless set apart.
+    const QString& resourceDir() const { return resourceDir_.isEmpty() ? programDir_ : resourceDir_; }
+    QString resourceFile(const QString& name) const { return resourceDir() + name; }
+    void setResourceDir(const QString& dir);
 
     std::string CatalogueText(std::string_view text) const { return MessageCatalogue.CatalogueText(text); }
 
@@ -93,6 +98,7 @@ public:
 
 private:
     QString programDir_;
+    QString resourceDir_;
     storage::Presenter* presenter_;
     std::unique_ptr<storage::TDM> dm_;
 };

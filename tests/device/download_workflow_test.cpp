@@ -321,6 +321,88 @@ TEST_F(DownloadTest, ABusyDeviceStopsTheLogPhaseWithTheIdleMessage) {
     EXPECT_EQ(count("select count(*) from tSession"), 1);
 }
 
+// The lines the download writes to its logging category, while it lives.
+struct CapturedLog {
+    static inline std::vector<std::string> lines;
+    static void capture(QtMsgType, const QMessageLogContext& context, const QString& text) {
+        if (context.category && std::string(context.category) == "somnexa.download") lines.push_back(text.toStdString());
+    }
+    CapturedLog() {
+        lines.clear();
+        previous = qInstallMessageHandler(capture);
+    }
+    ~CapturedLog() { qInstallMessageHandler(previous); }
+    QtMessageHandler previous;
+};
+
+TEST_F(DownloadTest, TheLogHoldsOneLinePerReadAndTheStepsOfAFailure) {
+    CapturedLog captured;
+    open();
+    downloadAll();
+    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    ASSERT_EQ(CapturedLog::lines.size(), 2u);
+    EXPECT_EQ(CapturedLog::lines[0].rfind("device index: device Nimbra-C0110, sessions 0, bytes ", 0), 0u)
+        << CapturedLog::lines[0];
+    const std::string& download = CapturedLog::lines[1];
+    EXPECT_EQ(download.rfind("download: device Nimbra-C0110, sessions " + std::to_string(workflow->downloaded().size()),
+                             0),
+              0u)
+        << download;
+    EXPECT_NE(download.find(", resends 0, duration "), std::string::npos) << download;
+    EXPECT_NE(download.find(" ms, result done"), std::string::npos) << download;
+    EXPECT_EQ(download.find("bytes 0,"), std::string::npos) << download;
+    EXPECT_TRUE(workflow->log().lastFailureTrace().empty());
+
+    // Looking at the session list again writes nothing.
+    workflow->ReSelect();
+    workflow->SelectAll();
+    EXPECT_EQ(CapturedLog::lines.size(), 2u);
+}
+
+TEST_F(DownloadTest, AFailedReadKeepsItsStepsForSupport) {
+    CapturedLog captured;
+    devsim::VentilatorOptions options;
+    options.faults.busy = true;
+    open(smallFlash().flash, options);
+    workflow->ChooseDevice(0);
+    clock.advance(10000);
+    ASSERT_EQ(workflow->state(), DownloadState::Failed);
+    ASSERT_FALSE(CapturedLog::lines.empty());
+    EXPECT_NE(CapturedLog::lines[0].find("result failed"), std::string::npos) << CapturedLog::lines[0];
+    const auto& trace = workflow->log().lastFailureTrace();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_NE(trace.back().find("-> failed"), std::string::npos) << trace.back();
+    EXPECT_EQ(CapturedLog::lines.size(), 1 + trace.size());
+}
+
+// A ventilator that is listed but that this user may not open.
+struct NoPermissionBackend : HidBackend {
+    explicit NoPermissionBackend(HidBackend& listed) : listed(listed) {}
+    std::vector<HidDeviceInfo> enumerate() override { return listed.enumerate(); }
+    std::unique_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
+    void setChangeHandler(ChangeHandler handler) override { listed.setChangeHandler(std::move(handler)); }
+    HidBackend& listed;
+};
+
+TEST_F(DownloadTest, AVentilatorThatCannotBeOpenedSaysWhatToDo) {
+    open();
+    NoPermissionBackend locked(backend);
+    DownloadSettings s;
+    s.dm = &dm;
+    s.presenter = &presenter;
+    s.imageFolder = (dir / "images").string();
+    workflow = std::make_unique<DownloadWorkflow>(locked, clock, s);
+    workflow->Show();
+    clock.advance(1);
+    ASSERT_EQ(workflow->devices().size(), 1u);
+    workflow->ChooseDevice(0);
+    clock.advance(10000);
+    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{kNoPermissionText});
+    EXPECT_FALSE(workflow->progressVisible());
+    EXPECT_EQ(imagesLeft(), 0);
+}
+
 TEST_F(DownloadTest, ABusyDeviceRefusesTheIndex) {
     devsim::VentilatorOptions options;
     options.faults.busy = true;

@@ -68,6 +68,12 @@ TEST_F(LinkTest, ADeviceThatCannotBeOpenedLeavesTheSelectionAsItWas) {
     const HidDevice* first = link->currentDevice();
     link->SelectDevice("Nimbra-C0111");
     EXPECT_EQ(link->currentDevice(), first);
+    EXPECT_TRUE(link->openFailed());
+    // A later selection that opens clears the report.
+    link->SelectDevice(first->info().product);
+    EXPECT_FALSE(link->openFailed());
+    link->SelectDevice("no such product");
+    EXPECT_FALSE(link->openFailed());
 }
 
 TEST_F(LinkTest, SendCommandReturnsTheAnswersResult) {
