@@ -1,20 +1,14 @@
 #include "device/qv_hid.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "device/device_messages.h"
+#include "records/text_case.h"
 
 namespace somnexa::device {
 
 namespace {
-
-bool sameUpperCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 constexpr const char* kManufacturer = "Qorvel";
 
@@ -64,7 +58,7 @@ void TQvHid::RefreshDevices() {
     deviceNames_.clear();
     try {
         for (auto& info : backend_.enumerate()) {
-            if (!sameUpperCase(info.manufacturer, kManufacturer)) continue;
+            if (!records::equalsIgnoringCase(info.manufacturer, kManufacturer)) continue;
             deviceNames_.push_back(info.product);
             devices_.push_back(std::move(info));
         }

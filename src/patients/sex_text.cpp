@@ -1,5 +1,6 @@
 #include "sex_text.h"
 
+#include "records/text_case.h"
 #include "storage/message_catalogue.h"
 
 namespace somnexa::patients {
@@ -17,7 +18,7 @@ std::string_view trimmed(std::string_view text) {
 
 bool listed(const std::vector<std::string>& wordings, std::string_view text) {
     for (const std::string& w : wordings)
-        if (storage::equalsIgnoringCase(w, text)) return true;
+        if (records::equalsIgnoringCase(w, text)) return true;
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "records/text_case.h"
 #include "storage/jet_translator.h"
 
 namespace somnexa::storage {
@@ -33,9 +34,7 @@ bool fileIsEmpty(const std::string& path) {
 
 bool isDateTimeType(const char* declared) {
     if (!declared) return false;
-    std::string t(declared);
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string t = records::toAsciiUpper(declared);
     return t.find("DATE") != std::string::npos || t == "TIME" || t == "TIMESTAMP";
 }
 

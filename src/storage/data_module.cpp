@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "records/fixed_text.h"
+#include "records/text_case.h"
 #include "storage/file_digests.h"
 #include "storage/sql_tokenizer.h"
 
@@ -22,10 +23,10 @@ std::string QuotedStr(std::string_view text) {
 
 bool isResultSetStatement(std::string_view sql) {
     const TokenizeResult t = tokenize(sql);
-    if (t.tokens.empty() || t.tokens[0].kind != TokenKind::Word || !equalsIgnoringCase(t.tokens[0].text, "select"))
+    if (t.tokens.empty() || t.tokens[0].kind != TokenKind::Word || !records::equalsIgnoringCase(t.tokens[0].text, "select"))
         return false;
     for (const Token& token : t.tokens)
-        if (token.kind == TokenKind::Word && equalsIgnoringCase(token.text, "into")) return false;
+        if (token.kind == TokenKind::Word && records::equalsIgnoringCase(token.text, "into")) return false;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "storage/jet_dates.h"
 
+#include "records/text_case.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -28,14 +30,8 @@ inline double msMoment(std::int64_t ms) {
     return dayNo >= 0 ? static_cast<double>(dayNo) + fraction : static_cast<double>(dayNo) - fraction;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
+using records::asciiLower;
+using records::equalsIgnoringCase;
 
 struct Civil {
     int year, month, day;
@@ -94,8 +90,8 @@ bool parseTime(std::string_view s, std::size_t& pos, std::int64_t& timeMs) {
         }
     }
     skipSpaces(s, pos);
-    if (pos + 2 <= s.size() && (equalsNoCase(s.substr(pos, 2), "am") || equalsNoCase(s.substr(pos, 2), "pm"))) {
-        const bool pm = lower(s[pos]) == 'p';
+    if (pos + 2 <= s.size() && (equalsIgnoringCase(s.substr(pos, 2), "am") || equalsIgnoringCase(s.substr(pos, 2), "pm"))) {
+        const bool pm = asciiLower(s[pos]) == 'p';
         if (h < 1 || h > 12) return false;
         h = (h % 12) + (pm ? 12 : 0);
         pos += 2;
@@ -110,7 +106,7 @@ bool parseTime(std::string_view s, std::size_t& pos, std::int64_t& timeMs) {
 std::optional<Interval> parseInterval(std::string_view t) {
     // Called for every row a date function sees: decide on length and letters.
     if (t.size() == 1) {
-        switch (lower(t[0])) {
+        switch (asciiLower(t[0])) {
             case 'q': return Interval::Quarter;
             case 'm': return Interval::Month;
             case 'y': return Interval::DayOfYear;
@@ -122,8 +118,8 @@ std::optional<Interval> parseInterval(std::string_view t) {
             default: return std::nullopt;
         }
     }
-    if (equalsNoCase(t, "ww")) return Interval::Week;
-    if (equalsNoCase(t, "yyyy")) return Interval::Year;
+    if (equalsIgnoringCase(t, "ww")) return Interval::Week;
+    if (equalsIgnoringCase(t, "yyyy")) return Interval::Year;
     return std::nullopt;
 }
 

@@ -3,17 +3,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "records/text_case.h"
 #include "storage/jet_dates.h"
 
 namespace somnexa::storage {
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+using records::asciiLower;
 
 std::size_t runLength(std::string_view p, std::size_t i) {
-    const char c = lower(p[i]);
+    const char c = asciiLower(p[i]);
     std::size_t n = 1;
-    while (i + n < p.size() && lower(p[i + n]) == c) ++n;
+    while (i + n < p.size() && asciiLower(p[i + n]) == c) ++n;
     return n;
 }
 
@@ -32,7 +33,7 @@ constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
 bool isDatePattern(std::string_view p) {
     bool quoted = false;
     for (std::size_t i = 0; i < p.size(); ++i) {
-        const char c = lower(p[i]);
+        const char c = asciiLower(p[i]);
         if (c == '"') quoted = !quoted;
         else if (quoted) continue;
         else if (c == '\\') ++i;
@@ -48,7 +49,7 @@ std::string formatMoment(double moment, std::string_view p) {
     out.reserve(p.size() + 8);
     bool afterHour = false;  // "m" right after an hour (literals between allowed) means minutes
     for (std::size_t i = 0; i < p.size();) {
-        const char ch = lower(p[i]);
+        const char ch = asciiLower(p[i]);
         if (ch == '"') {
             const std::size_t end = p.find('"', i + 1);
             const std::size_t stop = end == std::string_view::npos ? p.size() : end;

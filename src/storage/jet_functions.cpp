@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/text_case.h"
 #include "storage/jet_dates.h"
 
 namespace somnexa::storage {
@@ -257,12 +258,7 @@ void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void fnCase(sqlite3_context* ctx, sqlite3_value* v, bool upper) {
     if (sqlite3_value_type(v) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    std::string s = valueText(v);
-    for (char& c : s) {
-        if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    resultText(ctx, s);
+    resultText(ctx, upper ? records::toAsciiUpper(valueText(v)) : records::toAsciiLower(valueText(v)));
 }
 void fnUCase(sqlite3_context* ctx, int, sqlite3_value** argv) { fnCase(ctx, argv[0], true); }
 void fnLCase(sqlite3_context* ctx, int, sqlite3_value** argv) { fnCase(ctx, argv[0], false); }

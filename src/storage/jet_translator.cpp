@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 
+#include "records/text_case.h"
 #include "storage/jet_dates.h"
 #include "storage/sql_tokenizer.h"
 
@@ -14,14 +15,7 @@ constexpr std::size_t npos = static_cast<std::size_t>(-1);
 constexpr const char* kNoStatement =
     "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.";
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool is(std::string_view word, std::string_view lowerWord) {
-    if (word.size() != lowerWord.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (lower(word[i]) != lowerWord[i]) return false;
-    return true;
-}
+bool is(std::string_view word, std::string_view lowerWord) { return records::equalsIgnoringCase(word, lowerWord); }
 
 // Words that end or join clauses: never an operand, never a function name.
 constexpr std::array<std::string_view, 48> kKeywords = {

@@ -1,24 +1,14 @@
 #include "storage/message_catalogue.h"
 
+#include "records/text_case.h"
 #include "storage/catalogue_presenter.h"
 #include "storage/data_module.h"
 
 namespace somnexa::storage {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::string TranslationTable::translate(std::string_view text) const {
     for (std::size_t i = 0; i < references.size(); ++i)
-        if (equalsIgnoringCase(references[i], text)) return translations[i];
+        if (records::equalsIgnoringCase(references[i], text)) return translations[i];
     return std::string(text);
 }
 

@@ -42,7 +42,4 @@ public:
 // shown its error box).
 void LoadLanguageTable(TDM& dm, const std::string& formName, int languageCode, TranslationTable& table);
 
-// Whether two texts are equal without regard to letter case (ASCII letters).
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace somnexa::storage

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "records/text_case.h"
 #include "storage/jet_dates.h"
 
 namespace somnexa::storage {
@@ -10,16 +11,7 @@ namespace {
 
 const Value kNull{};
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+using records::equalsIgnoringCase;
 
 double textNumber(const std::string& s) {
     const char* p = s.c_str();
@@ -71,7 +63,7 @@ double Field::AsFloat() const {
 bool Field::AsBoolean() const {
     const Value& v = raw();
     if (const auto* s = std::get_if<std::string>(&v))
-        return equalsNoCase(*s, "true") || equalsNoCase(*s, "yes") || textNumber(*s) != 0.0;
+        return equalsIgnoringCase(*s, "true") || equalsIgnoringCase(*s, "yes") || textNumber(*s) != 0.0;
     return AsFloat() != 0.0;
 }
 
@@ -119,7 +111,7 @@ void Query::MoveTo(int rowIndex) {
 
 int Query::FieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < names_.size(); ++i)
-        if (equalsNoCase(names_[i], name)) return static_cast<int>(i);
+        if (equalsIgnoringCase(names_[i], name)) return static_cast<int>(i);
     return -1;
 }
 
