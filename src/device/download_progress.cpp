@@ -98,6 +98,8 @@ ProgressFigures ProgressTick(const ProgressInputs& in, const Translator& transla
     if (s < 0) s = 0;
     out.secondsLeft = static_cast<int>(std::min<std::int64_t>(s, 1 << 30));
     out.timeText = FormatTimeLeft(out.secondsLeft, translate);
+    if (in.sessionNumber > 0 && in.sessionCount > 0)
+        out.sessionText = FormatNumbers(tr(translate, "Session %d of %d"), {in.sessionNumber, in.sessionCount});
     out.transferTotal = total;
     out.percent = total > 0 ? static_cast<int>(std::min<std::int64_t>(r * 100 / total, 100)) : 0;
     if (out.percent < 0) out.percent = 0;

@@ -26,11 +26,14 @@ struct ProgressInputs {
     const arTLogData* logIndex = nullptr;
     const arTRealTimeData* realtimeIndex = nullptr;
     const arTLogData* logSessions = nullptr;
+    int sessionNumber = 0;          // 1-based among the chosen sessions; 0 outside the transfer
+    int sessionCount = 0;           // sessions chosen for this download
 };
 
 struct ProgressFigures {
     std::string text;               // lblDown
     std::string timeText;           // lblTime
+    std::string sessionText;        // lblSession: "Session n of m", empty outside the transfer
     int percent = 0;                // prgDown, 0..100
     std::int64_t transferTotal = 0; // the new measure
     int secondsLeft = 0;

@@ -582,7 +582,23 @@ void DownloadWorkflow::continueLogPhase() {
     }
     CloseProgress();
     setState(DownloadState::Done);
-    showInfo("Data download!");
+    showInfo(summaryText());
+}
+
+std::string DownloadWorkflow::summaryText() const {
+    int added = 0;
+    int kept = 0;
+    int replaced = 0;
+    for (const DownloadedSession& d : downloaded_) {
+        if (d.store.outcome == StoreOutcome::Kept) ++kept;
+        else if (d.store.outcome == StoreOutcome::Stored) ++(d.store.replaced ? replaced : added);
+    }
+    const std::string n = std::to_string(added);
+    std::string counts;
+    if (replaced > 0) counts = withValues(catalogue(kStoredOverwrittenText), {n, std::to_string(replaced)});
+    else if (kept > 0) counts = withValues(catalogue(kStoredKeptText), {n, std::to_string(kept)});
+    else counts = withValues(catalogue(kStoredText), {n});
+    return catalogue("Data download!") + "\n" + counts;
 }
 
 void DownloadWorkflow::onFailure(std::intptr_t lParam) {
@@ -655,6 +671,14 @@ void DownloadWorkflow::ProgressTick() {
     in.logIndex = &logIndex_;
     in.realtimeIndex = &realtimeIndex_;
     in.logSessions = &logSessions_;
+    if ((state_ == DownloadState::RealtimePhase || state_ == DownloadState::LogPhase) && currentSession_ >= 0) {
+        // nextRow_ is just past the row in flight.
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (!rows_[i].checked) continue;
+            ++in.sessionCount;
+            if (i < nextRow_) in.sessionNumber = in.sessionCount;
+        }
+    }
     lastProgress_ = device::ProgressTick(in, settings_.translate);
     transferTotal_ = lastProgress_.transferTotal;
     if (view_) view_->progressChanged(lastProgress_);

@@ -105,6 +105,9 @@ public:
     static constexpr char kNoChannelsText[] = "The channel definitions could not be read from the master database.";
     static constexpr char kWriteFailedText[] = "The data file %s could not be written: %s.";
     static constexpr char kInvalidStartText[] = "Session %s has no valid start date and was skipped.";
+    static constexpr char kStoredText[] = "%s sessions stored";
+    static constexpr char kStoredKeptText[] = "%s sessions stored, %s already present and kept";
+    static constexpr char kStoredOverwrittenText[] = "%s sessions stored, %s already present and overwritten";
 
     DownloadWorkflow(HidBackend& backend, Scheduler& scheduler, DownloadSettings settings);
     ~DownloadWorkflow() override;
@@ -201,6 +204,8 @@ private:
     std::string tr(const std::string& text) const;
     std::string patientFolder() const;
     void showInfo(const std::string& text);
+    // The closing box: what the download stored, kept and overwrote.
+    std::string summaryText() const;
     void showError(const std::string& text);
 
     HidBackend& backend_;

@@ -96,6 +96,7 @@ StoreResult StoreSessionRows(storage::TDM& dm, const TLogData& session, const ar
     const bool ok = writeRows(dm, session, openTime, result.openTime, result.realTime, run, result);
     if (ok && dm.CommitTransaction(kPatientConnection)) {
         result.outcome = StoreOutcome::Stored;
+        result.replaced = found > 0;
     } else {
         dm.RollbackTransaction(kPatientConnection);
         result.sessionId.clear();

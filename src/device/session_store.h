@@ -27,6 +27,7 @@ struct StoreResult {
     std::string realTime;
     std::string sessionId;  // of the row written (empty unless Stored)
     int events = 0;         // tData rows written
+    bool replaced = false;  // Stored over a session that was there already
 };
 
 struct StoreOptions {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "patient_files.h"
+#include "storage/connection.h"
 
 namespace somnexa::patients {
 
@@ -141,8 +142,37 @@ void PatientRegistry::restorePatientConnection(const std::string& previousPath) 
     if (FileExists(previousPath)) dm_.ConnectDatabase(kPatientConnection);
 }
 
+std::string PatientRegistry::SameNameAndBirthday(const PatientRecord& record) {
+    if (!dm_.ConnectDatabase(kMasterConnection)) return {};
+    storage::Query master;
+    if (dm_.ExecSQL(master, "select PatientID,PatientPath from tPatients where PatientName=" + QuotedStr(record.name),
+                    kMasterConnection, true) < 1)
+        return {};
+    const std::string birthday = record.birthday.format(DateTimeForm::DateText);
+    for (master.First(); !master.Eof(); master.Next()) {
+        const std::string id = master.FieldByName("PatientID").AsString();
+        // The birthday lives only in the patient's own database; it is read
+        // without moving the program's patient connection.
+        storage::Connection other;
+        std::string error;
+        storage::Query rows;
+        if (!other.open(PatientDatabaseFile(master.FieldByName("PatientPath").AsString(), id), error) ||
+            other.run("select Birthday from tPatients where PatientID=" + QuotedStr(id), &rows, error) < 1)
+            continue;
+        if (rows.FieldByName("Birthday").AsDateTime().format(DateTimeForm::DateText) == birthday) return id;
+    }
+    return {};
+}
+
 std::optional<Selection> PatientRegistry::saveNew(PatientRecord& record, const std::string& savePath,
                                                   const std::string& photoSource) {
+    // Two records of one person split the sessions between them; creating a
+    // second one is allowed (namesakes exist) but has to be meant.
+    if (const std::string same = SameNameAndBirthday(record); !same.empty()) {
+        std::string question = dm_.CatalogueText(kSamePatientQuestion);
+        if (const auto at = question.find("%s"); at != std::string::npos) question.replace(at, 2, same);
+        if (!presenter_.AskQuestionDefaultNo(question)) return std::nullopt;
+    }
     // The day's 999 identifiers are used up (or the index cannot be read):
     // without an identifier there is no database file to name.
     if (record.patientID.empty()) {

@@ -36,6 +36,10 @@ public:
     std::optional<Selection> Save(SaveMode mode, PatientRecord& record, const std::string& savePath,
                                   const std::string& photoSource);
 
+    // The identifier of a stored patient with the record's name and birthday,
+    // empty when there is none (patients whose file is gone do not count).
+    std::string SameNameAndBirthday(const PatientRecord& record);
+
     const std::string& programDir() const { return programDir_; }
     std::string masterFile() const { return programDir_ + "DBQorvel.mdb"; }
     std::string templateFile() const { return programDir_ + "Patient.mdb"; }
@@ -58,5 +62,9 @@ std::string MasterInsertStatement(const PatientRecord& r, const std::string& fol
 std::string MasterUpdateStatement(const PatientRecord& r, const std::string& folder);
 std::string PatientInsertStatement(const PatientRecord& r, const std::string& photoTarget);
 std::string PatientUpdateStatement(const PatientRecord& r, const std::string& photoTarget);
+
+// Asked before a new patient is created over one with the same name and birthday.
+inline constexpr const char* kSamePatientQuestion =
+    "A patient with this name and birthday already exists (ID %s). Create another?";
 
 }  // namespace somnexa::patients

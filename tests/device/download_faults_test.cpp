@@ -174,7 +174,7 @@ TEST_F(DownloadFaultTest, ASessionWithAnInvalidStartDateIsSkippedAndTheOthersSto
     ASSERT_EQ(workflow->state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Session " + std::to_string(spoilt->id) +
                                                         " has no valid start date and was skipped.",
-                                                    "Data download!"}));
+                                                    "Data download!\n3 sessions stored"}));
     EXPECT_EQ(count("select count(*) from tSession"), static_cast<int>(workflow->rows().size()) - 1);
     for (const auto& d : workflow->downloaded()) {
         EXPECT_NE(d.id, spoilt->id);

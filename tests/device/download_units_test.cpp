@@ -76,6 +76,18 @@ TEST(DownloadProgress, EstimatesFromTheBytesLeft) {
     EXPECT_EQ(ProgressTick(in, {}).secondsLeft, 1);  // -5000 div 30000 + 1
 }
 
+TEST(DownloadProgress, SessionTextOnlyDuringTheTransfer) {
+    ProgressInputs in;
+    in.regionType = 7;
+    EXPECT_EQ(ProgressTick(in, {}).sessionText, "");
+    in.sessionNumber = 2;
+    in.sessionCount = 5;
+    EXPECT_EQ(ProgressTick(in, {}).sessionText, "Session 2 of 5");
+    EXPECT_EQ(ProgressTick(in, [](const std::string& t) { return "[" + t + "]"; }).sessionText, "[Session 2 of 5]");
+    in.sessionCount = 0;
+    EXPECT_EQ(ProgressTick(in, {}).sessionText, "");
+}
+
 TEST(DownloadProgress, TextsOfEveryTransferKind) {
     arTLogData log(1);
     log[0].Size = 8192;

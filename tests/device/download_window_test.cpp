@@ -214,8 +214,8 @@ TEST_F(DownloadWindowTest, DownloadingThroughThePageWritesFilesAndRows) {
     page->btnOK->click();
     ASSERT_TRUE(runUntil([&] { return settled(); }));
     ASSERT_EQ(page->workflow().state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!"});
-    EXPECT_EQ(boxes.boxes[0].translatedText, "Download complete.");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Download complete.\n" + std::to_string(sessions) +
+                                                   " sessions stored"});
     QApplication::processEvents();
     EXPECT_EQ(page->progressWindow(), nullptr);
     EXPECT_EQ(filesEndingIn(".hidl"), sessions);
@@ -246,7 +246,9 @@ TEST_F(DownloadWindowTest, DownloadingThroughThePageWritesFilesAndRows) {
     boxes.answers = {true};
     page->btnOK->click();
     ASSERT_TRUE(runUntil([&] { return settled(); }));
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{question, "Data download!"}));
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{question, "Download complete.\n0 sessions stored, " +
+                                                                   std::to_string(sessions) +
+                                                                   " already present and overwritten"}));
     EXPECT_EQ(count("select count(*) from tSession"), sessions);
     EXPECT_GT(count("select min(SessionID) from tSession"), firstId);
 }
@@ -311,7 +313,8 @@ TEST_F(DownloadWindowTest, ShowingThePageAgainDuringATransferKeepsTheTransfer) {
     }));
     EXPECT_TRUE(shownAgain);
     EXPECT_EQ(page->workflow().state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!"});
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Download complete.\n" + std::to_string(sessions) +
+                                                   " sessions stored"});
     EXPECT_EQ(count("select count(*) from tSession"), sessions);
 }
 

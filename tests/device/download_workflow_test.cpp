@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -114,7 +115,8 @@ TEST_F(DownloadTest, DownloadingEverySessionWritesFilesAndRows) {
     open();
     downloadAll();
     ASSERT_EQ(workflow->state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!"});
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!\n" + std::to_string(workflow->rows().size()) +
+                                                   " sessions stored"});
     EXPECT_FALSE(workflow->progressVisible());
     EXPECT_EQ(imagesLeft(), 0);
 
@@ -187,10 +189,13 @@ TEST_F(DownloadTest, DownloadingAgainKeepsOrReplacesTheStoredSessions) {
     ASSERT_GT(events, 0);
 
     // Overwriting off: nothing changes, and no realtime data are fetched again.
+    presenter.boxes.clear();
     workflow->SelectAll();
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
     ASSERT_EQ(workflow->state(), DownloadState::Done);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!\n0 sessions stored, " + std::to_string(sessions) +
+                                                   " already present and kept"});
     EXPECT_EQ(count("select count(*) from tSession"), sessions);
     EXPECT_EQ(count("select count(*) from tData"), events);
     for (const auto& d : workflow->downloaded()) {
@@ -199,11 +204,14 @@ TEST_F(DownloadTest, DownloadingAgainKeepsOrReplacesTheStoredSessions) {
     }
 
     // Overwriting on: the same sessions and events, under new SessionIDs.
+    presenter.boxes.clear();
     workflow->setOverwrite(true);
     workflow->SelectAll();
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
     ASSERT_EQ(workflow->state(), DownloadState::Done);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!\n0 sessions stored, " + std::to_string(sessions) +
+                                                   " already present and overwritten"});
     EXPECT_EQ(count("select count(*) from tSession"), sessions);
     EXPECT_EQ(count("select count(*) from tData"), events);
     for (const auto& d : workflow->downloaded()) {
@@ -214,6 +222,60 @@ TEST_F(DownloadTest, DownloadingAgainKeepsOrReplacesTheStoredSessions) {
             EXPECT_FALSE(d.realtimeFile.empty());
         }
     }
+}
+
+TEST_F(DownloadTest, TheClosingMessageCountsNewAndAlreadyStoredSessions) {
+    open();
+    chooseDevice();
+    const int sessions = static_cast<int>(workflow->rows().size());
+    ASSERT_GT(sessions, 2);
+    workflow->setRowChecked(0, true);
+    workflow->setRowChecked(2, true);
+    ASSERT_TRUE(workflow->StartDownload());
+    ASSERT_TRUE(runUntil([&] { return idleState(); }));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!\n2 sessions stored"});
+
+    for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite);
+        // The first run stored two; with overwriting, the second run's rows are all present.
+        const int present = overwrite ? sessions : 2;
+        presenter.boxes.clear();
+        workflow->setOverwrite(overwrite);
+        workflow->SelectAll();
+        ASSERT_TRUE(workflow->StartDownload());
+        ASSERT_TRUE(runUntil([&] { return idleState(); }));
+        ASSERT_EQ(workflow->state(), DownloadState::Done);
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!\n" + std::to_string(sessions - present) +
+                                                       " sessions stored, " + std::to_string(present) +
+                                                       (overwrite ? " already present and overwritten"
+                                                                  : " already present and kept")});
+    }
+}
+
+TEST_F(DownloadTest, TheProgressCountsTheChosenSessions) {
+    open();
+    chooseDevice();
+    const int sessions = static_cast<int>(workflow->rows().size());
+    workflow->SelectAll();
+    ASSERT_TRUE(workflow->StartDownload());
+    std::vector<std::string> seen;
+    ASSERT_TRUE(runUntil([&] {
+        const std::string& text = workflow->lastProgress().sessionText;
+        if (!text.empty() && (seen.empty() || seen.back() != text)) seen.push_back(text);
+        return idleState();
+    }));
+    ASSERT_FALSE(seen.empty());
+    const std::string last = "Session " + std::to_string(sessions) + " of " + std::to_string(sessions);
+    EXPECT_EQ(seen.back(), last);
+    // Numbers only go up within a phase and never past the count.
+    for (const auto& text : seen) {
+        int n = 0, m = 0;
+        ASSERT_EQ(std::sscanf(text.c_str(), "Session %d of %d", &n, &m), 2) << text;
+        EXPECT_EQ(m, sessions);
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, m);
+    }
+    EXPECT_GE(std::count(seen.begin(), seen.end(), last), 1);
 }
 
 TEST_F(DownloadTest, RefusalsOfTheDownloadButton) {

@@ -85,13 +85,66 @@ TEST_F(Registry, SameNameGetsNumberedFolderAndNextSequence) {
     PatientRecord first = record("Li");
     ASSERT_TRUE(create(first));
     PatientRecord second = record("Li");
+    presenter.answers = {true};  // the same birthday as well: yes, another one
     ASSERT_TRUE(create(second));
     PatientRecord third = record("Li");
+    presenter.answers = {true};
     ASSERT_TRUE(create(third));
     EXPECT_EQ(second.patientPath, folder.file("Patients/Li1"));
     EXPECT_EQ(third.patientPath, folder.file("Patients/Li2"));
     EXPECT_EQ(second.patientID, "20120906002");
     EXPECT_TRUE(FileExists(folder.file("Patients/Li2/20120906003.mdb")));
+}
+
+struct SamePatientCase {
+    const char* name;
+    int year;          // of the second patient's birthday (the first was born 1958-03-01)
+    bool asked;
+    bool answer;       // Yes creates the second patient
+    bool created;
+};
+
+class SamePatient : public Registry, public testing::WithParamInterface<SamePatientCase> {};
+
+TEST_P(SamePatient, ASecondPatientWithNameAndBirthdayIsCreatedOnlyWhenConfirmed) {
+    const SamePatientCase& c = GetParam();
+    PatientRecord first = record("Anna Schmidt");
+    ASSERT_TRUE(create(first));
+    presenter.boxes.clear();
+    PatientRecord second = record(c.name);
+    second.birthday = *DateTime::fromCalendar(c.year, 3, 1, 15, 45);  // a time of day does not make another person
+    presenter.answers = {c.answer};
+    EXPECT_EQ(create(second).has_value(), c.created);
+    const std::string question =
+        "A patient with this name and birthday already exists (ID 20120906001). Create another?";
+    if (c.asked) {
+        ASSERT_FALSE(presenter.boxes.empty());
+        EXPECT_EQ(presenter.boxes[0].text, question);
+        EXPECT_EQ(presenter.boxes[0].kind, storage::BoxKind::QuestionDefaultNo);
+    } else {
+        for (const auto& box : presenter.boxes) EXPECT_NE(box.text, question);
+    }
+    EXPECT_EQ(count("select * from tPatients"), c.created ? 2 : 1);
+    // Refused: no folder, no database file, and the first patient stays selected.
+    EXPECT_EQ(fs::exists(folder.file("Patients/Anna Schmidt1")), c.created && std::string(c.name) == "Anna Schmidt");
+    if (!c.created) EXPECT_EQ(dm.PatientDBPath, first.patientPath + "/20120906001.mdb");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SamePatient,
+                         testing::Values(SamePatientCase{"Anna Schmidt", 1958, true, false, false},
+                                         SamePatientCase{"Anna Schmidt", 1958, true, true, true},
+                                         SamePatientCase{"Anna Schmidt", 1959, false, false, true},
+                                         SamePatientCase{"Anna Schmid", 1958, false, false, true}));
+
+TEST_F(Registry, APatientWhoseFileIsGoneDoesNotCountAsTheSame) {
+    PatientRecord first = record("Anna Schmidt");
+    ASSERT_TRUE(create(first));
+    dm.DisconnectDatabase(storage::kPatientConnection);
+    fs::remove(first.patientPath + "/20120906001.mdb");
+    presenter.boxes.clear();
+    PatientRecord second = record("Anna Schmidt");
+    ASSERT_TRUE(create(second));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"The new patient data successfully!"});
 }
 
 TEST_F(Registry, SequenceAfterNineIsTen) {

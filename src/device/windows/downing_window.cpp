@@ -22,7 +22,7 @@ TfrmDowning::TfrmDowning(app::AppContext& context, QWidget* owner, std::function
     setStyleSheet(QStringLiteral(
         "QWidget#frmDowning { background: #f6f9fc; }"
         "QLabel#lblDown { color: #1d4f82; font-weight: 600; }"
-        "QLabel#lblTime { color: #4a6076; }"
+        "QLabel#lblTime, QLabel#lblSession { color: #4a6076; }"
         "QProgressBar { border: 1px solid #b9c9da; border-radius: 4px; background: white; height: 18px;"
         "  text-align: center; color: #1d4f82; }"
         "QProgressBar::chunk { border-radius: 3px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
@@ -33,6 +33,8 @@ TfrmDowning::TfrmDowning(app::AppContext& context, QWidget* owner, std::function
     lblDown->setMinimumWidth(420);
     lblTime = new QLabel(this);
     lblTime->setObjectName(QStringLiteral("lblTime"));
+    lblSession = new QLabel(this);
+    lblSession->setObjectName(QStringLiteral("lblSession"));
     prgDown = new QProgressBar(this);
     prgDown->setObjectName(QStringLiteral("prgDown"));
     prgDown->setRange(0, 100);
@@ -46,6 +48,7 @@ TfrmDowning::TfrmDowning(app::AppContext& context, QWidget* owner, std::function
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 14);
     layout->setSpacing(10);
+    layout->addWidget(lblSession);
     layout->addWidget(lblDown);
     layout->addWidget(lblTime);
     layout->addWidget(prgDown);
@@ -58,6 +61,7 @@ TfrmDowning::TfrmDowning(app::AppContext& context, QWidget* owner, std::function
 void TfrmDowning::showFigures(const ProgressFigures& figures) {
     lblDown->setText(QString::fromStdString(figures.text));
     lblTime->setText(QString::fromStdString(figures.timeText));
+    lblSession->setText(QString::fromStdString(figures.sessionText));
     prgDown->setValue(std::clamp(figures.percent, 0, 100));
 }
 

@@ -32,6 +32,7 @@ public:
 
     QLabel* lblDown = nullptr;
     QLabel* lblTime = nullptr;
+    QLabel* lblSession = nullptr;
     QProgressBar* prgDown = nullptr;
     QPushButton* btnCancel = nullptr;
 
