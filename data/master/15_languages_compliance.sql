@@ -38,3 +38,7 @@ INSERT INTO Languages (FormName, ReferenceLanguage, SimplifiedChinese, English) 
   ('frmCompliance', 'No use', '未使用', 'No use'),
   ('frmCompliance', 'days', '天', 'days'),
   ('frmCompliance', 'Cannot be reached any more', '已无法达标', 'Cannot be reached any more');
+
+-- The analysis window's toolbar item for the compliance page.
+INSERT INTO Languages (FormName, ReferenceLanguage, SimplifiedChinese, English) VALUES
+  ('frmAnalysis', 'Compliance', '依从性', 'Compliance');
