@@ -2,6 +2,7 @@
 // creation, and what they ask of one another. Windows not yet part of the
 // program have no maker; their menu items select nothing.
 
+#include "app/analysis_view_pages.h"
 #include "app/option_window.h"
 #include "app/pending_page.h"
 #include "analysis/windows/analysis_window.h"
@@ -51,7 +52,9 @@ std::vector<ProgramWindow> programWindows() {
         {"frmDownData", 3, device::windows::CreateDownDataPage},
         {"frmAnalysis", 4,
          [](AppContext& context, QWidget* owner) -> QWidget* {
-             return new analysis::windows::TfrmAnalysis(context, owner);
+             auto* window = new analysis::windows::TfrmAnalysis(context, owner);
+             AttachViewPages(*window);
+             return window;
          }},
         {"frmTableStatic", -1, nullptr},
         {"frmTableDetail", -1, nullptr},

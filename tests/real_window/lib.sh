@@ -30,6 +30,10 @@ rwt_setup() {
     for f in somnexa DBQorvel.mdb Patient.mdb face.rcc help.html Loading1.gif; do
         cp "$RWT_BIN/$f" "$RWT_DIR/" || rwt_fail "the program file $f is missing in $RWT_BIN"
     done
+    # A portable program folder, and a home of its own: the data folder of
+    # another run (its language, its patients) never leaks into this one.
+    touch "$RWT_DIR/portable"
+    mkdir -p "$RWT_DIR/home"
     "$RWT_BIN/somnexa-tool" sim make-flash --out "$RWT_DIR/flash.bin" --nights 3 --max-session-seconds 600 \
         >/dev/null || rwt_fail "no flash image"
     openbox >/dev/null 2>&1 &
@@ -55,6 +59,7 @@ rwt_start() {
     # elsewhere on the machine must not stop this one.
     mkdir -p -m 700 "$RWT_DIR/run"
     (cd "$RWT_DIR" && ulimit -c unlimited 2>/dev/null; exec env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$RWT_DIR/run" \
+        HOME="$RWT_DIR/home" XDG_DATA_HOME="$RWT_DIR/home/data" XDG_CONFIG_HOME="$RWT_DIR/home/config" \
         ${RWT_GDB:+gdb -batch -ex run -ex "bt 40" --args} ./somnexa --simulate flash.bin \
         --latency-us "${RWT_LATENCY_US:-20}" >>"$RWT_OUT/program.log" 2>&1) &
     RWT_PID=$!

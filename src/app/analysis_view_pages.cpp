@@ -1,0 +1,73 @@
+#include "app/analysis_view_pages.h"
+
+#include <QPointer>
+
+#include <cmath>
+#include <memory>
+
+#include "app/option_window.h"
+#include "device/qt_scheduler.h"
+#include "ui/window_message.h"
+
+namespace somnexa::app {
+
+namespace {
+
+using analysis::windows::AnalysisPage;
+using analysis::windows::AnalysisWorkspace;
+using analysis::windows::ViewState;
+
+constexpr double kSecondsPerDay = 86400.0;
+
+// A data view seen as a page. The view's toolbar index is its span in
+// seconds (0 for the whole day), so the span handed over is that index: the
+// other view then selects the same toolbar item rather than a span it may
+// not offer. The position is the left edge in days after the picked day.
+class DataViewPage : public AnalysisPage {
+public:
+    DataViewPage(AppContext& context, AnalysisWorkspace& workspace, views::ViewKind kind, QWidget* owner) {
+        view_ = new views::DataView(context, scheduler_, workspace.Selection, kind, owner);
+        const int page = kind == views::ViewKind::Realtime ? 2 : 3;
+        view_->isShownPage = [&workspace, page] { return workspace.ActivePage == page; };
+        view_->onOptions = [&context](views::DataView& view) { ShowChartOptions(context, &view); };
+    }
+
+    // The view goes before the clock it runs its fades on.
+    ~DataViewPage() override { delete view_.data(); }
+
+    QWidget* widget() override { return view_; }
+
+    ViewState GetViewState() const override {
+        const views::DataView::ViewState state = view_->GetViewState();
+        return {state.Offset / kSecondsPerDay, state.ToolbarIndex};
+    }
+
+    void SetViewState(const ViewState& state) override {
+        view_->SetViewState(static_cast<std::int32_t>(std::lround(state.Position * kSecondsPerDay)), state.Span);
+    }
+
+private:
+    device::QtScheduler scheduler_;
+    QPointer<views::DataView> view_;
+};
+
+}  // namespace
+
+analysis::windows::AnalysisPageFactory DataViewPageFactory(views::ViewKind kind) {
+    return [kind](AppContext& context, AnalysisWorkspace& workspace, QWidget* owner) -> AnalysisPage* {
+        return new DataViewPage(context, workspace, kind, owner);
+    };
+}
+
+void AttachViewPages(analysis::windows::TfrmAnalysis& window) {
+    window.setViewPage(2, DataViewPageFactory(views::ViewKind::Realtime));
+    window.setViewPage(3, DataViewPageFactory(views::ViewKind::Log));
+}
+
+void ShowChartOptions(AppContext& context, QWidget* owner) {
+    TfrmOption options(context, kDiagramPageTag, owner);
+    PostMessage(&options, msg::WM_OPTION_PAGE, kDiagramPageTag);
+    options.exec();
+}
+
+}  // namespace somnexa::app
