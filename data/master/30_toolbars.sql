@@ -53,7 +53,7 @@ INSERT INTO tToolBar (ToolBarName, sortindex, caption, imageindex, itemindex, Do
   ('frmTableColumnList', 3, '|',              -1,  0, 0),
   ('frmTableColumnList', 4, 'Print',           4, -4, 0);
 
--- Analysis window: itemindex 1..6 are its pages, 99 prints the report.
+-- Analysis window: itemindex 1..7 are its pages, 99 prints the report.
 INSERT INTO tToolBar (ToolBarName, sortindex, caption, imageindex, itemindex, Down) VALUES
   ('frmAnalysis', 1, 'Statistics Table',  5,  1, -1),
   ('frmAnalysis', 2, 'RealTime Data',     6,  2, -1),
@@ -61,5 +61,6 @@ INSERT INTO tToolBar (ToolBarName, sortindex, caption, imageindex, itemindex, Do
   ('frmAnalysis', 4, 'Column List',       8,  4, -1),
   ('frmAnalysis', 5, 'Calendar',          9,  5, -1),
   ('frmAnalysis', 6, 'Column Chart',     10,  6, -1),
-  ('frmAnalysis', 7, '|',                -1,  0,  0),
-  ('frmAnalysis', 8, 'Print Report',      4, 99,  0);
+  ('frmAnalysis', 7, 'Compliance',        5,  7, -1),
+  ('frmAnalysis', 8, '|',                -1,  0,  0),
+  ('frmAnalysis', 9, 'Print Report',      4, 99,  0);

@@ -3,8 +3,6 @@
 //   the printed analysis report of the selection as a PDF file, without a
 //   screen; the charts that only the windows draw are left empty
 
-#include <QGuiApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +10,7 @@
 #include "analysis/patient_data.h"
 #include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "cli/offscreen_application.h"
 #include "cli/patient_selection.h"
 #include "report/analysis_report.h"
 #include "report/report_painter.h"
@@ -25,24 +24,6 @@ namespace {
 
 constexpr int kChinese = 1;
 constexpr int kEnglish = 3;
-
-// Fonts and the PDF writer need a GUI application; the offscreen platform
-// serves when no display is set.
-class OffscreenApplication {
-public:
-    OffscreenApplication() {
-        if (QGuiApplication::instance()) return;
-        if (!std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = new QGuiApplication(argc_, argv_);
-    }
-    ~OffscreenApplication() { delete app_; }
-
-private:
-    int argc_ = 1;
-    char name_[13] = "somnexa-tool";
-    char* argv_[2] = {name_, nullptr};
-    QGuiApplication* app_ = nullptr;
-};
 
 int usage() {
     std::fprintf(stderr,

@@ -38,6 +38,8 @@ constexpr Command kCommands[] = {
     {"report", somnexa::cli::cmdReport,
      "report --patient-db FILE (--days D1,D2,... | --from D --to D) --pdf OUT.pdf [--master FILE]"
      " [--language en|zh]"},
+    {"report-compliance", somnexa::cli::cmdReportCompliance,
+     "report-compliance --patient-db FILE --pdf OUT.pdf [--master FILE] [--language en|zh]"},
     {"compliance", somnexa::cli::cmdCompliance,
      "compliance --patient-db FILE [--hours H --share S --window W --within N] [--master FILE]"
      " [--today YYYY-MM-DD]"},

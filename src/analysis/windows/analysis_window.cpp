@@ -7,6 +7,7 @@
 
 #include "analysis/month_usage.h"
 #include "analysis/patient_data.h"
+#include "analysis/windows/compliance_page.h"
 #include "analysis/windows/day_list_widget.h"
 #include "analysis/windows/table_calc_window.h"
 #include "analysis/windows/table_column_list_window.h"
@@ -70,7 +71,7 @@ TfrmAnalysis::TfrmAnalysis(app::AppContext& context, QWidget* parent)
     toolButtons_ = new QButtonGroup(this);
     toolButtons_->setExclusive(true);
     pages_ = new QStackedWidget(right);
-    for (int tag = 1; tag <= 6; ++tag) {
+    for (int tag = 1; tag <= kCompliancePage; ++tag) {
         panels_[static_cast<std::size_t>(tag)] = makePanel(tag, pages_);
         pages_->addWidget(panels_[static_cast<std::size_t>(tag)]);
     }
@@ -89,8 +90,10 @@ TfrmAnalysis::TfrmAnalysis(app::AppContext& context, QWidget* parent)
     tableColumnList_ = new TfrmTableColumnList(context, *workspace_, panels_[4]);
     tableCalc_ = new TfrmTableCalc(context, *workspace_, panels_[5]);
     tableColumn_ = new TfrmTableColumn(context, *workspace_, panels_[6]);
+    compliance_ = new TfrmCompliance(context, panels_[kCompliancePage]);
     for (QWidget* w : {static_cast<QWidget*>(tableStatic_), static_cast<QWidget*>(tableColumnList_),
-                       static_cast<QWidget*>(tableCalc_), static_cast<QWidget*>(tableColumn_)})
+                       static_cast<QWidget*>(tableCalc_), static_cast<QWidget*>(tableColumn_),
+                       static_cast<QWidget*>(compliance_)})
         w->hide();
     buildToolBar();
 }
@@ -192,7 +195,7 @@ void TfrmAnalysis::SelectItem(int itemIndex) {
         if (print_) print_(*workspace_);
         return;
     }
-    if (itemIndex < 1 || itemIndex > 6) return;
+    if (itemIndex < 1 || itemIndex > kCompliancePage) return;
     if (button->isCheckable()) button->setChecked(true);
     pages_->setCurrentWidget(panels_[static_cast<std::size_t>(itemIndex)]);
     currentPage_ = itemIndex;
@@ -209,6 +212,7 @@ QWidget* TfrmAnalysis::pageWindow(int page) const {
         case 4: return tableColumnList_;
         case 5: return tableCalc_;
         case 6: return tableColumn_;
+        case kCompliancePage: return compliance_;
         default: return nullptr;
     }
 }
@@ -250,6 +254,7 @@ void TfrmAnalysis::showPage(int page) {
         case 4: app::EmbedPage(panel, tableColumnList_); refreshPage(tableColumnList_, 4); break;
         case 5: app::EmbedPage(panel, tableCalc_); refreshPage(tableCalc_, 5); break;
         case 6: app::EmbedPage(panel, tableColumn_); refreshPage(tableColumn_, 6); break;
+        case kCompliancePage: app::EmbedPage(panel, compliance_); refreshPage(compliance_, kCompliancePage); break;
         default: break;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmAnalysis "Data Analysis": the therapy days of the current patient on
 // the left (month groups of day rows, a legend of the pressure colours) and,
-// on the right, a toolbar of six pages and Print over the page shown. One
+// on the right, a toolbar of seven pages and Print over the page shown. One
 // pick in the day list is the whole selection and refreshes the page shown.
 //
 // The toolbar is built here from the window's tToolBar rows as latching
@@ -26,8 +26,10 @@ class TfrmTableStatic;
 class TfrmTableCalc;
 class TfrmTableColumn;
 class TfrmTableColumnList;
+class TfrmCompliance;
 
 inline constexpr int kPrintItem = 99;
+inline constexpr int kCompliancePage = 7;
 
 class TfrmAnalysis : public app::TQvForm {
 public:
@@ -53,6 +55,7 @@ public:
     TfrmTableCalc* tableCalc() const { return tableCalc_; }
     TfrmTableColumn* tableColumn() const { return tableColumn_; }
     TfrmTableColumnList* tableColumnList() const { return tableColumnList_; }
+    TfrmCompliance* compliance() const { return compliance_; }
     QAbstractButton* toolButton(int itemIndex) const;
     // What happened, in order, for tests: "refresh N" when page N got 1325.
     std::vector<std::string> trace;
@@ -76,13 +79,14 @@ private:
     QWidget* toolBar_ = nullptr;
     QButtonGroup* toolButtons_ = nullptr;
     QStackedWidget* pages_ = nullptr;
-    std::array<QWidget*, 7> panels_{};
+    std::array<QWidget*, 8> panels_{};
     std::array<AnalysisPageFactory, 4> viewFactories_{};
     std::array<std::unique_ptr<AnalysisPage>, 4> views_;  // slots 2 and 3; the window owns them
     TfrmTableStatic* tableStatic_ = nullptr;
     TfrmTableCalc* tableCalc_ = nullptr;
     TfrmTableColumn* tableColumn_ = nullptr;
     TfrmTableColumnList* tableColumnList_ = nullptr;
+    TfrmCompliance* compliance_ = nullptr;
     PrintReportHandler print_;
     int currentPage_ = -1;
     bool picked_ = false;  // the first automatic pick after an opening is done

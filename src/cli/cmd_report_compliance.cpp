@@ -1,0 +1,69 @@
+// somnexa-tool report-compliance --patient-db FILE --pdf OUT.pdf [--master FILE] [--language en|zh]
+//   the printed compliance report of the patient under the clinic's rule as
+//   a PDF file, without a screen
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "analysis/compliance_rule.h"
+#include "cli/cli_args.h"
+#include "cli/commands.h"
+#include "cli/offscreen_application.h"
+#include "cli/patient_access.h"
+#include "report/compliance_report.h"
+#include "report/report_painter.h"
+#include "storage/data_module.h"
+#include "storage/message_catalogue.h"
+
+namespace somnexa::cli {
+
+namespace {
+
+constexpr int kChinese = 1;
+constexpr int kEnglish = 3;
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: somnexa-tool report-compliance --patient-db FILE --pdf OUT.pdf [--master FILE] "
+                 "[--language en|zh]\n");
+    return 2;
+}
+
+}  // namespace
+
+int cmdReportCompliance(const Words& words) {
+    Args args(words, {});
+    const std::string patient = args.required("patient-db");
+    const std::string pdf = args.required("pdf");
+    const std::string language = args.value("language").value_or("en");
+    if (!args.ok() || !args.positional().empty() || (language != "en" && language != "zh")) return usage();
+    const int languageCode = language == "zh" ? kChinese : kEnglish;
+
+    StderrBoxes boxes;
+    storage::TDM dm(&boxes);
+    if (!openPatientDatabases(dm, patient, defaultMasterPath(args.value("master")), args.value("master").has_value(),
+                              "report-compliance"))
+        return 1;
+    const analysis::ComplianceRule rule =
+        dm.conn.isOpen() ? analysis::LoadComplianceRule(dm) : analysis::ComplianceRule{};
+    const std::string patientID = std::filesystem::path(patient).stem().string();
+    const report::ComplianceReportData data = report::GatherComplianceReport(dm, patientID, rule);
+
+    OffscreenApplication app;
+    report::ReportTemplate rpt = report::ComplianceReportTemplate();
+    storage::TranslationTable texts;
+    if (dm.conn.isOpen()) storage::LoadLanguageTable(dm, rpt.FormName, languageCode, texts);
+    const auto translate = [&texts](std::string_view text) { return texts.translate(text); };
+    rpt.Translate(translate);
+    report::FillComplianceReport(rpt, data, DateTime(dm.now()), translate);
+
+    report::RenderOptions options;
+    options.FontFamily = report::ReportFontFamily(languageCode == kChinese);
+    const int pages = report::WriteReportPdf(rpt, pdf, options);
+    if (pages < 0) return commandFailed("report-compliance", "cannot write " + pdf);
+    std::printf("%s: %d %s\n", pdf.c_str(), pages, pages == 1 ? "page" : "pages");
+    return 0;
+}
+
+}  // namespace somnexa::cli
