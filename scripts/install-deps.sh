@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libhidapi-dev libudev-dev libedf-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth poppler-utils
-  openbox xdotool imagemagick x11-utils
+  openbox xdotool imagemagick x11-utils desktop-file-utils appstream
 )
 if [[ "${1:-}" == "--fuzz" ]]; then packages+=(clang libclang-rt-14-dev); fi
 
