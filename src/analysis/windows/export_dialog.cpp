@@ -107,8 +107,8 @@ TfrmExport::TfrmExport(app::AppContext& context, DayRange range, device::Schedul
     pbExport->setTextVisible(false);
     lblProgress = new QLabel(this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    pbExport->hide();
-    lblProgress->hide();
+    // The line keeps its height while empty, so the window does not jump when an export starts.
+    lblProgress->setMinimumHeight(lblProgress->fontMetrics().height());
 
     btnExport = new QPushButton(QStringLiteral("&Export"), this);
     btnExport->setObjectName(QStringLiteral("btnExport"));
@@ -117,6 +117,7 @@ TfrmExport::TfrmExport(app::AppContext& context, DayRange range, device::Schedul
     btnClose->setObjectName(QStringLiteral("btnClose"));
 
     auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->setContentsMargins(16, 16, 16, 12);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(10);
@@ -144,8 +145,6 @@ TfrmExport::TfrmExport(app::AppContext& context, DayRange range, device::Schedul
     buttons->addWidget(btnExport);
     buttons->addWidget(btnClose);
     grid->addLayout(buttons, 5, 0, 1, 3);
-    grid->setRowStretch(6, 1);
-    grid->setColumnStretch(1, 1);
 
     connect(btnFolder, &QPushButton::clicked, this, [this] { btnFolderClick(); });
     connect(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
@@ -227,8 +226,6 @@ void TfrmExport::start(std::unique_ptr<exporting::ExportSteps> steps, bool sessi
         w->setEnabled(false);
     btnClose->setText(Translate(QStringLiteral("&Cancel")));
     pbExport->setRange(0, total_);
-    pbExport->show();
-    lblProgress->show();
     showProgress();
     postNextStep();
 }
