@@ -22,7 +22,10 @@
 #include "analysis/windows/analysis_window.h"
 #include "analysis/windows/export_dialog.h"
 #include "app/init_application.h"
+#include "analysis/column_cache.h"
 #include "device/virtual_scheduler.h"
+#include "export/daily_csv.h"
+#include "export/export_steps.h"
 #include "storage/data_module.h"
 #include "testing/recording_presenter.h"
 #include "ui/app_context.h"
@@ -425,6 +428,31 @@ TEST_F(ExportDialog, ARangeWithoutTherapyOrBackwardsExportsNothing) {
     EXPECT_FALSE(dialog->busy());
     EXPECT_EQ(scheduler.postedCount(), 0u);
     EXPECT_TRUE(filesIn(out()).empty());
+}
+
+TEST_F(ExportDialog, TheSummaryGatheredInStepsIsTheSummaryGatheredAtOnce) {
+    storage::TDM& dm = context->dm();
+    ASSERT_TRUE(RefreshColumnCache(dm).Complete);
+    const DateTime first = *DateTime::parse(days.front().addDays(-2).toString(Qt::ISODate).toStdString());
+    const DateTime last = *DateTime::parse(days.back().addDays(1).toString(Qt::ISODate).toStdString());
+    ASSERT_TRUE(exporting::ExportDailyCsv(dm, kPatientID, first, last, out() + "/whole.csv").ok());
+    const auto whole = readLines(out() + "/whole.csv");
+    ASSERT_EQ(whole.size(), days.size() + 1);
+    // Stretches of one day, of two (the last one shorter) and one stretch for everything.
+    for (const int perStep : {1, 2, 31}) {
+        const std::string file = out() + "/steps" + std::to_string(perStep) + ".csv";
+        auto steps = exporting::DailyCsvSteps(dm, kPatientID, first, last, file, perStep);
+        const int dayCount = static_cast<int>(last.dayNumber() - first.dayNumber() + 1);
+        EXPECT_EQ(steps->count(), (dayCount + perStep - 1) / perStep + 1) << perStep;
+        exporting::ExportResult result;
+        for (int i = 0; i < steps->count(); ++i) {
+            EXPECT_FALSE(fs::exists(file)) << "written by the last step alone";
+            steps->run(i, result);
+        }
+        EXPECT_TRUE(result.ok()) << result.Error;
+        EXPECT_EQ(result.Written, std::vector<std::string>{file});
+        EXPECT_EQ(readLines(file), whole) << perStep;
+    }
 }
 
 }  // namespace
