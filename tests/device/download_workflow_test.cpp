@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "device/hid_protocol.h"
+#include "device/transfer_rate.h"
 #include "download_fixture.h"
 #include "records/data_file.h"
 #include "records/qv_func.h"
@@ -546,6 +547,50 @@ TEST_F(DownloadTest, ProgressShowsTheIndexTransferAndTheTimeLeft) {
         << workflow->lastProgress().text;
     EXPECT_NE(workflow->lastProgress().text.find("K / 189K )"), std::string::npos);
     EXPECT_EQ(workflow->lastProgress().timeText.rfind("The expected time:  ", 0), 0u);
+}
+
+// At one report a millisecond the link runs at about twice the assumed speed:
+// after its first second the estimate must follow the measured speed and
+// foretell the end of the whole download, not of the session in flight.
+TEST_F(DownloadTest, TheTimeLeftFollowsTheMeasuredSpeed) {
+    devsim::GeneratorOptions o;
+    o.nights = 2;
+    o.seed = 5;
+    o.maxSessionSeconds = 1500;
+    const devsim::GeneratedFlash flash = devsim::generateFlash(o);
+    devsim::VentilatorOptions slow;
+    slow.reportLatencyUs = 1000;
+    slow.latencyOnClock = true;
+    open(flash.flash, slow);
+    chooseDevice();
+    workflow->SelectAll();
+    ASSERT_TRUE(workflow->StartDownload());
+    const std::int64_t start = clock.nowMs();
+    ASSERT_TRUE(runUntil([&] { return clock.nowMs() - start >= 1500; }));
+    const std::int64_t asked = clock.nowMs();
+    const int estimate = workflow->lastProgress().secondsLeft;
+    ASSERT_TRUE(runUntil([&] { return idleState(); }));
+    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    const double real = static_cast<double>(clock.nowMs() - asked) / 1000.0;
+    ASSERT_GT(real, 3.0) << "the download must outlast its first second by some seconds";
+    EXPECT_NEAR(estimate, real, 0.3 * real) << "estimate " << estimate << " s, took " << real << " s";
+}
+
+TEST(TransferRateTest, MeasuresOnlyAfterTheFirstSecondAndAgainAfterARestart) {
+    TransferRate rate;
+    EXPECT_FALSE(rate.bytesPerSecond());
+    rate.sample(0, 1000);
+    rate.sample(900, 60'000);
+    EXPECT_FALSE(rate.bytesPerSecond()) << "less than a second seen";
+    rate.sample(2000, 121'000);
+    ASSERT_TRUE(rate.bytesPerSecond());
+    EXPECT_DOUBLE_EQ(*rate.bytesPerSecond(), 60'000.0);
+    rate.sample(2100, 500);  // a new link counts from nothing
+    EXPECT_FALSE(rate.bytesPerSecond());
+    rate.sample(3100, 500);
+    EXPECT_FALSE(rate.bytesPerSecond()) << "a second without a byte measures nothing";
+    rate.sample(3600, 30'500);
+    EXPECT_DOUBLE_EQ(*rate.bytesPerSecond(), 20'000.0);
 }
 
 }  // namespace
