@@ -62,6 +62,7 @@ TEST(ComboList, EveryRowOfTheOpenListShowsItsText) {
 }  // namespace somnexa::app
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     somnexa::app::applyProgramStyle(application);
     ::testing::InitGoogleTest(&argc, argv);
