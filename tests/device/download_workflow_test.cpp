@@ -435,7 +435,37 @@ TEST_F(DownloadTest, AFailedReadKeepsItsStepsForSupport) {
     const auto& trace = workflow->log().lastFailureTrace();
     ASSERT_FALSE(trace.empty());
     EXPECT_NE(trace.back().find("-> failed"), std::string::npos) << trace.back();
-    EXPECT_EQ(CapturedLog::lines.size(), 1 + trace.size());
+    // The busy device answered every state query: its last reports are kept,
+    // the frames asked and the answers, with their first bytes.
+    const auto& reports = workflow->log().lastFailureReports();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_LE(reports.size(), ReportTrace::kCapacity);
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+                            [](const std::string& r) { return r.find(" ms out 65 bytes 00 ") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+                            [](const std::string& r) { return r.find(" ms in ") != std::string::npos; }));
+    EXPECT_EQ(CapturedLog::lines.size(), 1 + trace.size() + reports.size());
+}
+
+// A transfer given up after silence names the resends and the giving up
+// among its last reports.
+TEST_F(DownloadTest, SilenceLeavesItsResendsInTheReportTrace) {
+    CapturedLog captured;
+    open();
+    chooseDevice();
+    workflow->SelectAll();
+    devsim::FaultOptions silent;
+    silent.silentAfterReports = 10;
+    vent->setFaults(silent);
+    ASSERT_TRUE(workflow->StartDownload());
+    ASSERT_TRUE(runUntil([&] { return idleState(); }));
+    ASSERT_EQ(workflow->state(), DownloadState::Failed);
+    const auto& reports = workflow->log().lastFailureReports();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+                            [](const std::string& r) { return r.find(" ms resend at address ") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+                            [](const std::string& r) { return r.find(" ms gave up after silence") != std::string::npos; }));
 }
 
 // A ventilator that is listed but that this user may not open.
