@@ -36,8 +36,8 @@ void applyProgramStyle(QApplication& application) {
         // these colours, so the chosen entry reads clearly.
         "QComboBox QAbstractItemView { background: white; color: #1f3d5c; border: 1px solid #a9bdd2;"
         "  selection-background-color: #2e80c9; selection-color: white; outline: 0; }"
-        "QComboBox QAbstractItemView::item { min-height: 24px; padding: 2px 8px; color: #1f3d5c; }"
-        "QComboBox QAbstractItemView::item:selected { background: #2e80c9; color: white; }"
+        "QComboBox QAbstractItemView::item { min-height: 24px; padding: 2px 4px; border: none; color: #1f3d5c; }"
+        "QComboBox QAbstractItemView::item:selected { background: #2e80c9; color: white; padding: 2px 4px; border: none; }"
         "QGroupBox { border: 1px solid #d0dbe7; border-radius: 8px; margin-top: 14px; background: white;"
         "  font-weight: 600; color: #1d4f82; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 14px; padding: 0 6px; }"
