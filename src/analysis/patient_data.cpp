@@ -61,8 +61,8 @@ std::string DayListText(const arTDate& dates) {
 }
 
 std::string DayCondition(const std::string& dayList) {
-    return " format(dateadd('h', -12, opentime), 'YYYY-MM-DD') in " + dayList +
-           " or format(dateadd('h', -12, dateadd('s', times, opentime)), 'YYYY-MM-DD') in " + dayList;
+    return " " + TherapyDayTextSql("opentime") + " in " + dayList + " or " +
+           TherapyDayTextSql("dateadd('s', times, opentime)") + " in " + dayList;
 }
 
 void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, TPatientData& data) {
@@ -89,9 +89,8 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
     // When every session starts on one day, that day's column statistics stand
     // for all selected days.
     std::string statisticsDay;
-    if (dm.ExecSQL(q,
-                   " select datevalue(dateadd('h',-12,opentime)) as Dates from tSession where " + where +
-                       " group by datevalue(dateadd('h',-12,opentime))",
+    const std::string startDay = TherapyDaySql("opentime");
+    if (dm.ExecSQL(q, " select " + startDay + " as Dates from tSession where " + where + " group by " + startDay,
                    kPatientConnection, true) == 1)
         statisticsDay = q.FieldByName("Dates").AsDateTime().format(DateTimeForm::DateText);
 
@@ -101,15 +100,10 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
     for (std::size_t i = 0; i < data.Dates.size(); ++i) {
         TAnalysis& day = data.Analysis[i];
         const std::string dayText = data.Dates[i].format(DateTimeForm::DateText);
-        // The events whose own time falls on the therapy day, from every session:
-        // from the day's noon up to, not including, the next noon, so that the
-        // index on DataTime serves the search.
-        const DateTime noon(static_cast<double>(data.Dates[i].dayNumber()) + 0.5);
+        // The events whose own time falls on the therapy day, from every session.
         if (dm.ExecSQL(q,
-                       "select datatype, count(ID) as countEvent from tData where DataTime >= #" +
-                           noon.format(DateTimeForm::DateTimeText) + "# and DataTime < #" +
-                           noon.addMilliseconds(86400 * 1000).format(DateTimeForm::DateTimeText) +
-                           "# group by datatype",
+                       "select datatype, count(ID) as countEvent from tData where " +
+                           TherapyDaysConditionSql("DataTime", data.Dates[i], data.Dates[i]) + " group by datatype",
                        kPatientConnection, true) > 0)
             for (q.First(); !q.Eof(); q.Next())
                 day.SetEventCount(intField(q, "datatype"), intField(q, "countEvent"));
@@ -127,7 +121,7 @@ bool DayHasLogFile(storage::TDM& dm, const std::string& day) {
     Query q;
     if (dm.ExecSQL(q,
                    "select opentime from tsession where " + SoundSessionCondition() +
-                       " and datevalue(dateadd('h',-12,opentime))=#" + day + "#",
+                       " and " + TherapyDaySql("opentime") + "=#" + day + "#",
                    kPatientConnection, true) <= 0)
         return false;
     const std::string folder = PatientFolder(dm);
@@ -140,17 +134,14 @@ bool DayHasLogFile(storage::TDM& dm, const std::string& day) {
 }
 
 void DaySessionRange(storage::TDM& dm, DateTime currentDay, DateTime& start, DateTime& end) {
-    const double day = static_cast<double>(currentDay.dayNumber());
-    const std::string s = DateTime(day + 0.5).format(DateTimeForm::DateTimeText);
-    const std::string e = DateTime(day + 0.5).addMilliseconds(86400 * 1000 - 1).format(DateTimeForm::DateTimeText);
     start = DateTime();
     end = DateTime();
     Query q;
     if (dm.ExecSQL(q,
                    "select min(opentime) as StartTime, max(dateadd('s', times, opentime)) as EndTime from tsession "
-                   "where " + SoundSessionCondition() + " and (" +
-                       ("(opentime between #" + s + "# and #" + e + "#) or ") +
-                       ("(dateadd('s', times, opentime) between #" + s + "# and #" + e + "#))"),
+                   "where " + SoundSessionCondition() + " and ((" +
+                       TherapyDaysConditionSql("opentime", currentDay, currentDay) + ") or (" +
+                       TherapyDaysConditionSql("dateadd('s', times, opentime)", currentDay, currentDay) + "))",
                    kPatientConnection, true) > 0) {
         start = q.FieldByName("StartTime").AsDateTime();
         end = q.FieldByName("EndTime").AsDateTime();

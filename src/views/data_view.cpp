@@ -224,7 +224,7 @@ void DataView::renderReportDays() {
     for (std::size_t d = 0; d < selection_.ReportDays.size(); ++d) {
         const std::int32_t dayIndex = selection_.ReportDays[d];
         if (dayIndex < 0 || static_cast<std::size_t>(dayIndex) >= selection_.PatientData.Dates.size()) continue;
-        selection_.CurrentDay = selection_.PatientData.Dates[static_cast<std::size_t>(dayIndex)].datePart().addSeconds(43200);
+        selection_.CurrentDay = analysis::TherapyDayStart(selection_.PatientData.Dates[static_cast<std::size_t>(dayIndex)]);
         DateTime first;
         DateTime last;
         analysis::DaySessionRange(context().dm(), currentDay(), first, last);
