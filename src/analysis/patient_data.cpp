@@ -22,21 +22,21 @@ std::int32_t intField(const Query& q, const char* name) {
 
 TStartEvent readSession(const Query& q, bool hasStartPress1) {
     TStartEvent s;
-    s.WorkMode = intField(q, "WorkMode");
-    s.AutoOnOff = intField(q, "AutoOnOff");
-    s.DelayPress = intField(q, "DelayPress");
-    s.HotLevel = intField(q, "HotLevel");
-    s.ExpPress = intField(q, "ExpPress");
-    s.InspPress = intField(q, "InspPress");
-    s.MaxPress = intField(q, "MaxPress");
-    s.MinPress = intField(q, "MinPress");
-    s.StartPress = intField(q, "StartPress");
-    s.EPR = intField(q, "EPR");
-    s.ESens = intField(q, "ESens");
-    s.ISens = intField(q, "ISens");
-    s.WorkPress = intField(q, "WorkPress");
-    s.BPM = intField(q, "BPM");
-    s.InspTime = intField(q, "InspTime");
+    s.Settings.WorkMode = intField(q, "WorkMode");
+    s.Settings.AutoOnOff = intField(q, "AutoOnOff");
+    s.Settings.DelayPress = intField(q, "DelayPress");
+    s.Settings.HotLevel = intField(q, "HotLevel");
+    s.Settings.ExpPress = intField(q, "ExpPress");
+    s.Settings.InspPress = intField(q, "InspPress");
+    s.Settings.MaxPress = intField(q, "MaxPress");
+    s.Settings.MinPress = intField(q, "MinPress");
+    s.Settings.StartPress = intField(q, "StartPress");
+    s.Settings.EPR = intField(q, "EPR");
+    s.Settings.ESens = intField(q, "ESens");
+    s.Settings.ISens = intField(q, "ISens");
+    s.Settings.WorkPress = intField(q, "WorkPress");
+    s.Settings.BPM = intField(q, "BPM");
+    s.Settings.InspTime = intField(q, "InspTime");
     s.OpenTime = q.FieldByName("OpenTime").AsDateTime().days();
     if (hasStartPress1) {
         s.StartPress1 = intField(q, "StartPress1");

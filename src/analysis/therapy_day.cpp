@@ -22,9 +22,9 @@ Rgb PressureColour(std::int32_t workPressTenths) {
 }
 
 std::int32_t WorkingPressure(const TStartEvent& settings) {
-    if (settings.WorkMode == 0) return settings.StartPress;
-    if (settings.WorkMode == 4) return settings.MaxPress;
-    return settings.InspPress;
+    if (settings.Settings.WorkMode == 0) return settings.Settings.StartPress;
+    if (settings.Settings.WorkMode == 4) return settings.Settings.MaxPress;
+    return settings.Settings.InspPress;
 }
 
 namespace {

@@ -14,19 +14,19 @@ const Translator kTranslate = [](std::string_view text) { return "<" + std::stri
 
 TStartEvent session(int mode) {
     TStartEvent s;
-    s.WorkMode = mode;
-    s.AutoOnOff = 1;
-    s.DelayPress = 15;
-    s.ExpPress = 50;
-    s.InspPress = 120;
-    s.MaxPress = 160;
-    s.MinPress = 45;
-    s.StartPress = 80;
-    s.EPR = 2;
-    s.ESens = 3;
-    s.ISens = 4;
-    s.BPM = 12;
-    s.InspTime = 125;
+    s.Settings.WorkMode = mode;
+    s.Settings.AutoOnOff = 1;
+    s.Settings.DelayPress = 15;
+    s.Settings.ExpPress = 50;
+    s.Settings.InspPress = 120;
+    s.Settings.MaxPress = 160;
+    s.Settings.MinPress = 45;
+    s.Settings.StartPress = 80;
+    s.Settings.EPR = 2;
+    s.Settings.ESens = 3;
+    s.Settings.ISens = 4;
+    s.Settings.BPM = 12;
+    s.Settings.InspTime = 125;
     s.StartPress1 = 45;
     s.ISlop = 6;
     return s;
@@ -91,7 +91,7 @@ TEST(TableSettings, UnknownModeShowsSValuesAndChangesOnlyTheDelayRow) {
     catalogue.table.add("Unknown", "?mode");
     const storage::TDM dm(nullptr, &catalogue);
     TStartEvent s = session(7);
-    s.AutoOnOff = 0;
+    s.Settings.AutoOnOff = 0;
     const TableSettings t = ComputeTableSettings(s, dm, kTranslate);
     EXPECT_EQ(t.WorkMode, "?mode");
     EXPECT_EQ(t.AutoOnOff, "<OFF>");
