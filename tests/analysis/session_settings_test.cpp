@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "storage/data_module.h"
+#include "testing/sample_session.h"
 
 namespace somnexa::analysis {
 namespace {
@@ -12,25 +13,7 @@ namespace {
 // Marks translated texts so the tests see which went through the table.
 const Translator kTranslate = [](std::string_view text) { return "<" + std::string(text) + ">"; };
 
-TStartEvent session(int mode) {
-    TStartEvent s;
-    s.Settings.WorkMode = mode;
-    s.Settings.AutoOnOff = 1;
-    s.Settings.DelayPress = 15;
-    s.Settings.ExpPress = 50;
-    s.Settings.InspPress = 120;
-    s.Settings.MaxPress = 160;
-    s.Settings.MinPress = 45;
-    s.Settings.StartPress = 80;
-    s.Settings.EPR = 2;
-    s.Settings.ESens = 3;
-    s.Settings.ISens = 4;
-    s.Settings.BPM = 12;
-    s.Settings.InspTime = 125;
-    s.StartPress1 = 45;
-    s.ISlop = 6;
-    return s;
-}
+TStartEvent session(int mode) { return somnexa::test::SampleSession(mode); }
 
 // Final visibility of a memo after the list is applied in order; nullopt when untouched.
 std::optional<bool> visible(const ReportSettings& r, const std::string& name) {

@@ -12,6 +12,7 @@
 #include "report/report_layout.h"
 #include "report/report_templates.h"
 #include "storage/data_module.h"
+#include "testing/sample_session.h"
 
 namespace somnexa::report {
 namespace {
@@ -31,25 +32,7 @@ analysis::TAnalysis dayFigures(double maxP, double p95, double p90, double meanP
     return a;
 }
 
-TStartEvent session(int mode) {
-    TStartEvent s;
-    s.Settings.WorkMode = mode;
-    s.Settings.AutoOnOff = 1;
-    s.Settings.DelayPress = 15;
-    s.Settings.ExpPress = 50;
-    s.Settings.InspPress = 120;
-    s.Settings.MaxPress = 160;
-    s.Settings.MinPress = 45;
-    s.Settings.StartPress = 80;
-    s.Settings.EPR = 2;
-    s.Settings.ESens = 3;
-    s.Settings.ISens = 4;
-    s.Settings.BPM = 12;
-    s.Settings.InspTime = 125;
-    s.StartPress1 = 45;
-    s.ISlop = 6;
-    return s;
-}
+TStartEvent session(int mode) { return somnexa::test::SampleSession(mode); }
 
 // Charts of fixed shapes, counted per call.
 class FakePictures : public ReportPictureSource {
