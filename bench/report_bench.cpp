@@ -91,7 +91,7 @@ analysis::TPatientData selection(int days) {
     }
     data.DateCount = days;
     TStartEvent s;
-    s.WorkMode = 2;
+    s.Settings.WorkMode = 2;
     data.Sessions = {s};
     data.UseSeconds = 28800.0 * days;
     return data;

@@ -19,7 +19,7 @@
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 #include "tests/views/night_files.h"
-#include "views/chart_panel.h"
+#include "ui/chart_panel.h"
 #include "views/data_view.h"
 #include "views/diagram_info.h"
 
@@ -127,12 +127,3 @@ BENCHMARK_CAPTURE(nextPrevious, whole_files, true)->Unit(benchmark::kMillisecond
 BENCHMARK(hover)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

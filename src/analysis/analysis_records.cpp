@@ -1,5 +1,7 @@
 #include "analysis/analysis_records.h"
 
+#include "analysis/therapy_day.h"
+
 namespace somnexa::analysis {
 
 int TAnalysis::FindEventType(std::int32_t dataType) const {
@@ -52,7 +54,7 @@ void AnalysisSelection::ResetReportDays() {
 }
 
 void AnalysisSelection::PickDay(DateTime day) {
-    CurrentDay = DateTime(static_cast<double>(day.dayNumber()) + 0.5);
+    CurrentDay = TherapyDayStart(day);
     PatientData.Dates = {CurrentDay};
 }
 

@@ -81,7 +81,7 @@ DayStatements computeDay(const std::string& day, const std::vector<DayLogFile>& 
     DayStatements out;
     const auto dayDate = DateTime::parse(day);
     if (!dayDate) return out;
-    const DateTime dayStart(dayDate->datePart().days() + 0.5);
+    const DateTime dayStart = TherapyDayStart(*dayDate);
     const std::string quotedDay = QuotedStr(day);
     TDataFile file;
     std::vector<std::int32_t> samples;
@@ -203,17 +203,15 @@ CacheRefreshResult RefreshColumnCache(storage::TDM& dm) {
     std::vector<std::string> days;
     const std::string sound = " where " + SoundSessionCondition();
     if (dm.ExecSQL(q,
-                   "select format(" + std::string("dateadd('h', -12, opentime)") +
-                       ", 'YYYY-MM-DD') as sDate from tsession" + sound + " union " +
-                       "select format(dateadd('s', times, " + "dateadd('h', -12, opentime)" +
-                       "), 'YYYY-MM-DD') from tsession" + sound,
+                   "select " + TherapyDayTextSql("opentime") + " as sDate from tsession" + sound + " union " +
+                       "select " + TherapyDayTextSql("dateadd('s', times, opentime)") + " from tsession" + sound,
                    kPatientConnection, true) > 0)
         for (q.First(); !q.Eof(); q.Next()) days.push_back(q.Fields(0).AsString());
     result.Days = static_cast<int>(days.size());
     if (days.empty()) return result;
 
     // The sessions, oldest first, to find each day's log files: those starting
-    // or ending within D 12:00:00 .. D+1 11:59:59.
+    // or ending on the day.
     std::vector<SessionSpan> sessions;
     if (dm.ExecSQL(q, "select OpenTime, Times from tSession" + sound + " order by opentime", kPatientConnection,
                    true) > 0)
@@ -248,13 +246,13 @@ CacheRefreshResult RefreshColumnCache(storage::TDM& dm) {
     for (const std::string& day : days) {
         const auto date = DateTime::parse(day);
         if (!date) continue;
-        const std::int64_t s = toMilliseconds(DateTime(date->datePart().days() + 0.5));
-        const std::int64_t e = s + kMsPerDay - 1000;
+        const std::int64_t s = toMilliseconds(TherapyDayStart(*date));
+        const std::int64_t e = toMilliseconds(TherapyDayEnd(*date));
         files.clear();
         bool upToDate = true;
         for (const SessionSpan& session : sessions) {
-            if (session.OpenMs > e) break;
-            const bool touches = (session.OpenMs >= s && session.OpenMs <= e) || (session.EndMs >= s && session.EndMs <= e);
+            if (session.OpenMs >= e) break;
+            const bool touches = (session.OpenMs >= s && session.OpenMs < e) || (session.EndMs >= s && session.EndMs < e);
             if (!touches) continue;
             files.push_back(session.File);
             // Up to date only when the file was read whole, and is the same file still.

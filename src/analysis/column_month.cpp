@@ -45,11 +45,12 @@ std::vector<ColumnSeriesRow> loadRows(storage::TDM& dm, int diagramCode) {
     return rows;
 }
 
-// Bars of the cache rows of a code whose window starts or ends in the month.
+// Bars of the cache rows of a code whose window starts or ends on the
+// therapy days first..last. The rows hold their moments as text, to the second.
 ar2TPoint sessionBars(storage::TDM& dm, int code, DateTime first, DateTime last) {
     ar2TPoint bars;
-    const std::string s = QuotedStr(DateTime(first.days() + 0.5).format(DateTimeForm::DateTimeText));
-    const std::string e = QuotedStr(DateTime(last.days() + 1.5).addSeconds(-1).format(DateTimeForm::DateTimeText));
+    const std::string s = QuotedStr(TherapyDayStart(first).format(DateTimeForm::DateTimeText));
+    const std::string e = QuotedStr(TherapyDayEnd(last).addSeconds(-1).format(DateTimeForm::DateTimeText));
     Query q;
     if (dm.ExecSQL(q,
                    "select * from tColumnData where Code=" + std::to_string(code) + " and " + "(([Values] between " +
@@ -67,13 +68,12 @@ ar2TPoint sessionBars(storage::TDM& dm, int code, DateTime first, DateTime last)
 
 std::map<int, std::int64_t> eventCounts(storage::TDM& dm, int type, DateTime first, DateTime last) {
     std::map<int, std::int64_t> counts;
+    const std::string dayOfMonth = "DatePart('d', " + TherapyShiftSql("DataTime") + ")";
     Query q;
     if (dm.ExecSQL(q,
-                   "select DatePart('d', DateAdd('h', -12, DataTime)) as Days, Count(id) as Counts from tData "
-                   "where DataType=" + std::to_string(type) + " and DataTime Between #" +
-                       DateTime(first.days() + 0.5).format(DateTimeForm::DateTimeText) + "# and #" +
-                       DateTime(last.days() + 1.5).addSeconds(-1).format(DateTimeForm::DateTimeText) + "#" +
-                       " group by DatePart('d', DateAdd('h', -12, DataTime))",
+                   "select " + dayOfMonth + " as Days, Count(id) as Counts from tData where DataType=" +
+                       std::to_string(type) + " and " + TherapyDaysConditionSql("DataTime", first, last) +
+                       " group by " + dayOfMonth,
                    kPatientConnection, true) <= 0)
         return counts;
     for (q.First(); !q.Eof(); q.Next())
@@ -96,16 +96,15 @@ void AddSessionBar(ar2TPoint& series, int column, std::int32_t a, std::int32_t b
 }
 
 void AddSessionWindow(ar2TPoint& series, DateTime v, DateTime w) {
-    const DateTime midnight = v.datePart();
-    const CalendarTime c = v.calendar();
-    const bool beforeNoon = v.days() - midnight.days() < 0.5;
-    // The bar belongs to the therapy day of its start; seconds count from
-    // that day's midnight, and the day ends 36 hours after it.
-    const DateTime base = beforeNoon ? DateTime(midnight.days() - 1) : midnight;
-    const int column = beforeNoon ? c.day - 1 : c.day;
+    // The bar belongs to the therapy day of its start, in the column of that
+    // day counted from the month of the start's date (a start before noon on
+    // the 1st falls in column 0, outside the month); seconds count from the
+    // therapy day's midnight.
+    const DateTime base = TherapyDayOf(v);
+    const int column = v.calendar().day - static_cast<int>(v.dayNumber() - base.dayNumber());
     const std::int32_t a = SecondsBetween(base, v);
     const std::int32_t b = SecondsBetween(base, w);
-    if (w.days() < base.days() + 1.5) {
+    if (w < TherapyDayEnd(base)) {
         AddSessionBar(series, column, a, b);
     } else {
         AddSessionBar(series, column, a, 129600);

@@ -16,7 +16,7 @@ std::vector<DayPiece> SessionDayPieces(const SessionSpan& session) {
     const std::int64_t last = TherapyDayOf(session.OpenTime.addSeconds(session.Times)).dayNumber();
     // The cut itself is the therapy-day model's; a day is asked only for its own share.
     for (std::int64_t day = first; day <= last; ++day) {
-        const arTDate one{DateTime(static_cast<double>(day) + 0.5)};
+        const arTDate one{TherapyDayStart(DateTime(static_cast<double>(day)))};
         const std::int32_t seconds = UsageInDays(session.Times, one, session.OpenTime);
         if (seconds > 0) pieces.push_back({day, seconds});
     }

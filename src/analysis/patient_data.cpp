@@ -22,21 +22,21 @@ std::int32_t intField(const Query& q, const char* name) {
 
 TStartEvent readSession(const Query& q, bool hasStartPress1) {
     TStartEvent s;
-    s.WorkMode = intField(q, "WorkMode");
-    s.AutoOnOff = intField(q, "AutoOnOff");
-    s.DelayPress = intField(q, "DelayPress");
-    s.HotLevel = intField(q, "HotLevel");
-    s.ExpPress = intField(q, "ExpPress");
-    s.InspPress = intField(q, "InspPress");
-    s.MaxPress = intField(q, "MaxPress");
-    s.MinPress = intField(q, "MinPress");
-    s.StartPress = intField(q, "StartPress");
-    s.EPR = intField(q, "EPR");
-    s.ESens = intField(q, "ESens");
-    s.ISens = intField(q, "ISens");
-    s.WorkPress = intField(q, "WorkPress");
-    s.BPM = intField(q, "BPM");
-    s.InspTime = intField(q, "InspTime");
+    s.Settings.WorkMode = intField(q, "WorkMode");
+    s.Settings.AutoOnOff = intField(q, "AutoOnOff");
+    s.Settings.DelayPress = intField(q, "DelayPress");
+    s.Settings.HotLevel = intField(q, "HotLevel");
+    s.Settings.ExpPress = intField(q, "ExpPress");
+    s.Settings.InspPress = intField(q, "InspPress");
+    s.Settings.MaxPress = intField(q, "MaxPress");
+    s.Settings.MinPress = intField(q, "MinPress");
+    s.Settings.StartPress = intField(q, "StartPress");
+    s.Settings.EPR = intField(q, "EPR");
+    s.Settings.ESens = intField(q, "ESens");
+    s.Settings.ISens = intField(q, "ISens");
+    s.Settings.WorkPress = intField(q, "WorkPress");
+    s.Settings.BPM = intField(q, "BPM");
+    s.Settings.InspTime = intField(q, "InspTime");
     s.OpenTime = q.FieldByName("OpenTime").AsDateTime().days();
     if (hasStartPress1) {
         s.StartPress1 = intField(q, "StartPress1");
@@ -61,8 +61,8 @@ std::string DayListText(const arTDate& dates) {
 }
 
 std::string DayCondition(const std::string& dayList) {
-    return " format(dateadd('h', -12, opentime), 'YYYY-MM-DD') in " + dayList +
-           " or format(dateadd('h', -12, dateadd('s', times, opentime)), 'YYYY-MM-DD') in " + dayList;
+    return " " + TherapyDayTextSql("opentime") + " in " + dayList + " or " +
+           TherapyDayTextSql("dateadd('s', times, opentime)") + " in " + dayList;
 }
 
 void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, TPatientData& data) {
@@ -89,9 +89,8 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
     // When every session starts on one day, that day's column statistics stand
     // for all selected days.
     std::string statisticsDay;
-    if (dm.ExecSQL(q,
-                   " select datevalue(dateadd('h',-12,opentime)) as Dates from tSession where " + where +
-                       " group by datevalue(dateadd('h',-12,opentime))",
+    const std::string startDay = TherapyDaySql("opentime");
+    if (dm.ExecSQL(q, " select " + startDay + " as Dates from tSession where " + where + " group by " + startDay,
                    kPatientConnection, true) == 1)
         statisticsDay = q.FieldByName("Dates").AsDateTime().format(DateTimeForm::DateText);
 
@@ -101,15 +100,10 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
     for (std::size_t i = 0; i < data.Dates.size(); ++i) {
         TAnalysis& day = data.Analysis[i];
         const std::string dayText = data.Dates[i].format(DateTimeForm::DateText);
-        // The events whose own time falls on the therapy day, from every session:
-        // from the day's noon up to, not including, the next noon, so that the
-        // index on DataTime serves the search.
-        const DateTime noon(static_cast<double>(data.Dates[i].dayNumber()) + 0.5);
+        // The events whose own time falls on the therapy day, from every session.
         if (dm.ExecSQL(q,
-                       "select datatype, count(ID) as countEvent from tData where DataTime >= #" +
-                           noon.format(DateTimeForm::DateTimeText) + "# and DataTime < #" +
-                           noon.addMilliseconds(86400 * 1000).format(DateTimeForm::DateTimeText) +
-                           "# group by datatype",
+                       "select datatype, count(ID) as countEvent from tData where " +
+                           TherapyDaysConditionSql("DataTime", data.Dates[i], data.Dates[i]) + " group by datatype",
                        kPatientConnection, true) > 0)
             for (q.First(); !q.Eof(); q.Next())
                 day.SetEventCount(intField(q, "datatype"), intField(q, "countEvent"));
@@ -127,7 +121,7 @@ bool DayHasLogFile(storage::TDM& dm, const std::string& day) {
     Query q;
     if (dm.ExecSQL(q,
                    "select opentime from tsession where " + SoundSessionCondition() +
-                       " and datevalue(dateadd('h',-12,opentime))=#" + day + "#",
+                       " and " + TherapyDaySql("opentime") + "=#" + day + "#",
                    kPatientConnection, true) <= 0)
         return false;
     const std::string folder = PatientFolder(dm);
@@ -140,17 +134,14 @@ bool DayHasLogFile(storage::TDM& dm, const std::string& day) {
 }
 
 void DaySessionRange(storage::TDM& dm, DateTime currentDay, DateTime& start, DateTime& end) {
-    const double day = static_cast<double>(currentDay.dayNumber());
-    const std::string s = DateTime(day + 0.5).format(DateTimeForm::DateTimeText);
-    const std::string e = DateTime(day + 0.5).addMilliseconds(86400 * 1000 - 1).format(DateTimeForm::DateTimeText);
     start = DateTime();
     end = DateTime();
     Query q;
     if (dm.ExecSQL(q,
                    "select min(opentime) as StartTime, max(dateadd('s', times, opentime)) as EndTime from tsession "
-                   "where " + SoundSessionCondition() + " and (" +
-                       ("(opentime between #" + s + "# and #" + e + "#) or ") +
-                       ("(dateadd('s', times, opentime) between #" + s + "# and #" + e + "#))"),
+                   "where " + SoundSessionCondition() + " and ((" +
+                       TherapyDaysConditionSql("opentime", currentDay, currentDay) + ") or (" +
+                       TherapyDaysConditionSql("dateadd('s', times, opentime)", currentDay, currentDay) + "))",
                    kPatientConnection, true) > 0) {
         start = q.FieldByName("StartTime").AsDateTime();
         end = q.FieldByName("EndTime").AsDateTime();

@@ -6,6 +6,7 @@
 #include "analysis/column_cache.h"
 #include "analysis/column_statistics.h"
 #include "analysis/patient_data.h"
+#include "analysis/therapy_day.h"
 #include "records/data_file.h"
 #include "records/qv_func.h"
 #include "storage/data_module.h"
@@ -48,7 +49,7 @@ PeriodSamples CollectPeriodSamples(storage::TDM& dm, const arTDate& days) {
         const auto open = DateTime::parse(log.Name.substr(0, 14));
         if (!day || !open) continue;
         log.OpenTime = *open;
-        const DateTime dayStart(day->datePart().days() + 0.5);
+        const DateTime dayStart = TherapyDayStart(*day);
         AppendDaySamples(file, folder + log.Name, log, dayStart, codes::kLogPressure, 0, result.Pressure);
         AppendDaySamples(file, folder + log.Name, log, dayStart, codes::kLogLeak, 0, result.Leak);
     }

@@ -15,23 +15,23 @@ std::string pressure(std::int32_t tenths) { return FormatFixed(tenths / 10.0, 1)
 
 TableSettings ComputeTableSettings(const TStartEvent& s, const storage::TDM& dm, const Translator& translate) {
     TableSettings t;
-    t.AutoOnOff = translate(s.AutoOnOff != 0 ? "ON" : "OFF");
-    t.DelayPress = std::to_string(s.DelayPress);
-    t.WorkMode = WorkModeName(s.WorkMode, dm);
+    t.AutoOnOff = translate(s.Settings.AutoOnOff != 0 ? "ON" : "OFF");
+    t.DelayPress = std::to_string(s.Settings.DelayPress);
+    t.WorkMode = WorkModeName(s.Settings.WorkMode, dm);
     t.StartPress = FormatGeneral(s.StartPress1 / 10.0);
     t.ISlop = std::to_string(s.ISlop);
-    t.ESens = std::to_string(s.ESens);
-    t.BPM = std::to_string(s.BPM);
-    t.InspTime = FormatFixed(s.InspTime / 100.0, 1);
+    t.ESens = std::to_string(s.Settings.ESens);
+    t.BPM = std::to_string(s.Settings.BPM);
+    t.InspTime = FormatFixed(s.Settings.InspTime / 100.0, 1);
     // The S values unless a mode below says otherwise.
-    t.EPAP = pressure(s.ExpPress);
-    t.IPAP = pressure(s.InspPress);
-    t.Sensitivity = std::to_string(s.ISens);
+    t.EPAP = pressure(s.Settings.ExpPress);
+    t.IPAP = pressure(s.Settings.InspPress);
+    t.Sensitivity = std::to_string(s.Settings.ISens);
 
-    switch (s.WorkMode) {
+    switch (s.Settings.WorkMode) {
         case kCpap:
-            t.EPAP = pressure(s.StartPress);
-            t.Sensitivity = std::to_string(s.EPR);
+            t.EPAP = pressure(s.Settings.StartPress);
+            t.Sensitivity = std::to_string(s.Settings.EPR);
             t.EPAPCaption = translate("Press");
             t.SensitivityCaption = translate("EPR");
             t.ShowIPAP = false;
@@ -49,13 +49,13 @@ TableSettings ComputeTableSettings(const TStartEvent& s, const storage::TDM& dm,
             t.ShowIPAP = true;
             t.ShowGearUnit = false;
             t.ShowISlopRow = true;
-            t.ShowESens = s.WorkMode != kT;
-            t.ShowBPMAndInspTime = s.WorkMode != kS;
+            t.ShowESens = s.Settings.WorkMode != kT;
+            t.ShowBPMAndInspTime = s.Settings.WorkMode != kS;
             break;
         case kAuto:
-            t.EPAP = pressure(s.MinPress);
-            t.IPAP = pressure(s.MaxPress);
-            t.Sensitivity = std::to_string(s.EPR);
+            t.EPAP = pressure(s.Settings.MinPress);
+            t.IPAP = pressure(s.Settings.MaxPress);
+            t.Sensitivity = std::to_string(s.Settings.EPR);
             t.EPAPCaption = translate("Min press");
             t.IPAPCaption = translate("Max press");
             t.SensitivityCaption = translate("EPR");
@@ -84,7 +84,7 @@ ReportSettings ComputeReportSettings(const TStartEvent* session, const storage::
     caption("mmoExpPress1", "Exp press");
     caption("mmoISens1", "Insp sensitivity");
 
-    const int mode = session ? session->WorkMode : kCpap;
+    const int mode = session ? session->Settings.WorkMode : kCpap;
     auto islopRow = [&show](bool visible) {
         for (const char* name : {"Memo27", "Memo28", "Memo29"}) show(name, visible);
     };
@@ -123,29 +123,29 @@ ReportSettings ComputeReportSettings(const TStartEvent* session, const storage::
     if (!session) return r;
 
     const TStartEvent& s = *session;
-    std::string exp = pressure(s.ExpPress);
-    std::string insp = pressure(s.InspPress);
-    std::string sens = std::to_string(s.ISens);
-    if (s.WorkMode == kCpap) {
-        exp = pressure(s.StartPress);
-        sens = std::to_string(s.EPR);
-    } else if (s.WorkMode == kAuto) {
-        exp = pressure(s.MinPress);
-        insp = pressure(s.MaxPress);
-        sens = std::to_string(s.EPR);
+    std::string exp = pressure(s.Settings.ExpPress);
+    std::string insp = pressure(s.Settings.InspPress);
+    std::string sens = std::to_string(s.Settings.ISens);
+    if (s.Settings.WorkMode == kCpap) {
+        exp = pressure(s.Settings.StartPress);
+        sens = std::to_string(s.Settings.EPR);
+    } else if (s.Settings.WorkMode == kAuto) {
+        exp = pressure(s.Settings.MinPress);
+        insp = pressure(s.Settings.MaxPress);
+        sens = std::to_string(s.Settings.EPR);
     }
     r.Values = {
         {"mmoExpPress", exp},
         {"mmoInspPress", insp},
         {"mmoISens", sens},
-        {"mmoDelayPress", std::to_string(s.DelayPress)},
-        {"mmoAutoOnOff", translate(s.AutoOnOff != 0 ? "ON" : "OFF")},
-        {"mmoModel", WorkModeName(s.WorkMode, dm)},
+        {"mmoDelayPress", std::to_string(s.Settings.DelayPress)},
+        {"mmoAutoOnOff", translate(s.Settings.AutoOnOff != 0 ? "ON" : "OFF")},
+        {"mmoModel", WorkModeName(s.Settings.WorkMode, dm)},
         {"Memo12", FormatGeneral(s.StartPress1 / 10.0)},
         {"Memo27", std::to_string(s.ISlop)},
-        {"mmoESens", std::to_string(s.ESens)},
-        {"mmoBPM", std::to_string(s.BPM)},
-        {"mmoInspTime", FormatFixed(s.InspTime / 100.0, 1)},
+        {"mmoESens", std::to_string(s.Settings.ESens)},
+        {"mmoBPM", std::to_string(s.Settings.BPM)},
+        {"mmoInspTime", FormatFixed(s.Settings.InspTime / 100.0, 1)},
     };
     return r;
 }

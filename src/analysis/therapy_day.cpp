@@ -22,14 +22,50 @@ Rgb PressureColour(std::int32_t workPressTenths) {
 }
 
 std::int32_t WorkingPressure(const TStartEvent& settings) {
-    if (settings.WorkMode == 0) return settings.StartPress;
-    if (settings.WorkMode == 4) return settings.MaxPress;
-    return settings.InspPress;
+    if (settings.Settings.WorkMode == 0) return settings.Settings.StartPress;
+    if (settings.Settings.WorkMode == 4) return settings.Settings.MaxPress;
+    return settings.Settings.InspPress;
 }
 
-DateTime TherapyDayOf(DateTime moment) { return moment.addSeconds(-43200.0).datePart(); }
+namespace {
+
+constexpr std::int64_t kMsPerDay = 86'400'000;
+constexpr std::int64_t kMsPerHalfDay = kMsPerDay / 2;
+
+// Noon of a date plus whole days. In milliseconds, since a day count before
+// 1899-12-30 keeps its time of day as a positive fraction and so cannot be
+// shifted by adding to the double.
+DateTime noonAfter(DateTime day, std::int64_t days) {
+    return fromMilliseconds((day.dayNumber() + days) * kMsPerDay + kMsPerHalfDay);
+}
+
+}  // namespace
+
+DateTime TherapyDayOf(DateTime moment) { return moment.addMilliseconds(-kMsPerHalfDay).datePart(); }
 
 std::string TherapyDayText(DateTime moment) { return TherapyDayOf(moment).format(DateTimeForm::DateText); }
+
+DateTime TherapyDayStart(DateTime day) { return noonAfter(day, 0); }
+
+DateTime TherapyDayEnd(DateTime day) { return noonAfter(day, 1); }
+
+std::string TherapyShiftSql(std::string_view moment) { return "dateadd('h', -12, " + std::string(moment) + ")"; }
+
+std::string TherapyDaySql(std::string_view moment) { return "datevalue(" + TherapyShiftSql(moment) + ")"; }
+
+std::string TherapyDayTextSql(std::string_view moment) {
+    return "format(" + TherapyShiftSql(moment) + ", 'YYYY-MM-DD')";
+}
+
+std::string TherapyDayEndSql(std::string_view day) { return "dateadd('h', 36, " + std::string(day) + ")"; }
+
+std::string TherapyDaysConditionSql(std::string_view moment, DateTime first, DateTime last) {
+    // A range of the moment itself rather than a test of its shifted date, so
+    // that an index on the moment's column serves the search.
+    const std::string m(moment);
+    return m + " >= #" + TherapyDayStart(first).format(DateTimeForm::DateTimeText) + "# and " + m + " < #" +
+           TherapyDayEnd(last).format(DateTimeForm::DateTimeText) + "#";
+}
 
 double RoundDigits(double x, std::uint8_t digits) {
     const double s = std::pow(10.0, digits);
@@ -118,7 +154,7 @@ std::string DamagedSessionText(const DamagedSession& session) {
 namespace {
 
 const std::string kPieceSource =
-    " (SELECT datevalue(dateadd('h', -12, opentime)) AS Dates1, opentime, dateadd('s', times, opentime) AS "
+    " (SELECT " + TherapyDaySql("opentime") + " AS Dates1, opentime, dateadd('s', times, opentime) AS "
     "endtime, times as times1, iif(WorkMode=0, StartPress, iif(WorkMode=4, MaxPress, inspPress)) as WorkPress "
     "FROM tsession where " + SoundSessionCondition() + ") ";
 
@@ -130,17 +166,16 @@ std::string dayText(int year, int month, int day) {
 
 std::string DayPieceHead(PieceHead head) {
     std::string sql = head == PieceHead::DistinctDates ? "SELECT distinct dates from " : "SELECT * from ";
-    sql +=
-        "(SELECT dates1 as dates, openTime, endtime, WorkPress, (IIf(datevalue(dateadd('h', -12, endtime)) = "
-        "dates1, times1, datediff('s',opentime,dateadd('h', 36, dates1)))) AS times FROM ";
+    sql += "(SELECT dates1 as dates, openTime, endtime, WorkPress, (IIf(" + TherapyDaySql("endtime") +
+           " = dates1, times1, datediff('s',opentime," + TherapyDayEndSql("dates1") + "))) AS times FROM ";
     sql += kPieceSource;
     sql += " ";
     sql += "UNION ALL ";
     sql += "SELECT dateadd('d', 1, dates1) as dates, opentime, endtime, WorkPress, ";
-    sql += "datediff('s', dateadd('h', 36, dates1), endtime) as times ";
+    sql += "datediff('s', " + TherapyDayEndSql("dates1") + ", endtime) as times ";
     sql += "FROM ";
     sql += kPieceSource;
-    sql += " WHERE datevalue(dateadd('h', -12, endtime)) <> dates1";
+    sql += " WHERE " + TherapyDaySql("endtime") + " <> dates1";
     return sql;
 }
 
@@ -150,7 +185,7 @@ std::string DayPieceMonthTail(DateTime dayInMonth) {
     const CalendarTime c = dayInMonth.calendar();
     const int nextYear = c.month == 12 ? c.year + 1 : c.year;
     const int nextMonth = c.month == 12 ? 1 : c.month + 1;
-    return ") where dateadd('h',-12,opentime) between #" + dayText(c.year, c.month, 1) + "# and #" +
+    return ") where " + TherapyShiftSql("opentime") + " between #" + dayText(c.year, c.month, 1) + "# and #" +
            dayText(nextYear, nextMonth, 1) + "# " + "and times > 0 ORDER BY dates DESC";
 }
 

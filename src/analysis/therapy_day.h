@@ -38,10 +38,34 @@ Rgb PressureColour(std::int32_t workPressTenths);
 // Working pressure of a session: StartPress (CPAP), MaxPress (AUTO), else InspPress.
 std::int32_t WorkingPressure(const TStartEvent& settings);
 
+// ---- the therapy-day rule ----------------------------------------------------
+// This is the one statement of the rule, in C++ and in the Jet dialect of the
+// queries; everything that counts per day asks here, so that a figure computed
+// in memory and one computed by a query never disagree about a night.
+
 // The therapy day of a moment, as its whole date (midnight).
 DateTime TherapyDayOf(DateTime moment);
 // "YYYY-MM-DD" of the therapy day of a moment.
 std::string TherapyDayText(DateTime moment);
+// The first moment of the therapy day of a date (its noon), and the first
+// moment after it (the next noon). The time of day of day is ignored.
+DateTime TherapyDayStart(DateTime day);
+DateTime TherapyDayEnd(DateTime day);
+
+// The Jet forms take the moment as an SQL expression (a column such as
+// "opentime", or any expression of a moment).
+// The moment shifted back by half a day: its date part is the therapy day.
+std::string TherapyShiftSql(std::string_view moment);
+// The therapy day of a moment, as a whole date.
+std::string TherapyDaySql(std::string_view moment);
+// The therapy day of a moment as "YYYY-MM-DD".
+std::string TherapyDayTextSql(std::string_view moment);
+// The first moment after the therapy day given by a whole-date expression.
+std::string TherapyDayEndSql(std::string_view day);
+// Condition: the moment falls on one of the therapy days first..last.
+std::string TherapyDaysConditionSql(std::string_view moment, DateTime first, DateTime last);
+
+// ---- other routines of the analysis -----------------------------------------
 
 // x rounded half away from zero to the given number of decimals.
 double RoundDigits(double x, std::uint8_t digits);

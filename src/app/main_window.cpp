@@ -95,10 +95,11 @@ bool TfrmMain::analysisAllowed() {
     if (!dm.ConnectDatabase(storage::kPatientConnection)) return false;
     storage::Query query;
     // A damaged session row must not hide the patient's other sessions.
+    const std::string day = analysis::TherapyDaySql("opentime");
     const int rows = dm.ExecSQL(query,
-                                "select datevalue(dateadd('h',-12,opentime)) as Dates, times, WorkPress from tsession "
-                                "where " + analysis::SoundSessionCondition() +
-                                    " and times > 0 order by datevalue(dateadd('h',-12,opentime)) desc, opentime",
+                                "select " + day + " as Dates, times, WorkPress from tsession where " +
+                                    analysis::SoundSessionCondition() + " and times > 0 order by " + day +
+                                    " desc, opentime",
                                 storage::kPatientConnection, true);
     if (rows <= 0) {
         // A failed query has shown its error box; no rows means no therapy data.

@@ -18,6 +18,8 @@
 #include "device/message_sink.h"
 #include "device/qt_scheduler.h"
 #include "device/qv_hid.h"
+#include "device/result_messages.h"
+#include "records/result_codes.h"
 #include "devsim/simulated_backend.h"
 #include "device/device_messages.h"
 
@@ -170,14 +172,11 @@ int readRange(Args& args) {
         if (link.ImageFileName() == out && std::filesystem::is_regular_file(out, ec)) std::filesystem::remove(out, ec);
         return fail(text);
     };
-    if (r == -4) return failWithoutImage("the ventilator does not answer");
-    if (r == -2) return failWithoutImage("cannot write to the ventilator");
-    if (r == -1 && !link.currentDevice()) return failWithoutImage("the ventilator has gone");
     if (r < 0) {
-        // A refused state query, or an image file that cannot be created.
-        if (link.ImageFileName() == out && !std::filesystem::exists(out))
+        // An image file that cannot be created is the tool's own failure.
+        if (r == kFailed && link.currentDevice() && link.ImageFileName() == out && !std::filesystem::exists(out))
             return fail("cannot create the image file " + out);
-        return failWithoutImage("Device is not currently idle state!");
+        return failWithoutImage(device::ToolTransferRefused(r, !link.currentDevice()));
     }
 
     // Wait for the transfer's outcome.

@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/record_json.h"
+#include "device/result_messages.h"
 #include "records/channel_info.h"
 #include "records/data_file.h"
 #include "records/fixed_text.h"
@@ -23,16 +24,6 @@ namespace fs = std::filesystem;
 int fail(const std::string& command, const std::string& message) {
     std::fprintf(stderr, "somnexa-tool %s: %s\n", command.c_str(), message.c_str());
     return 1;
-}
-
-std::string decodeError(int code) {
-    switch (code) {
-        case kFailed: return "wrong image kind";
-        case kMissingFile: return "image file not found";
-        case kUnreadable: return "image file cannot be read";
-        case kInvalidTime: return "the session has no valid start date and time";
-        default: return "decode failed (" + std::to_string(code) + ")";
-    }
 }
 
 // A copy of the image in the temporary folder, removed when it goes out of scope.
@@ -99,7 +90,7 @@ int cmdDecodeIndex(const Words& words) {
     if (in.regionA) {
         arTRealTimeData records;
         const int n = decoder.DecodeRealtimeImage(copy.path(), kRealtimeHeaders, records);
-        if (n < 0) return fail("decode-index", decodeError(n));
+        if (n < 0) return fail("decode-index", device::ToolDecodeFailure(n));
         for (const TRealTimeData& r : records) {
             json.beginObject().field("id", r.Id);
             writeTime(json, "time", r.Time);
@@ -108,7 +99,7 @@ int cmdDecodeIndex(const Words& words) {
     } else {
         arTLogData records;
         const int n = decoder.DecodeLogImage(copy.path(), kLogHeaders, records);
-        if (n < 0) return fail("decode-index", decodeError(n));
+        if (n < 0) return fail("decode-index", device::ToolDecodeFailure(n));
         for (const TLogData& r : records) {
             json.beginObject().field("id", r.Id);
             writeTime(json, "time", r.Time);
@@ -148,7 +139,7 @@ int cmdDecodeSession(const Words& words) {
         decoder.SetChannels({MakeChannelInfo("Pressure", 1, 0, static_cast<int>(rateA)), MakeChannelInfo("Flow", 1, 1, static_cast<int>(rateA))});
         arTRealTimeData records;
         const int n = decoder.DecodeRealtimeImage(copy.path(), kRealtimeSession, records);
-        if (n < 0) return fail("decode-session", decodeError(n));
+        if (n < 0) return fail("decode-session", device::ToolDecodeFailure(n));
         std::size_t events = 0;
         for (const TRealTimeData& r : records) events += r.Events.size();
         // Events of merged-away sectors were written to the file; count them there.
@@ -166,7 +157,7 @@ int cmdDecodeSession(const Words& words) {
                              MakeChannelInfo("Leak", 17, 0, static_cast<int>(rateLog), static_cast<int>(perSample))});
         arTLogData records;
         const int n = decoder.DecodeLogImage(copy.path(), kLogSession, records);
-        if (n < 0) return fail("decode-session", decodeError(n));
+        if (n < 0) return fail("decode-session", device::ToolDecodeFailure(n));
         arTLogEvent events;
         std::int32_t times = 0;
         if (!records.empty()) {

@@ -68,8 +68,8 @@ int makeFlash(const Words& words) {
     json.key("sessions").beginArray();
     for (const devsim::GeneratedSession& s : g.sessions) {
         json.beginObject().field("id", s.id).field("start", s.start.format(DateTimeForm::DateTimeText));
-        json.field("duration", s.durationSeconds).field("mode", s.log.WorkMode);
-        json.field("modeName", devsim::workModeName(s.log.WorkMode));
+        json.field("duration", s.durationSeconds).field("mode", s.log.Settings.WorkMode);
+        json.field("modeName", devsim::workModeName(s.log.Settings.WorkMode));
         writeSettings(json, s.log);
         writeEvents(json, s.log.Events);
         json.field("breaths", s.breaths);

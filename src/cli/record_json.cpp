@@ -3,11 +3,12 @@
 namespace somnexa::cli {
 
 void writeSettingsFields(JsonWriter& json, const TLogData& r) {
-    json.field("WorkMode", r.WorkMode).field("AutoOnOff", r.AutoOnOff).field("DelayPress", r.DelayPress);
-    json.field("HotLevel", r.HotLevel).field("ExpPress", r.ExpPress).field("InspPress", r.InspPress);
-    json.field("MaxPress", r.MaxPress).field("MinPress", r.MinPress).field("StartPress", r.StartPress);
-    json.field("EPR", r.EPR).field("ESens", r.ESens).field("ISens", r.ISens);
-    json.field("WorkPress", r.WorkPress).field("BPM", r.BPM).field("InspTime", r.InspTime);
+    const TSessionSettings& s = r.Settings;
+    json.field("WorkMode", s.WorkMode).field("AutoOnOff", s.AutoOnOff).field("DelayPress", s.DelayPress);
+    json.field("HotLevel", s.HotLevel).field("ExpPress", s.ExpPress).field("InspPress", s.InspPress);
+    json.field("MaxPress", s.MaxPress).field("MinPress", s.MinPress).field("StartPress", s.StartPress);
+    json.field("EPR", s.EPR).field("ESens", s.ESens).field("ISens", s.ISens);
+    json.field("WorkPress", s.WorkPress).field("BPM", s.BPM).field("InspTime", s.InspTime);
     json.field("StartPress1", r.StartPress1).field("ISlop", r.ISlop);
 }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "device/file_error_text.h"
+#include "device/result_messages.h"
 #include "storage/diagram_loader.h"
 #include "device/hid_protocol.h"
 #include "records/data_file_name.h"
@@ -234,9 +234,9 @@ void DownloadWorkflow::ChooseDevice(int index) {
         showError(kNoPermissionText);
         return;
     }
-    if (startRead(kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders) < 0) {
+    if (const std::int32_t r = startRead(kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders); r < 0) {
         setState(DownloadState::Failed);
-        showError("Device is not currently idle state!");
+        showError(TransferRefusedText(r));
         return;
     }
     setState(DownloadState::LoadingLogIndex);
@@ -255,12 +255,12 @@ void DownloadWorkflow::onLogIndex() {
         std::vector<std::uint8_t> image;
         const int r = takeImage(image) ? DecodeLogIndex(image, logIndex_) : kUnreadable;
         if (r < 0) {
-            stopWithError("An error occurred while reading data!");
+            stopWithError(ImageFailedText(r));
             return;
         }
         transferTotal_ = kRegionAHeaderBytes;
-        if (startRead(kRegionAStart, kRegionAHeaderBytes, kRegionAHeaders) != 0) {
-            stopWithError("Device is not currently idle state!");
+        if (const std::int32_t s = startRead(kRegionAStart, kRegionAHeaderBytes, kRegionAHeaders); s != 0) {
+            stopWithError(TransferRefusedText(s));
             return;
         }
         setState(DownloadState::LoadingRealtimeIndex);
@@ -272,7 +272,7 @@ void DownloadWorkflow::onLogIndex() {
         if (link_) link_->SetRegionType(kRegionNone);
         dropImage();
         setState(DownloadState::Failed);
-        showInfo("An error occurred while reading data!");
+        showInfo(ImageFailedText(kFailed));
     }
 }
 
@@ -280,7 +280,7 @@ void DownloadWorkflow::onRealtimeIndex() {
     std::vector<std::uint8_t> image;
     const int r = takeImage(image) ? DecodeRealtimeIndex(image, realtimeIndex_) : kUnreadable;
     if (r < 0) {
-        stopWithError("An error occurred while reading data!");
+        stopWithError(ImageFailedText(r));
         return;
     }
     FillSessionList();
@@ -449,7 +449,7 @@ void DownloadWorkflow::onRealtimeSession() {
     realtimeSessions_.clear();
     std::vector<std::uint8_t> image;
     if (!takeImage(image)) {
-        stopWithError("An error occurred while reading data!");
+        stopWithError(ImageFailedText(kUnreadable));
         return;
     }
     DecodedRealtimeSession session = DecodeRealtimeSession(image, channelList_);
@@ -459,7 +459,7 @@ void DownloadWorkflow::onRealtimeSession() {
         return;
     }
     if (session.result < 0) {
-        stopWithError("An error occurred while reading data!");
+        stopWithError(ImageFailedText(session.result));
         return;
     }
     std::string file;
@@ -484,9 +484,10 @@ void DownloadWorkflow::continueRealtimePhase() {
         const TRealTimeData& entry = realtimeIndex_[static_cast<std::size_t>(currentSession_)];
         const auto name = DataFileName(entry.Time, kRealtimeFileKind);
         if (name && !overwrite_ && hasFrames(folder + *name)) continue;
-        if (startRead(static_cast<std::uint32_t>(entry.Address), static_cast<std::uint32_t>(entry.Size),
-                      kRegionARange) < 0) {
-            stopWithError("Device is not currently idle state!");
+        if (const std::int32_t r = startRead(static_cast<std::uint32_t>(entry.Address),
+                                             static_cast<std::uint32_t>(entry.Size), kRegionARange);
+            r < 0) {
+            stopWithError(TransferRefusedText(r));
             return;
         }
         ShowProgress();
@@ -508,7 +509,7 @@ void DownloadWorkflow::onLogSession() {
     logSessions_.clear();
     std::vector<std::uint8_t> image;
     if (!takeImage(image)) {
-        stopWithError("An error occurred while reading data!");
+        stopWithError(ImageFailedText(kUnreadable));
         return;
     }
     DecodedLogSession session = DecodeLogSession(image, channelList_);
@@ -520,7 +521,7 @@ void DownloadWorkflow::onLogSession() {
         return;
     }
     if (session.result <= 0) {
-        stopWithError("An error occurred while reading data!");
+        stopWithError(ImageFailedText(session.result));
         return;
     }
     if (!settings_.dm) {
@@ -573,9 +574,10 @@ void DownloadWorkflow::continueLogPhase() {
         currentSession_ = FindSession(rowIds_[i], 0);
         if (currentSession_ < 0) continue;
         const TLogData& entry = logIndex_[static_cast<std::size_t>(currentSession_)];
-        if (startRead(static_cast<std::uint32_t>(entry.Address), static_cast<std::uint32_t>(entry.Size),
-                      kRegionBRange) < 0) {
-            stopWithError("Device is not currently idle state!");
+        if (const std::int32_t r = startRead(static_cast<std::uint32_t>(entry.Address),
+                                             static_cast<std::uint32_t>(entry.Size), kRegionBRange);
+            r < 0) {
+            stopWithError(TransferRefusedText(r));
             return;
         }
         ShowProgress();
@@ -606,7 +608,7 @@ std::string DownloadWorkflow::summaryText() const {
 void DownloadWorkflow::onFailure(std::intptr_t lParam) {
     if (progressVisible_) CloseProgress();
     if (lParam != 0) {
-        showErrorAfter(DownloadState::Failed, "An error occurred while reading data!");
+        showErrorAfter(DownloadState::Failed, ImageFailedText(kFailed));
         return;
     }
     if (link_ && link_->RegionType() != kRegionNone) link_->StopDevice();

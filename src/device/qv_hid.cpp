@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "device/device_messages.h"
+#include "records/result_codes.h"
 #include "records/text_case.h"
 
 namespace somnexa::device {
@@ -145,7 +146,7 @@ std::int64_t TQvHid::SendCommand(std::uint8_t code, std::uint32_t parameter) {
     awaitedCode_ = code;
     if (!writeFrame(buildFrame(code, parameter))) {
         waiting_ = false;
-        return -2;
+        return kWriteFailed;
     }
     // Events run while waiting: they may deliver the answer, and they may even
     // destroy this link (the owner replacing it), which ends the wait.
@@ -153,11 +154,11 @@ std::int64_t TQvHid::SendCommand(std::uint8_t code, std::uint32_t parameter) {
     const std::int64_t start = scheduler_.nowMs();
     for (;;) {
         scheduler_.processEvents();
-        if (alive.expired()) return -1;
+        if (alive.expired()) return kFailed;
         if (!waiting_) break;
         if (scheduler_.nowMs() - start > kAnswerTimeoutMs) {
             waiting_ = false;  // a late answer must not end a later wait
-            return -4;
+            return kTimeout;
         }
         scheduler_.sleepMs(kAnswerPollMs);
     }
@@ -181,15 +182,15 @@ std::int32_t TQvHid::SendFrame(std::uint8_t code, std::uint8_t b4, std::uint8_t 
     std::weak_ptr<int> alive = alive_;
     if (preStop) {
         SendCommand(kCmdStop, 0);
-        if (alive.expired()) return -1;
+        if (alive.expired()) return kFailed;
     }
     if (queryState) {
         const std::int64_t r = SendCommand(kCmdState, 0);
-        if (alive.expired()) return -1;
+        if (alive.expired()) return kFailed;
         if (r < 0) return static_cast<std::int32_t>(r);
-        if (((r >> 24) & 0xFF) != kDeviceIdle) return -1;
+        if (((r >> 24) & 0xFF) != kDeviceIdle) return kFailed;
     }
-    if (!writeFrame(buildFrame(code, b4, b5, b6, b7))) return -2;
+    if (!writeFrame(buildFrame(code, b4, b5, b6, b7))) return kWriteFailed;
     if (arm) {
         received_ = 0;
         busy_ = true;

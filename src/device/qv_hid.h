@@ -51,7 +51,8 @@ public:
     bool openFailed() const { return openFailed_; }
 
     // Sends a command and waits up to 2000 ms for its answer, letting events
-    // run. The answer's 32-bit result, -2 when the write failed, -4 on timeout.
+    // run. The answer's 32-bit result, kWriteFailed when the write failed,
+    // kTimeout on timeout.
     std::int64_t SendCommand(std::uint8_t code, std::uint32_t parameter);
     // Stops the device and ends a transfer in progress (no message).
     void StopDevice();

@@ -5,6 +5,7 @@
 
 #include "device/qv_hid.h"
 #include "records/qv_func.h"
+#include "records/result_codes.h"
 #include "device/device_messages.h"
 
 namespace somnexa::device {
@@ -19,11 +20,11 @@ bool isBlank(const std::string& s) {
 
 std::int32_t TQvHid::StartRead(const std::string& fileName, std::uint32_t address, std::uint32_t size, int type) {
     try {
-        if (!isTransferKind(type)) return -1;
+        if (!isTransferKind(type)) return kFailed;
         imageFileName_ = isBlank(fileName) ? NewGuidName() : fileName;
         if (!image_.create(imageFileName_)) {
             image_.close();
-            return -1;
+            return kFailed;
         }
         regionType_ = type;
         total_ = size;
@@ -36,7 +37,7 @@ std::int32_t TQvHid::StartRead(const std::string& fileName, std::uint32_t addres
             SendFrame(requestCommand(type), static_cast<std::uint8_t>(address >> 24),
                       static_cast<std::uint8_t>(address >> 16), static_cast<std::uint8_t>(address >> 8),
                       static_cast<std::uint8_t>(address), true, true, true);
-        if (alive.expired()) return -1;
+        if (alive.expired()) return kFailed;
         if (r < 0) {
             busy_ = false;
             image_.close();
@@ -47,7 +48,7 @@ std::int32_t TQvHid::StartRead(const std::string& fileName, std::uint32_t addres
     } catch (...) {
         busy_ = false;
         image_.close();
-        return -1;
+        return kFailed;
     }
 }
 

@@ -21,9 +21,10 @@ std::string insertSessionSql(const std::string& t, const std::string& r, const T
         "insert into tSession (OpenTime,RealTime,WorkMode,AutoOnOff,DelayPress,HotLevel,ExpPress,InspPress,MaxPress,"
         "MinPress,StartPress,EPR,ESens,ISens,WorkPress,BPM,InspTime,Times,StartPress1,ISlop) values (#" +
         t + "#,#" + r + "#,";
-    const std::int32_t values[] = {s.WorkMode, s.AutoOnOff, s.DelayPress, s.HotLevel,  s.ExpPress, s.InspPress,
-                                   s.MaxPress, s.MinPress,  s.StartPress, s.EPR,       s.ESens,    s.ISens,
-                                   s.WorkPress, s.BPM,      s.InspTime,   s.Times,     s.StartPress1, s.ISlop};
+    const TSessionSettings& p = s.Settings;
+    const std::int32_t values[] = {p.WorkMode, p.AutoOnOff, p.DelayPress, p.HotLevel,  p.ExpPress, p.InspPress,
+                                   p.MaxPress, p.MinPress,  p.StartPress, p.EPR,       p.ESens,    p.ISens,
+                                   p.WorkPress, p.BPM,      p.InspTime,   s.Times,     s.StartPress1, s.ISlop};
     bool first = true;
     for (const std::int32_t v : values) {
         if (!first) sql += ",";

@@ -46,20 +46,20 @@ const char* const kSettingColumns[] = {
 std::string tenths(std::int32_t value) { return analysis::FormatFixed(value / 10.0, 1); }
 
 std::vector<std::string> settingFields(const TStartEvent& s, const storage::TDM& dm) {
-    return {analysis::WorkModeName(s.WorkMode, dm),
-            tenths(s.StartPress),
-            tenths(s.InspPress),
-            tenths(s.ExpPress),
-            tenths(s.MaxPress),
-            tenths(s.MinPress),
-            std::to_string(s.EPR),
-            std::to_string(s.ISens),
-            std::to_string(s.ESens),
-            std::to_string(s.BPM),
-            analysis::FormatFixed(s.InspTime / 100.0, 2),
-            std::to_string(s.DelayPress),
-            std::to_string(s.HotLevel),
-            std::to_string(s.AutoOnOff)};
+    return {analysis::WorkModeName(s.Settings.WorkMode, dm),
+            tenths(s.Settings.StartPress),
+            tenths(s.Settings.InspPress),
+            tenths(s.Settings.ExpPress),
+            tenths(s.Settings.MaxPress),
+            tenths(s.Settings.MinPress),
+            std::to_string(s.Settings.EPR),
+            std::to_string(s.Settings.ISens),
+            std::to_string(s.Settings.ESens),
+            std::to_string(s.Settings.BPM),
+            analysis::FormatFixed(s.Settings.InspTime / 100.0, 2),
+            std::to_string(s.Settings.DelayPress),
+            std::to_string(s.Settings.HotLevel),
+            std::to_string(s.Settings.AutoOnOff)};
 }
 
 struct FileCloser {

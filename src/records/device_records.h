@@ -82,11 +82,10 @@ struct TRealTimeData {
     arTRealTimeEvent Events;
 };
 
-// A sector of region B (session log) and, once merged, a whole therapy session.
-// The settings are the raw packet values, named after the tSession columns.
-struct TLogData {
-    std::int32_t Id = 0;
-    TDeviceTime Time;  // Year two-digit
+// The therapy settings of a session: the raw packet values, named after the
+// tSession columns they fill. The log index and the statistics carry the same
+// fifteen values, so they share this record.
+struct TSessionSettings {
     std::int32_t WorkMode = 0;
     std::int32_t AutoOnOff = 0;
     std::int32_t DelayPress = 0;
@@ -102,6 +101,17 @@ struct TLogData {
     std::int32_t WorkPress = 0;
     std::int32_t BPM = 0;
     std::int32_t InspTime = 0;
+};
+static_assert(sizeof(TSessionSettings) == 60);
+static_assert(offsetof(TSessionSettings, WorkMode) == 0);
+static_assert(offsetof(TSessionSettings, ISens) == 44);
+static_assert(offsetof(TSessionSettings, InspTime) == 56);
+
+// A sector of region B (session log) and, once merged, a whole therapy session.
+struct TLogData {
+    std::int32_t Id = 0;
+    TDeviceTime Time;  // Year two-digit
+    TSessionSettings Settings;
     std::int32_t StartPress1 = 0;
     std::int32_t ISlop = 0;
     arTLogEvent Events;
@@ -110,28 +120,25 @@ struct TLogData {
     std::int32_t Times = 0;  // session duration in seconds
     arTLogDeviceData DeviceData;
 };
+static_assert(offsetof(TLogData, Time) == 4);
+static_assert(offsetof(TLogData, Settings) == 12);
+static_assert(offsetof(TLogData, StartPress1) == 72);
+static_assert(offsetof(TLogData, ISlop) == 76);
+static_assert(offsetof(TLogData, Events) == 80);
 
 // Settings of one tSession row as the statistics load them.
 struct TStartEvent {
-    std::int32_t WorkMode = 0;
-    std::int32_t AutoOnOff = 0;
-    std::int32_t DelayPress = 0;
-    std::int32_t HotLevel = 0;
-    std::int32_t ExpPress = 0;
-    std::int32_t InspPress = 0;
-    std::int32_t MaxPress = 0;
-    std::int32_t MinPress = 0;
-    std::int32_t StartPress = 0;
-    std::int32_t EPR = 0;
-    std::int32_t ESens = 0;
-    std::int32_t ISens = 0;
-    std::int32_t WorkPress = 0;
-    std::int32_t BPM = 0;
-    std::int32_t InspTime = 0;
+    TSessionSettings Settings;
     double OpenTime = 0.0;
     std::int32_t StartPress1 = 0;
     std::int32_t ISlop = 0;
 };
+// The records keep the places their fields had before the settings were shared.
+static_assert(sizeof(TStartEvent) == 80);
+static_assert(offsetof(TStartEvent, Settings) == 0);
+static_assert(offsetof(TStartEvent, OpenTime) == 64);
+static_assert(offsetof(TStartEvent, StartPress1) == 72);
+static_assert(offsetof(TStartEvent, ISlop) == 76);
 
 // Display definition of one realtime event value (a realtimeevent row).
 struct TEventList {

@@ -215,6 +215,7 @@ struct LogDecoder {
         for (std::size_t i = 0; i < n && !invalid; ++i) {
             const std::uint8_t* u = &image[i * unit];
             TLogData& r = records[i];
+            TSessionSettings& set = r.Settings;
             r.Size = kSectorSize;
             r.Address = sectorAddress(kRegionB, i, rotation);
             for (std::size_t pos = 0; pos + kRegionBPacketSize <= unit; pos = nextPositionB(pos)) {
@@ -233,11 +234,11 @@ struct LogDecoder {
                         r.Time.Minute = p[3];
                         r.Time.Second = p[4];
                         break;
-                    case kBSettingsMode: setThreeBytes(value24B(p), r.WorkMode, r.AutoOnOff, r.DelayPress); break;
-                    case kBSettingsHeat: setThreeBytes(value24B(p), r.HotLevel, r.ExpPress, r.InspPress); break;
-                    case kBSettingsLimits: setThreeBytes(value24B(p), r.MaxPress, r.MinPress, r.StartPress); break;
-                    case kBSettingsTrigger: setThreeBytes(value24B(p), r.EPR, r.ESens, r.ISens); break;
-                    case kBSettingsWork: setThreeBytes(value24B(p), r.WorkPress, r.BPM, r.InspTime); break;
+                    case kBSettingsMode: setThreeBytes(value24B(p), set.WorkMode, set.AutoOnOff, set.DelayPress); break;
+                    case kBSettingsHeat: setThreeBytes(value24B(p), set.HotLevel, set.ExpPress, set.InspPress); break;
+                    case kBSettingsLimits: setThreeBytes(value24B(p), set.MaxPress, set.MinPress, set.StartPress); break;
+                    case kBSettingsTrigger: setThreeBytes(value24B(p), set.EPR, set.ESens, set.ISens); break;
+                    case kBSettingsWork: setThreeBytes(value24B(p), set.WorkPress, set.BPM, set.InspTime); break;
                     case kBSettingsExtra: {
                         std::int32_t unused = 0;
                         setThreeBytes(value24B(p), r.StartPress1, unused, r.ISlop);

@@ -11,14 +11,9 @@
 #include <vector>
 
 #include "records/device_records.h"
+#include "records/result_codes.h"
 
 namespace somnexa {
-
-// Result codes of decoding and of the data-file operations.
-inline constexpr int kFailed = -1;
-inline constexpr int kMissingFile = -2;  // also: the data file could not be written
-inline constexpr int kUnreadable = -3;
-inline constexpr int kInvalidTime = -4;  // a session without a valid start time
 
 // The samples of a session as the data file stores them: frames of
 // frameLength integers, back to back. A frame is written once it is full;

@@ -3,6 +3,7 @@
 
 #include "records/data_file.h"
 #include "records/qv_func.h"
+#include "records/result_codes.h"
 
 namespace somnexa {
 namespace {
@@ -31,9 +32,9 @@ int RotateImageBytes(std::vector<std::uint8_t>& image, int unit) {
 
 int RotateImage(const std::string& imageFile, int unit) {
     std::vector<std::uint8_t> image;
-    if (!ReadWholeFile(imageFile, image)) return -1;
+    if (!ReadWholeFile(imageFile, image)) return kFailed;
     const int k = RotateImageBytes(image, unit);
-    if (k > 0 && !WriteWholeFile(imageFile, image)) return -1;
+    if (k > 0 && !WriteWholeFile(imageFile, image)) return kFailed;
     return k;
 }
 

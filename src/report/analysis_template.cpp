@@ -171,22 +171,11 @@ ReportBand footer() {
     return b;
 }
 
-ReportBand pageFooter() {
-    ReportBand b{BandKind::PageFooter, "PageFooter1", 5.0, {}};
-    b.Objects.push_back(hidden(memo({}, 0, 0, kWidth, 5, "[Page#]", 8.0, false, kCentre)));
-    return b;
-}
-
 }  // namespace
 
 ReportTemplate AnalysisReportTemplate() {
-    ReportTemplate t;
-    t.Name = "Analysis report";
-    t.FormName = "frmAnalysis";
-    t.Orientation = PageOrientation::Portrait;
-    t.MarginMm = 12.0;
-    t.Bands = {pageHeader(), header(), masterData(), footer(), pageFooter()};
-    return t;
+    return portraitReport("Analysis report", "frmAnalysis",
+                          {pageHeader(), header(), masterData(), footer(), pageNumberFooter(kWidth)});
 }
 
 }  // namespace somnexa::report

@@ -8,6 +8,7 @@
 #include "analysis/nightly_usage.h"
 #include "analysis/number_text.h"
 #include "analysis/patient_data.h"
+#include "analysis/therapy_day.h"
 #include "records/fixed_text.h"
 #include "report/compliance_strip.h"
 #include "report/template_builder.h"
@@ -24,7 +25,7 @@ std::string dayText(DateTime day) { return day.format(DateTimeForm::DateText); }
 // The AHI of one therapy day as the statistics table computes it for a single day.
 double nightAhi(storage::TDM& dm, const std::string& patientID, DateTime day) {
     analysis::TPatientData one;
-    one.Dates = {DateTime(static_cast<double>(day.dayNumber()) + 0.5)};
+    one.Dates = {analysis::TherapyDayStart(day)};
     analysis::ComputePatientData(dm, patientID, one);
     return analysis::ComputePeriodFigures(one, analysis::FigureRules::ByDayCount).AHI.Index;
 }

@@ -79,22 +79,11 @@ ReportBand masterData() {
     return b;
 }
 
-ReportBand pageFooter() {
-    ReportBand b{BandKind::PageFooter, "PageFooter1", 5.0, {}};
-    b.Objects.push_back(hidden(memo({}, 0, 0, kWidth, 5, "[Page#]", 8.0, false, kCentre)));
-    return b;
-}
-
 }  // namespace
 
 ReportTemplate ComplianceReportTemplate() {
-    ReportTemplate t;
-    t.Name = "Compliance report";
-    t.FormName = "frmCompliance";
-    t.Orientation = PageOrientation::Portrait;
-    t.MarginMm = 12.0;
-    t.Bands = {pageHeader(), header(), masterData(), pageFooter()};
-    return t;
+    return portraitReport("Compliance report", "frmCompliance",
+                          {pageHeader(), header(), masterData(), pageNumberFooter(kWidth)});
 }
 
 }  // namespace somnexa::report

@@ -67,4 +67,22 @@ inline ReportObject hidden(ReportObject o) {
     return o;
 }
 
+// The band at the foot of every page with the page number, centred over width.
+inline ReportBand pageNumberFooter(double width) {
+    ReportBand b{BandKind::PageFooter, "PageFooter1", 5.0, {}};
+    b.Objects.push_back(hidden(memo({}, 0, 0, width, 5, "[Page#]", 8.0, false, kCentre)));
+    return b;
+}
+
+// A portrait report on A4 with 12 mm margins, as the clinic's reports are.
+inline ReportTemplate portraitReport(std::string name, std::string formName, std::vector<ReportBand> bands) {
+    ReportTemplate t;
+    t.Name = std::move(name);
+    t.FormName = std::move(formName);
+    t.Orientation = PageOrientation::Portrait;
+    t.MarginMm = 12.0;
+    t.Bands = std::move(bands);
+    return t;
+}
+
 }  // namespace somnexa::report::build

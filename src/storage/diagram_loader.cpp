@@ -3,6 +3,7 @@
 #include <string>
 
 #include "records/fixed_text.h"
+#include "records/result_codes.h"
 
 namespace somnexa::storage {
 namespace {
@@ -71,13 +72,13 @@ TChannleInfo channelOf(const Query& q, const DiagramTexts& texts) {
 }  // namespace
 
 int LoadDiagramDefinition(TDM& dm, int type, int code, int codePos, DiagramDefinition& chart) {
-    if (!dm.ConnectDatabase(kMasterConnection)) return -1;
+    if (!dm.ConnectDatabase(kMasterConnection)) return kFailed;
     Query q;
     const std::string sql = "select * from tDiagram where [Type]=" + std::to_string(type) +
                             " and Code=" + std::to_string(code) + " and CodePos=" + std::to_string(codePos);
     const int rows = dm.ExecSQL(q, sql, kMasterConnection, true);
-    if (rows < 0) return -1;
-    if (rows == 0) return -2;
+    if (rows < 0) return kFailed;
+    if (rows == 0) return kMissingFile;
     chart.Rows = integer(q, "Rows");
     chart.Cols = integer(q, "Cols");
     chart.MaxY = integer(q, "MaxY");
@@ -97,13 +98,13 @@ int LoadChannelInfos(TDM& dm, int type, bool system, arTChannleInfo& infos,
                      std::vector<DiagramTexts>* texts) {
     infos.clear();
     if (texts) texts->clear();
-    if (!dm.ConnectDatabase(kMasterConnection)) return -1;
+    if (!dm.ConnectDatabase(kMasterConnection)) return kFailed;
     Query q;
     const std::string sql = "select * from tDiagram where [Type]=" + std::to_string(type) + " and " +
                             (system ? "IsSYS = -1" : "IsSYS = 0") + " order by SortIndex";
     const int rows = dm.ExecSQL(q, sql, kMasterConnection, true);
-    if (rows < 0) return -1;
-    if (rows == 0) return -2;
+    if (rows < 0) return kFailed;
+    if (rows == 0) return kMissingFile;
     infos.reserve(static_cast<std::size_t>(rows));
     for (q.First(); !q.Eof(); q.Next()) {
         DiagramTexts t = textsOf(q);

@@ -1,8 +1,8 @@
 #pragma once
 // The chart definitions of the master database (table tDiagram): one row per
 // chart, grouped by Type (1 realtime, 2 log, 3 column charts) and ordered by
-// SortIndex. Results: 0 or a row count; -1 the master database could not be
-// opened or read; -2 no row.
+// SortIndex. Results: 0 or a row count; kFailed the master database could not be
+// opened or read; kMissingFile no row.
 
 #include <cstdint>
 #include <string>

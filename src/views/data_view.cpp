@@ -13,7 +13,7 @@
 #include "ui/window_message.h"
 #include "charts/diagram_definition.h"
 #include "storage/data_module.h"
-#include "views/chart_panel.h"
+#include "ui/chart_panel.h"
 #include "views/diagram_button.h"
 #include "views/diagram_info.h"
 #include "views/event_mark.h"
@@ -121,7 +121,7 @@ DataView::DataView(app::AppContext& context, device::Scheduler& scheduler, analy
     // The time axis, then one panel per chart definition.
     auto* axisLayout = new QVBoxLayout(pnlInfo0);
     axisLayout->setContentsMargins(0, 0, 0, 0);
-    panels_.push_back(new ChartPanel(pnlInfo0, 0, kPanelColour));
+    panels_.push_back(new ChartPanel(pnlInfo0, 0, kPanelColour, QStringLiteral("pnlDiagram")));
     axisLayout->addWidget(panels_.front());
     const std::string sql = kind == ViewKind::Realtime
                                 ? "select * from tDiagram where [type]=1 order by sortindex"
@@ -137,7 +137,7 @@ DataView::DataView(app::AppContext& context, device::Scheduler& scheduler, analy
             row.visible = q.FieldByName("Visible").AsBoolean();
             row.moveStep = static_cast<std::int32_t>(q.FieldByName("MoveStep").AsInteger());
             rows_.push_back(row);
-            panels_.push_back(new ChartPanel(stack_, static_cast<int>(rows_.size()), kPanelColour));
+            panels_.push_back(new ChartPanel(stack_, static_cast<int>(rows_.size()), kPanelColour, QStringLiteral("pnlDiagram")));
         }
     defined_.resize(panels_.size());
     pictures_.resize(panels_.size());
@@ -233,7 +233,7 @@ void DataView::renderReportDays() {
     for (std::size_t d = 0; d < selection_.ReportDays.size(); ++d) {
         const std::int32_t dayIndex = selection_.ReportDays[d];
         if (dayIndex < 0 || static_cast<std::size_t>(dayIndex) >= selection_.PatientData.Dates.size()) continue;
-        selection_.CurrentDay = selection_.PatientData.Dates[static_cast<std::size_t>(dayIndex)].datePart().addSeconds(43200);
+        selection_.CurrentDay = analysis::TherapyDayStart(selection_.PatientData.Dates[static_cast<std::size_t>(dayIndex)]);
         DateTime first;
         DateTime last;
         analysis::DaySessionRange(context().dm(), currentDay(), first, last);

@@ -27,9 +27,13 @@
 #include "views/series_loader.h"
 #include "views/view_logic.h"
 
+namespace somnexa::app {
+class ChartPanel;
+}
+
 namespace somnexa::views {
 
-class ChartPanel;
+using app::ChartPanel;
 class TQvToolBar;
 class TToolBarButton;
 class TfrmDiagramInfo;

@@ -58,10 +58,10 @@ TEST_F(PatientData, OneDay) {
     EXPECT_STREQ(data.Info.PatientName, "Ann O'Neil");
     EXPECT_EQ(data.Info.Age, 47);
     ASSERT_EQ(data.Sessions.size(), 2u);
-    EXPECT_EQ(data.Sessions[0].WorkMode, 4);
-    EXPECT_EQ(data.Sessions[0].MaxPress, 120);
+    EXPECT_EQ(data.Sessions[0].Settings.WorkMode, 4);
+    EXPECT_EQ(data.Sessions[0].Settings.MaxPress, 120);
     EXPECT_EQ(DateTime(data.Sessions[0].OpenTime), at("2025-01-07 07:00:00"));
-    EXPECT_EQ(data.Sessions[1].StartPress, 80);
+    EXPECT_EQ(data.Sessions[1].Settings.StartPress, 80);
     EXPECT_EQ(data.UseSeconds, 32400.0);
     EXPECT_EQ(data.DateCount, 1);
     ASSERT_EQ(data.Analysis.size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(PatientData, OlderDatabaseWithoutStartPress1) {
     ASSERT_EQ(data.Sessions.size(), 1u);
     EXPECT_EQ(data.Sessions[0].StartPress1, 0);
     EXPECT_EQ(data.Sessions[0].ISlop, 0);
-    EXPECT_EQ(data.Sessions[0].InspPress, 120);
+    EXPECT_EQ(data.Sessions[0].Settings.InspPress, 120);
 }
 
 TEST_F(PatientData, DayHasLogFile) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "storage/data_module.h"
+#include "testing/sample_session.h"
 
 namespace somnexa::analysis {
 namespace {
@@ -12,25 +13,7 @@ namespace {
 // Marks translated texts so the tests see which went through the table.
 const Translator kTranslate = [](std::string_view text) { return "<" + std::string(text) + ">"; };
 
-TStartEvent session(int mode) {
-    TStartEvent s;
-    s.WorkMode = mode;
-    s.AutoOnOff = 1;
-    s.DelayPress = 15;
-    s.ExpPress = 50;
-    s.InspPress = 120;
-    s.MaxPress = 160;
-    s.MinPress = 45;
-    s.StartPress = 80;
-    s.EPR = 2;
-    s.ESens = 3;
-    s.ISens = 4;
-    s.BPM = 12;
-    s.InspTime = 125;
-    s.StartPress1 = 45;
-    s.ISlop = 6;
-    return s;
-}
+TStartEvent session(int mode) { return somnexa::test::SampleSession(mode); }
 
 // Final visibility of a memo after the list is applied in order; nullopt when untouched.
 std::optional<bool> visible(const ReportSettings& r, const std::string& name) {
@@ -91,7 +74,7 @@ TEST(TableSettings, UnknownModeShowsSValuesAndChangesOnlyTheDelayRow) {
     catalogue.table.add("Unknown", "?mode");
     const storage::TDM dm(nullptr, &catalogue);
     TStartEvent s = session(7);
-    s.AutoOnOff = 0;
+    s.Settings.AutoOnOff = 0;
     const TableSettings t = ComputeTableSettings(s, dm, kTranslate);
     EXPECT_EQ(t.WorkMode, "?mode");
     EXPECT_EQ(t.AutoOnOff, "<OFF>");

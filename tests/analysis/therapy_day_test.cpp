@@ -27,11 +27,11 @@ TEST(PressureColours, ScaleAndClamping) {
 
 TEST(WorkingPressure, DependsOnTheMode) {
     TStartEvent s;
-    s.StartPress = 60;
-    s.InspPress = 120;
-    s.MaxPress = 150;
+    s.Settings.StartPress = 60;
+    s.Settings.InspPress = 120;
+    s.Settings.MaxPress = 150;
     for (const auto& [mode, expected] : {std::pair{0, 60}, {1, 120}, {2, 120}, {3, 120}, {4, 150}, {9, 120}}) {
-        s.WorkMode = mode;
+        s.Settings.WorkMode = mode;
         EXPECT_EQ(WorkingPressure(s), expected) << mode;
     }
 }

@@ -140,8 +140,8 @@ protected:
         dm.setPresenter(&presenter);
         session.Id = 4;
         session.Time = {19, 10, 31, 22, 0, 0, 0};
-        session.WorkMode = 1;
-        session.InspPress = 120;
+        session.Settings.WorkMode = 1;
+        session.Settings.InspPress = 120;
         session.Times = 7200;
         session.ISlop = 3;
         session.Events.push_back(event(9, 3600, 12, 40));

@@ -52,7 +52,7 @@ TEST(SessionPlan, NightsOfEveryKind) {
         midnight |= begin / 86400 != (end - 1) / 86400;
         const std::int64_t noonOfDay = begin / 86400 * 86400 + 43200;
         noon |= begin < noonOfDay && end > noonOfDay;
-        modes.insert(s.log.WorkMode);
+        modes.insert(s.log.Settings.WorkMode);
         ids.insert(s.id);
         EXPECT_EQ(s.durationSeconds % 20, 0) << i;
         EXPECT_GT(s.durationSeconds, 0) << i;
@@ -68,7 +68,8 @@ TEST(SessionPlan, NightsOfEveryKind) {
             EXPECT_LE(e.Value, 127);
         }
         // Settings travel as bytes.
-        for (int v : {s.log.WorkMode, s.log.InspPress, s.log.ExpPress, s.log.MaxPress, s.log.StartPress, s.log.InspTime})
+        const TSessionSettings& set = s.log.Settings;
+        for (int v : {set.WorkMode, set.InspPress, set.ExpPress, set.MaxPress, set.StartPress, set.InspTime})
             EXPECT_TRUE(v >= 0 && v <= 255) << i;
     }
     EXPECT_TRUE(shortOne);

@@ -53,21 +53,21 @@ TEST_P(GeneratorRoundTrip, LogHeaderImageGivesTheSessions) {
         EXPECT_EQ(static_cast<std::uint32_t>(r.Address), s.logRange.address);
         EXPECT_EQ(static_cast<std::uint32_t>(r.Size), s.logRange.size);
         EXPECT_EQ(r.Times, s.durationSeconds);
-        EXPECT_EQ(r.WorkMode, s.log.WorkMode);
-        EXPECT_EQ(r.AutoOnOff, s.log.AutoOnOff);
-        EXPECT_EQ(r.DelayPress, s.log.DelayPress);
-        EXPECT_EQ(r.HotLevel, s.log.HotLevel);
-        EXPECT_EQ(r.ExpPress, s.log.ExpPress);
-        EXPECT_EQ(r.InspPress, s.log.InspPress);
-        EXPECT_EQ(r.MaxPress, s.log.MaxPress);
-        EXPECT_EQ(r.MinPress, s.log.MinPress);
-        EXPECT_EQ(r.StartPress, s.log.StartPress);
-        EXPECT_EQ(r.EPR, s.log.EPR);
-        EXPECT_EQ(r.ESens, s.log.ESens);
-        EXPECT_EQ(r.ISens, s.log.ISens);
-        EXPECT_EQ(r.WorkPress, s.log.WorkPress);
-        EXPECT_EQ(r.BPM, s.log.BPM);
-        EXPECT_EQ(r.InspTime, s.log.InspTime);
+        EXPECT_EQ(r.Settings.WorkMode, s.log.Settings.WorkMode);
+        EXPECT_EQ(r.Settings.AutoOnOff, s.log.Settings.AutoOnOff);
+        EXPECT_EQ(r.Settings.DelayPress, s.log.Settings.DelayPress);
+        EXPECT_EQ(r.Settings.HotLevel, s.log.Settings.HotLevel);
+        EXPECT_EQ(r.Settings.ExpPress, s.log.Settings.ExpPress);
+        EXPECT_EQ(r.Settings.InspPress, s.log.Settings.InspPress);
+        EXPECT_EQ(r.Settings.MaxPress, s.log.Settings.MaxPress);
+        EXPECT_EQ(r.Settings.MinPress, s.log.Settings.MinPress);
+        EXPECT_EQ(r.Settings.StartPress, s.log.Settings.StartPress);
+        EXPECT_EQ(r.Settings.EPR, s.log.Settings.EPR);
+        EXPECT_EQ(r.Settings.ESens, s.log.Settings.ESens);
+        EXPECT_EQ(r.Settings.ISens, s.log.Settings.ISens);
+        EXPECT_EQ(r.Settings.WorkPress, s.log.Settings.WorkPress);
+        EXPECT_EQ(r.Settings.BPM, s.log.Settings.BPM);
+        EXPECT_EQ(r.Settings.InspTime, s.log.Settings.InspTime);
         EXPECT_EQ(r.StartPress1, s.log.StartPress1);
         EXPECT_EQ(r.ISlop, s.log.ISlop);
     }
@@ -107,8 +107,8 @@ TEST_P(GeneratorRoundTrip, LogDataImageGivesSettingsEventsSamplesAndDuration) {
         ASSERT_EQ(decoder.DecodeLogImage(image, kLogSession, r), 1);
         EXPECT_EQ(r[0].Id, s.id);
         EXPECT_EQ(r[0].Times, s.durationSeconds);
-        EXPECT_EQ(r[0].WorkMode, s.log.WorkMode);
-        EXPECT_EQ(r[0].InspPress, s.log.InspPress);
+        EXPECT_EQ(r[0].Settings.WorkMode, s.log.Settings.WorkMode);
+        EXPECT_EQ(r[0].Settings.InspPress, s.log.Settings.InspPress);
         EXPECT_EQ(r[0].DeviceData.size(), 2u * static_cast<std::size_t>(s.durationSeconds / step + 1));
         ASSERT_EQ(r[0].Events.size(), s.log.Events.size());
         for (std::size_t k = 0; k < r[0].Events.size(); ++k) {

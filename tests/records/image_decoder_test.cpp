@@ -113,9 +113,9 @@ TEST(DecodeLogImage, PacketsNeverStraddleA256BytePage) {
     arTLogData records;
     ASSERT_EQ(decoder.DecodeLogImage(file, kLogSession, records), 1);
     EXPECT_EQ(records[0].Times, 1 * 128 + 2);
-    EXPECT_EQ(records[0].WorkPress, 0x0A);
-    EXPECT_EQ(records[0].BPM, 0x1B);
-    EXPECT_EQ(records[0].InspTime, 0x2C);
+    EXPECT_EQ(records[0].Settings.WorkPress, 0x0A);
+    EXPECT_EQ(records[0].Settings.BPM, 0x1B);
+    EXPECT_EQ(records[0].Settings.InspTime, 0x2C);
 }
 
 TEST(DecodeLogImage, HeaderUnitsHoldTwelvePackets) {
@@ -152,9 +152,10 @@ TEST(DecodeLogImage, SettingsPacketsFillTheirFields) {
     ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, r), 1);
     EXPECT_EQ(r[0].Id, 0x123456);
     const int expected[] = {4, 1, 15, 3, 40, 120, 200, 40, 45, 2, 3, 4, 100, 12, 150, 50, 6, 28800};
-    const int actual[] = {r[0].WorkMode, r[0].AutoOnOff, r[0].DelayPress, r[0].HotLevel, r[0].ExpPress, r[0].InspPress,
-                          r[0].MaxPress, r[0].MinPress, r[0].StartPress, r[0].EPR, r[0].ESens, r[0].ISens,
-                          r[0].WorkPress, r[0].BPM, r[0].InspTime, r[0].StartPress1, r[0].ISlop, r[0].Times};
+    const TSessionSettings& set = r[0].Settings;
+    const int actual[] = {set.WorkMode,  set.AutoOnOff, set.DelayPress, set.HotLevel,    set.ExpPress, set.InspPress,
+                          set.MaxPress,  set.MinPress,  set.StartPress, set.EPR,         set.ESens,    set.ISens,
+                          set.WorkPress, set.BPM,       set.InspTime,   r[0].StartPress1, r[0].ISlop,  r[0].Times};
     for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(actual[i], expected[i]) << "field " << i;
     EXPECT_EQ(r[0].Time.Year, 19);
 }

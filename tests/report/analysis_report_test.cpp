@@ -12,6 +12,7 @@
 #include "report/report_layout.h"
 #include "report/report_templates.h"
 #include "storage/data_module.h"
+#include "testing/sample_session.h"
 
 namespace somnexa::report {
 namespace {
@@ -31,25 +32,7 @@ analysis::TAnalysis dayFigures(double maxP, double p95, double p90, double meanP
     return a;
 }
 
-TStartEvent session(int mode) {
-    TStartEvent s;
-    s.WorkMode = mode;
-    s.AutoOnOff = 1;
-    s.DelayPress = 15;
-    s.ExpPress = 50;
-    s.InspPress = 120;
-    s.MaxPress = 160;
-    s.MinPress = 45;
-    s.StartPress = 80;
-    s.EPR = 2;
-    s.ESens = 3;
-    s.ISens = 4;
-    s.BPM = 12;
-    s.InspTime = 125;
-    s.StartPress1 = 45;
-    s.ISlop = 6;
-    return s;
-}
+TStartEvent session(int mode) { return somnexa::test::SampleSession(mode); }
 
 // Charts of fixed shapes, counted per call.
 class FakePictures : public ReportPictureSource {

@@ -12,7 +12,7 @@
 #include "../app/app_fixture.h"
 #include "analysis/analysis_records.h"
 #include "device/virtual_scheduler.h"
-#include "views/chart_panel.h"
+#include "ui/chart_panel.h"
 #include "views/data_view.h"
 #include "night_files.h"
 

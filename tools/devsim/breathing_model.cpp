@@ -24,25 +24,25 @@ double BreathingModel::targetPressure(bool inspiring) const {
     const double seconds = static_cast<double>(sample_) * kSampleSeconds;
     double low = 0.0;
     double high = 0.0;
-    switch (settings_.WorkMode) {
+    switch (settings_.Settings.WorkMode) {
     case 0:  // CPAP: one pressure, slightly eased on expiration by EPR
-        high = settings_.StartPress / 10.0;
-        low = high - settings_.EPR * 0.5;
+        high = settings_.Settings.StartPress / 10.0;
+        low = high - settings_.Settings.EPR * 0.5;
         break;
     case 4: {  // AUTO: the pressure wanders slowly between its limits
-        const double span = (settings_.MaxPress - settings_.MinPress) / 10.0;
+        const double span = (settings_.Settings.MaxPress - settings_.Settings.MinPress) / 10.0;
         const double drift = 0.5 + 0.45 * std::sin(2.0 * kPi * seconds / 5400.0);
-        high = settings_.MinPress / 10.0 + span * drift;
-        low = high - settings_.EPR * 0.5;
+        high = settings_.Settings.MinPress / 10.0 + span * drift;
+        low = high - settings_.Settings.EPR * 0.5;
         break;
     }
     default:  // bilevel modes
-        high = settings_.InspPress / 10.0;
-        low = settings_.ExpPress / 10.0;
+        high = settings_.Settings.InspPress / 10.0;
+        low = settings_.Settings.ExpPress / 10.0;
         break;
     }
     // Ramp: from the start pressure up to the working pressure over DelayPress minutes.
-    const double ramp = settings_.DelayPress * 60.0;
+    const double ramp = settings_.Settings.DelayPress * 60.0;
     if (ramp > 0 && seconds < ramp) {
         const double start = settings_.StartPress1 / 10.0;
         const double f = seconds / ramp;
@@ -55,9 +55,9 @@ double BreathingModel::targetPressure(bool inspiring) const {
 void BreathingModel::startBreath() {
     double rate = 0.0;
     double inspSeconds = 0.0;
-    if (settings_.WorkMode == 3) {  // T: the device sets the rhythm
-        rate = std::max(4, settings_.BPM) * rnd_.real(0.98, 1.02);
-        inspSeconds = std::max(40, settings_.InspTime) / 100.0;
+    if (settings_.Settings.WorkMode == 3) {  // T: the device sets the rhythm
+        rate = std::max(4, settings_.Settings.BPM) * rnd_.real(0.98, 1.02);
+        inspSeconds = std::max(40, settings_.Settings.InspTime) / 100.0;
     } else {
         rate = rnd_.real(11.0, 18.0);
         inspSeconds = 60.0 / rate * rnd_.real(0.33, 0.45);

@@ -96,17 +96,18 @@ private:
         out_.sectors.push_back(erasedSector());
         next_ = 0;
         const TLogData& l = session_.log;
+        const TSessionSettings& set = l.Settings;
         out_.sectorTimes.push_back(l.Time);
         auto b = [](std::int32_t v) { return static_cast<std::uint8_t>(v); };
         const PacketB header[] = {
             packets::encodeValue24B(packets::kBSessionId, static_cast<std::uint32_t>(l.Id)),
             packets::encodeBytesB(packets::kBDate, 0, b(l.Time.Year), l.Time.Month, l.Time.Day),
             packets::encodeBytesB(packets::kBClock, 0, l.Time.Hour, l.Time.Minute, l.Time.Second),
-            packets::encodeSettingsB(packets::kBSettingsMode, b(l.WorkMode), b(l.AutoOnOff), b(l.DelayPress)),
-            packets::encodeSettingsB(packets::kBSettingsHeat, b(l.HotLevel), b(l.ExpPress), b(l.InspPress)),
-            packets::encodeSettingsB(packets::kBSettingsLimits, b(l.MaxPress), b(l.MinPress), b(l.StartPress)),
-            packets::encodeSettingsB(packets::kBSettingsTrigger, b(l.EPR), b(l.ESens), b(l.ISens)),
-            packets::encodeSettingsB(packets::kBSettingsWork, b(l.WorkPress), b(l.BPM), b(l.InspTime)),
+            packets::encodeSettingsB(packets::kBSettingsMode, b(set.WorkMode), b(set.AutoOnOff), b(set.DelayPress)),
+            packets::encodeSettingsB(packets::kBSettingsHeat, b(set.HotLevel), b(set.ExpPress), b(set.InspPress)),
+            packets::encodeSettingsB(packets::kBSettingsLimits, b(set.MaxPress), b(set.MinPress), b(set.StartPress)),
+            packets::encodeSettingsB(packets::kBSettingsTrigger, b(set.EPR), b(set.ESens), b(set.ISens)),
+            packets::encodeSettingsB(packets::kBSettingsWork, b(set.WorkPress), b(set.BPM), b(set.InspTime)),
             packets::encodeSettingsB(packets::kBSettingsExtra, b(l.StartPress1), 0, b(l.ISlop)),
             packets::encodeTimedB(packets::kBDuration, static_cast<std::uint32_t>(session_.durationSeconds), 0, 0),
             packets::encodeValue24B(packets::kBUnusedNumber, sequence_++),
@@ -131,15 +132,15 @@ public:
 
     std::uint32_t pressure(int t, int recentEvents) {
         double p = 0.0;
-        switch (l_.WorkMode) {
-        case 0: p = l_.StartPress / 10.0; break;
+        switch (l_.Settings.WorkMode) {
+        case 0: p = l_.Settings.StartPress / 10.0; break;
         case 4:
             autoLevel_ = std::clamp(autoLevel_ + 0.3 * recentEvents - 0.002, 0.0, 1.0);
-            p = (l_.MinPress + (l_.MaxPress - l_.MinPress) * autoLevel_) / 10.0;
+            p = (l_.Settings.MinPress + (l_.Settings.MaxPress - l_.Settings.MinPress) * autoLevel_) / 10.0;
             break;
-        default: p = (l_.ExpPress + 0.4 * (l_.InspPress - l_.ExpPress)) / 10.0; break;
+        default: p = (l_.Settings.ExpPress + 0.4 * (l_.Settings.InspPress - l_.Settings.ExpPress)) / 10.0; break;
         }
-        const double ramp = l_.DelayPress * 60.0;
+        const double ramp = l_.Settings.DelayPress * 60.0;
         if (ramp > 0 && t < ramp) p = l_.StartPress1 / 10.0 + (p - l_.StartPress1 / 10.0) * (t / ramp);
         return static_cast<std::uint32_t>(std::clamp(std::lround((p + rnd_.real(-0.1, 0.1)) * 100.0), 0L, 4095L));
     }

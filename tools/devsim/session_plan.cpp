@@ -16,33 +16,33 @@ constexpr int kLongestSession = 12 * kHour;  // log offsets are 16-bit seconds
 enum Mode { kCpap = 0, kS = 1, kST = 2, kT = 3, kAuto = 4 };
 
 void fillSettings(TLogData& log, int mode, RandomSource& rnd) {
-    log.WorkMode = mode;
-    log.AutoOnOff = rnd.uniform(0, 1);
-    log.DelayPress = rnd.uniform(0, 6) * 5;  // ramp minutes
-    log.HotLevel = rnd.uniform(0, 5);
-    log.EPR = rnd.uniform(0, 3);
-    log.ESens = rnd.uniform(1, 5);
-    log.ISens = rnd.uniform(1, 5);
+    log.Settings.WorkMode = mode;
+    log.Settings.AutoOnOff = rnd.uniform(0, 1);
+    log.Settings.DelayPress = rnd.uniform(0, 6) * 5;  // ramp minutes
+    log.Settings.HotLevel = rnd.uniform(0, 5);
+    log.Settings.EPR = rnd.uniform(0, 3);
+    log.Settings.ESens = rnd.uniform(1, 5);
+    log.Settings.ISens = rnd.uniform(1, 5);
     log.ISlop = rnd.uniform(1, 6);
     log.StartPress1 = rnd.uniform(4, 6) * 10;
-    log.ExpPress = rnd.uniform(40, 90);
-    log.InspPress = std::min(250, log.ExpPress + rnd.uniform(20, 80));
-    log.MinPress = rnd.uniform(40, 60);
-    log.MaxPress = rnd.uniform(120, 200);
-    log.StartPress = log.StartPress1;
-    log.BPM = rnd.uniform(8, 16);
-    log.InspTime = rnd.uniform(80, 150);  // hundredths of a second
+    log.Settings.ExpPress = rnd.uniform(40, 90);
+    log.Settings.InspPress = std::min(250, log.Settings.ExpPress + rnd.uniform(20, 80));
+    log.Settings.MinPress = rnd.uniform(40, 60);
+    log.Settings.MaxPress = rnd.uniform(120, 200);
+    log.Settings.StartPress = log.StartPress1;
+    log.Settings.BPM = rnd.uniform(8, 16);
+    log.Settings.InspTime = rnd.uniform(80, 150);  // hundredths of a second
     switch (mode) {
     case kCpap:
         // A CPAP session keeps its fixed pressure in StartPress.
-        log.StartPress = rnd.uniform(50, 150);
-        log.WorkPress = log.StartPress;
+        log.Settings.StartPress = rnd.uniform(50, 150);
+        log.Settings.WorkPress = log.Settings.StartPress;
         break;
     case kAuto:
-        log.WorkPress = log.MaxPress;
+        log.Settings.WorkPress = log.Settings.MaxPress;
         break;
     default:
-        log.WorkPress = log.InspPress;
+        log.Settings.WorkPress = log.Settings.InspPress;
         break;
     }
 }

@@ -12,7 +12,7 @@
 #include "analysis/column_cache.h"
 #include "analysis/column_month.h"
 #include "analysis/month_usage.h"
-#include "analysis/windows/chart_panel.h"
+#include "ui/chart_panel.h"
 #include "analysis/windows/tool_bar_rows.h"
 #include "ui/window_helpers.h"
 #include "charts/diagram_definition.h"
@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kMonthSeconds = 2764800;  // 32 days
 constexpr int kAxisHeight = 40;
+// The background of the charts, where they have not drawn yet.
+const QColor kPanelColour(210, 220, 230);
 
 std::string padRight(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
@@ -59,7 +61,7 @@ TfrmTableColumnList::TfrmTableColumnList(app::AppContext& context, AnalysisWorks
     setWindowTitle(QStringLiteral("ColumnList"));
     auto* bar = new QWidget(this);
     buildToolBar(bar);
-    panels_.push_back(new ChartPanel(0, this));
+    panels_.push_back(new ChartPanel(this, 0, kPanelColour, QStringLiteral("pnlInfo")));
     panels_[0]->setFixedHeight(kAxisHeight);
     scr1 = new QScrollArea(this);
     scr1->setObjectName(QStringLiteral("scr1"));
@@ -79,7 +81,7 @@ TfrmTableColumnList::TfrmTableColumnList(app::AppContext& context, AnalysisWorks
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->setSpacing(1);
     for (std::size_t i = 0; i < definitions_.size(); ++i) {
-        auto* panel = new ChartPanel(static_cast<int>(i + 1), chartsBox_);
+        auto* panel = new ChartPanel(chartsBox_, static_cast<int>(i + 1), kPanelColour, QStringLiteral("pnlInfo"));
         panel->MessageWindow = this;
         panels_.push_back(panel);
         boxLayout->addWidget(panel);

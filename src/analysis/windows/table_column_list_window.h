@@ -19,9 +19,13 @@ namespace somnexa::charts {
 class TQvDiagrams;
 }
 
+namespace somnexa::app {
+class ChartPanel;
+}
+
 namespace somnexa::analysis::windows {
 
-class ChartPanel;
+using app::ChartPanel;
 
 class TfrmTableColumnList : public app::TQvForm {
 public:

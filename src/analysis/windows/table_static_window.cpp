@@ -238,7 +238,7 @@ bool TfrmTableStatic::RangeQuery() {
     workspace_.Selection.ResetReportDays();
     periodQuery_ = true;
     showFigures(FigureRules::Period);
-    workspace_.Selection.CurrentDay = DateTime(data.Dates.front().datePart().days() + 0.5);
+    workspace_.Selection.CurrentDay = TherapyDayStart(data.Dates.front());
     data.Dates.front() = workspace_.Selection.CurrentDay;
     if (markDays) markDays(texts);
     return true;

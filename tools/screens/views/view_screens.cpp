@@ -17,7 +17,7 @@
 #include "device/virtual_scheduler.h"
 #include "devsim/simulated_backend.h"
 #include "storage/data_module.h"
-#include "views/chart_panel.h"
+#include "ui/chart_panel.h"
 #include "views/data_view.h"
 #include "views/diagram_button.h"
 #include "views/diagram_info.h"

@@ -1,15 +1,15 @@
-#include "views/chart_panel.h"
+#include "ui/chart_panel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace somnexa::views {
+namespace somnexa::app {
 
-ChartPanel::ChartPanel(QWidget* parent, int tag, const QColor& colour)
+ChartPanel::ChartPanel(QWidget* parent, int tag, const QColor& colour, const QString& name)
     : QWidget(parent), tag_(tag), colour_(colour), chart_(std::make_unique<charts::TQvDiagrams>(*this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setObjectName(QStringLiteral("pnlDiagram%1").arg(tag));
+    setObjectName(name + QString::number(tag));
 }
 
 QRect ChartPanel::screenRect() const { return QRect(mapToGlobal(QPoint(0, 0)), size()); }
@@ -35,4 +35,4 @@ void ChartPanel::mouseMoveEvent(QMouseEvent* event) {
 
 void ChartPanel::mouseReleaseEvent(QMouseEvent* event) { chart_->MouseUp(event->button(), event->position().toPoint()); }
 
-}  // namespace somnexa::views
+}  // namespace somnexa::app

@@ -1,10 +1,11 @@
 #pragma once
-// The panel one chart of a data view lives in: it hands the chart engine its
-// size, colour, font and screen place, shows the engine's image and passes
-// the mouse on to the engine. The engine draws its cursor line straight
-// into the image, so a repaint shows exactly the engine's pixels and never
-// leaves a stale line behind.
+// The panel one chart of the engine lives in, wherever a window shows charts:
+// it hands the chart its size, colour, font and screen place, shows the
+// chart's image and passes the mouse on to it. The engine draws its cursor
+// line straight into the image, so a repaint shows exactly the engine's
+// pixels and never leaves a stale line behind.
 
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -13,12 +14,13 @@
 #include "charts/qv_diagrams.h"
 #include "ui/window_message.h"
 
-namespace somnexa::views {
+namespace somnexa::app {
 
 class ChartPanel : public QWidget, public charts::ChartHost {
 public:
-    // tag: the chart's index in its view (0 the time axis).
-    ChartPanel(QWidget* parent, int tag, const QColor& colour);
+    // tag: the chart's index in its window (0 the time axis); the panel is
+    // named name followed by the tag.
+    ChartPanel(QWidget* parent, int tag, const QColor& colour, const QString& name);
 
     charts::TQvDiagrams& chart() { return *chart_; }
     const charts::TQvDiagrams& chart() const { return *chart_; }
@@ -30,10 +32,10 @@ public:
     QRect screenRect() const override;
     void imageChanged() override { update(); }
     void postMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
-        app::PostMessage(MessageWindow, message, wParam, lParam);
+        PostMessage(MessageWindow, message, wParam, lParam);
     }
     void sendMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
-        app::SendMessage(MessageWindow, message, wParam, lParam);
+        SendMessage(MessageWindow, message, wParam, lParam);
     }
 
     // The window that receives the chart's mouse messages.
@@ -51,4 +53,4 @@ private:
     std::unique_ptr<charts::TQvDiagrams> chart_;
 };
 
-}  // namespace somnexa::views
+}  // namespace somnexa::app
