@@ -15,8 +15,8 @@
 namespace somnexa::charts {
 
 void TQvDiagrams::drawLines(QPainter& painter) {
-    const int plotWidth = image_.width() - kPlotLeft;
-    const ValueMapping values{image_.height(), DigitalMin, DigitalMax};
+    const int plotWidth = size_.width() - kPlotLeft;
+    const ValueMapping values{size_.height(), DigitalMin, DigitalMax};
     if (TimeLength <= 0 || plotWidth <= 0 || Rate <= 0 || !values.valid()) return;
     resetCanvas(painter);
     painter.setPen(QPen(toQColor(LineColor), 1));
@@ -31,7 +31,7 @@ void TQvDiagrams::drawLines(QPainter& painter) {
         int x0 = 0;
         timeToX(segment.front().x, x0);
         const SegmentLayout layout(n, x0, w);
-        if (reduceLines) reducedVertices(segment, layout, values, image_.width(), vertices_);
+        if (reduceLines) reducedVertices(segment, layout, values, size_.width(), vertices_);
         else fullVertices(segment, layout, values, vertices_);
         if (vertices_.empty()) continue;
         painter.drawPolyline(vertices_.data(), static_cast<int>(vertices_.size()));
@@ -61,7 +61,7 @@ void TQvDiagrams::drawRectangles(QPainter& painter) {
         int x2 = 0;
         if (!rectanglePair(i, x1, x2)) return;
         if (x1 == x2) x2 = x1 + 1;
-        drawFrameRect(painter, x1, 1, x2, image_.height(), color, QBrush(color));
+        drawFrameRect(painter, x1, 1, x2, size_.height(), color, QBrush(color));
     }
 }
 
@@ -86,7 +86,7 @@ void TQvDiagrams::highlightRectangles(int column) {
         if (x1 == x2) x2 = x1 + 1;
         const bool under = column >= x1 && column <= x2;
         if (under == (highlighted_[p] != 0)) continue;
-        drawFrameRect(painter, x1, 1, x2, image_.height(), pen, brush);
+        drawFrameRect(painter, x1, 1, x2, size_.height(), pen, brush);
         highlighted_[p] = under ? 1 : 0;
         changed = true;
     }
@@ -97,7 +97,7 @@ void TQvDiagrams::highlightRectangles(int column) {
 void TQvDiagrams::ClearSelectRect() { highlightRectangles(0); }
 
 void TQvDiagrams::drawColumns(QPainter& painter) {
-    const ValueMapping values{image_.height(), DigitalMin, DigitalMax};
+    const ValueMapping values{size_.height(), DigitalMin, DigitalMax};
     if (Cols <= 0 || !values.valid()) return;
     const double step = static_cast<double>(TimeLength) / Cols;
     resetCanvas(painter);
@@ -112,7 +112,7 @@ void TQvDiagrams::drawColumns(QPainter& painter) {
             int right = 0;
             if (!timeToX(centre - half, left) || !timeToX(centre + half, right)) return;
             const int top = values.y(series[j].x);
-            const int bottom = series[j].y != 0 ? values.y(series[j].y) : image_.height();
+            const int bottom = series[j].y != 0 ? values.y(series[j].y) : size_.height();
             if (std::abs(bottom - top) <= 2) continue;
             drawFrameRect(painter, left, top, right, bottom, Qt::black, QBrush(fill));
         }
