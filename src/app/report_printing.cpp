@@ -121,8 +121,11 @@ void AnalysisPrinting::btnPrintClick() {
     storage::LoadLanguageTable(dm, rpt.FormName, context_.LanguageCode, texts);
     rpt.Translate([&texts](std::string_view text) { return texts.translate(text); });
 
-    WindowReportPictures pictures(window_.tableColumn(), window_.tableColumnList(),
-                                  dynamic_cast<views::DataView*>(window_.pageWindow(kLogViewPage)));
+    // The report draws its rows' charts whenever it is laid out again, so the
+    // source stays until the next print.
+    pictures_ = std::make_unique<WindowReportPictures>(window_.tableColumn(), window_.tableColumnList(),
+                                                       dynamic_cast<views::DataView*>(window_.pageWindow(kLogViewPage)));
+    WindowReportPictures& pictures = *pictures_;
     report::AnalysisReportInput input;
     input.Data = &selection.PatientData;
     input.ReportDays = selection.ReportDays;
@@ -142,7 +145,7 @@ void AnalysisPrinting::btnPrintClick() {
     PreviewReport(context_, rpt, &window_);
 }
 
-void AttachPrinting(AppContext& context, analysis::windows::TfrmAnalysis& window, device::Scheduler* scheduler) {
+AnalysisPrinting* AttachPrinting(AppContext& context, analysis::windows::TfrmAnalysis& window, device::Scheduler* scheduler) {
     auto* printing = new AnalysisPrinting(context, window, scheduler);
     window.setPrintReport([printing](analysis::windows::AnalysisWorkspace&) { printing->Start(); });
     if (analysis::windows::TfrmTableColumnList* list = window.tableColumnList()) {
@@ -151,6 +154,7 @@ void AttachPrinting(AppContext& context, analysis::windows::TfrmAnalysis& window
             PrintColumnList(context, l, workspace.Selection.PatientData.Info);
         };
     }
+    return printing;
 }
 
 // ---- the windows' own printouts -----------------------------------------------

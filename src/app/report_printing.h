@@ -85,11 +85,12 @@ private:
     device::Scheduler* scheduler_ = nullptr;
     device::Scheduler::TimerId timer_ = 0;
     QPointer<TfrmLoading> loading_;
+    std::unique_ptr<WindowReportPictures> pictures_;
 };
 
 // Joins printing to the analysis window and the pages it hosts; the printing
 // lives as long as the window.
-void AttachPrinting(AppContext& context, analysis::windows::TfrmAnalysis& window,
+AnalysisPrinting* AttachPrinting(AppContext& context, analysis::windows::TfrmAnalysis& window,
                     device::Scheduler* scheduler = nullptr);
 
 // The printout of a data view as it shows its window now.
