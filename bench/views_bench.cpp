@@ -126,8 +126,8 @@ void hover(benchmark::State& state) {
 }
 
 // The realtime view's printout of the whole night as its print button makes
-// it, written as PDF: the charts taken from the view and drawn again by the
-// engine at the PDF's 600 dots per inch.
+// it, written as PDF at 600 and at 300 dots per inch: the charts taken from
+// the view and drawn again by the engine at the PDF's resolution.
 void realtimePrintoutOfANight(benchmark::State& state) {
     DataView& v = *night().realtime;
     v.SetViewState(0, 0);
@@ -141,14 +141,34 @@ void realtimePrintoutOfANight(benchmark::State& state) {
         input.Start = v.start();
         input.Span = v.span();
         input.Charts = v.PrintCharts();
-        pages = report::WriteReportPdf(report::ViewPrintout(input), pdf);
+        pages = report::WriteReportPdf(report::ViewPrintout(input), pdf, {}, static_cast<int>(state.range(0)));
     }
     state.counters["span_s"] = v.span();
     state.counters["pages"] = pages;
     state.counters["pdf_kB"] = QFileInfo(QString::fromStdString(pdf)).size() / 1024.0;
 }
 
-BENCHMARK(realtimePrintoutOfANight)->Unit(benchmark::kMillisecond);
+BENCHMARK(realtimePrintoutOfANight)->Arg(600)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The share of that spent drawing the charts: taken from the view and drawn
+// by the engine as wide as the printout's 277 mm at dpi, without the PDF.
+void realtimeChartsForPaper(benchmark::State& state) {
+    DataView& v = *night().realtime;
+    v.SetViewState(0, 0);
+    const double dpi = static_cast<double>(state.range(0));
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        pixels = 0;
+        for (const auto& chart : v.PrintCharts()) {
+            if (!chart) continue;
+            const QImage image = charts::DrawChartSnapshot(*chart, 277.0 / 25.4 * dpi / chart->Panel.width());
+            pixels += static_cast<std::int64_t>(image.width()) * image.height();
+        }
+    }
+    state.counters["megapixels"] = static_cast<double>(pixels) / 1e6;
+}
+
+BENCHMARK(realtimeChartsForPaper)->Arg(600)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wholeDay, windowed, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wholeDay, whole_files, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(hourWindow, windowed, false)->Unit(benchmark::kMillisecond);

@@ -133,6 +133,7 @@ private:
     void drawColorKeys(QPainter& painter);
     void drawYAxis(QPainter& painter);
     void drawLines(QPainter& painter);
+    void drawPolylineFine(QPainter& painter, const std::vector<QPoint>& vertices) const;
     void drawRectangles(QPainter& painter);
     void drawColumns(QPainter& painter);
     void highlightRectangles(int column);

@@ -14,6 +14,29 @@
 
 namespace somnexa::charts {
 
+namespace {
+
+// Vertices per piece of a line drawn finer than the panel.
+constexpr std::size_t kFinePiece = 32;
+
+}  // namespace
+
+void TQvDiagrams::drawPolylineFine(QPainter& painter, const std::vector<QPoint>& vertices) const {
+    // On the panel the one-pixel line takes the fast path. Finer, the pen is
+    // as wide as the ratio and the line is filled as an outline; a night's
+    // trace zigzags across the whole height in every column, so one outline
+    // would cross every row thousands of times. Short pieces, each sharing
+    // its last vertex with the next, keep every outline small.
+    if (ratio_ == 1.0 || vertices.size() <= kFinePiece) {
+        painter.drawPolyline(vertices.data(), static_cast<int>(vertices.size()));
+        return;
+    }
+    for (std::size_t from = 0; from + 1 < vertices.size(); from += kFinePiece) {
+        const std::size_t count = std::min(kFinePiece + 1, vertices.size() - from);
+        painter.drawPolyline(vertices.data() + from, static_cast<int>(count));
+    }
+}
+
 void TQvDiagrams::drawLines(QPainter& painter) {
     const int plotWidth = size_.width() - kPlotLeft;
     const ValueMapping values{size_.height(), DigitalMin, DigitalMax};
@@ -34,7 +57,7 @@ void TQvDiagrams::drawLines(QPainter& painter) {
         if (reduceLines) reducedVertices(segment, layout, values, size_.width(), vertices_);
         else fullVertices(segment, layout, values, vertices_);
         if (vertices_.empty()) continue;
-        painter.drawPolyline(vertices_.data(), static_cast<int>(vertices_.size()));
+        drawPolylineFine(painter, vertices_);
         // The rasteriser leaves out the last pixel of a line; the segment's
         // last sample is drawn like every other one.
         painter.drawPoint(vertices_.back());
