@@ -52,8 +52,11 @@ std::optional<long long> Args::integer(const std::string& name) {
     if (!v) return std::nullopt;
     errno = 0;
     char* end = nullptr;
-    const long long n = std::strtoll(v->c_str(), &end, 0);
-    if (errno != 0 || end == v->c_str() || *end != '\0') {
+    // Decimal, leading zeros included (a session "010" is 10, not octal 8);
+    // "0x" for the hexadecimal flash addresses.
+    const bool hex = v->size() > 2 && (*v)[0] == '0' && ((*v)[1] == 'x' || (*v)[1] == 'X');
+    const long long n = std::strtoll(v->c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10);
+    if (errno != 0 || end == v->c_str() + (hex ? 2 : 0) || *end != '\0') {
         fail("option --" + name + " needs a number, not '" + *v + "'");
         return std::nullopt;
     }

@@ -16,8 +16,9 @@
 #include "analysis/therapy_day.h"
 #include "cli/cli_args.h"
 #include "cli/commands.h"
-#include "cli/patient_selection.h"
 #include "cli/json_writer.h"
+#include "cli/patient_access.h"
+#include "cli/patient_selection.h"
 #include "storage/catalogue_presenter.h"
 #include "storage/data_module.h"
 #include "storage/shared_routines.h"
@@ -56,7 +57,7 @@ int cmdStats(const Words& words) {
         return 2;
     }
 
-    StderrPresenter presenter;
+    StderrBoxes presenter;
     storage::TDM dm(&presenter);
     analysis::TPatientData data;
     if (const int code = LoadSelection("stats", selection, dm, data)) return code;
@@ -86,8 +87,8 @@ int cmdPieces(const Words& words) {
         return 2;
     }
     std::error_code ec;
-    if (!fs::is_regular_file(patient, ec)) return fail("pieces", "patient database not found: " + patient);
-    StderrPresenter presenter;
+    if (!fs::is_regular_file(patient, ec)) return commandFailed("pieces", "patient database not found: " + patient);
+    StderrBoxes presenter;
     storage::TDM dm(&presenter);
     dm.PatientDBPath = patient;
     if (!dm.ConnectDatabase(storage::kPatientConnection)) return 1;

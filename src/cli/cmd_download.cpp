@@ -14,6 +14,7 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
+#include "cli/patient_access.h"
 #include "device/download_workflow.h"
 #include "device/qt_scheduler.h"
 #include "devsim/simulated_backend.h"
@@ -80,12 +81,6 @@ QCoreApplication& application() {
     return app;
 }
 
-std::string programFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
-
 // Runs the event loop until done() holds or the time limit passes.
 bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -132,7 +127,7 @@ int cmdDownload(const Words& words) {
     if (!args.positional().empty()) return usageError("unexpected word '" + args.positional().front() + "'");
     const std::string flash = args.required("simulate");
     const std::string patientDb = args.required("patient-db");
-    const std::string master = args.value("master").value_or(programFolder() + "/DBQorvel.mdb");
+    const std::string master = defaultMasterPath(args.value("master"));
     const auto latency = args.integer("latency-us");
     std::vector<std::int32_t> wanted;
     for (const auto& id : args.values("session")) {

@@ -11,7 +11,9 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 #include "cli/offscreen_application.h"
+#include "cli/patient_access.h"
 #include "cli/patient_selection.h"
+#include "cli/report_language.h"
 #include "report/analysis_report.h"
 #include "report/report_painter.h"
 #include "report/report_templates.h"
@@ -21,9 +23,6 @@
 namespace somnexa::cli {
 
 namespace {
-
-constexpr int kChinese = 1;
-constexpr int kEnglish = 3;
 
 int usage() {
     std::fprintf(stderr,
@@ -39,12 +38,11 @@ int cmdReport(const Words& words) {
     DaySelection selection;
     const bool selected = selection.read(args);
     const std::string pdf = args.required("pdf");
-    const std::string language = args.value("language").value_or("en");
-    if (!selected || !args.ok() || !args.positional().empty() || (language != "en" && language != "zh"))
-        return usage();
-    const int languageCode = language == "zh" ? kChinese : kEnglish;
+    const std::optional<int> language = reportLanguage(args);
+    if (!selected || !args.ok() || !args.positional().empty() || !language) return usage();
+    const int languageCode = *language;
 
-    StderrPresenter presenter;
+    StderrBoxes presenter;
     storage::TDM dm(&presenter);
     analysis::TPatientData data;
     if (const int code = LoadSelection("report", selection, dm, data)) return code;
@@ -69,10 +67,8 @@ int cmdReport(const Words& words) {
         return 1;
     }
 
-    report::RenderOptions options;
-    options.FontFamily = report::ReportFontFamily(languageCode == kChinese);
-    const int pages = report::WriteReportPdf(rpt, pdf, options);
-    if (pages < 0) return fail("report", "cannot write " + pdf);
+    const int pages = report::WriteReportPdf(rpt, pdf, reportRenderOptions(languageCode));
+    if (pages < 0) return commandFailed("report", "cannot write " + pdf);
     std::printf("%s: %d %s\n", pdf.c_str(), pages, pages == 1 ? "page" : "pages");
     return 0;
 }

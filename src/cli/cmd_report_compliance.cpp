@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/offscreen_application.h"
 #include "cli/patient_access.h"
+#include "cli/report_language.h"
 #include "report/compliance_report.h"
 #include "report/report_painter.h"
 #include "storage/data_module.h"
@@ -19,9 +20,6 @@
 namespace somnexa::cli {
 
 namespace {
-
-constexpr int kChinese = 1;
-constexpr int kEnglish = 3;
 
 int usage() {
     std::fprintf(stderr,
@@ -36,9 +34,9 @@ int cmdReportCompliance(const Words& words) {
     Args args(words, {});
     const std::string patient = args.required("patient-db");
     const std::string pdf = args.required("pdf");
-    const std::string language = args.value("language").value_or("en");
-    if (!args.ok() || !args.positional().empty() || (language != "en" && language != "zh")) return usage();
-    const int languageCode = language == "zh" ? kChinese : kEnglish;
+    const std::optional<int> language = reportLanguage(args);
+    if (!args.ok() || !args.positional().empty() || !language) return usage();
+    const int languageCode = *language;
 
     StderrBoxes boxes;
     storage::TDM dm(&boxes);
@@ -58,9 +56,7 @@ int cmdReportCompliance(const Words& words) {
     rpt.Translate(translate);
     report::FillComplianceReport(rpt, data, DateTime(dm.now()), translate);
 
-    report::RenderOptions options;
-    options.FontFamily = report::ReportFontFamily(languageCode == kChinese);
-    const int pages = report::WriteReportPdf(rpt, pdf, options);
+    const int pages = report::WriteReportPdf(rpt, pdf, reportRenderOptions(languageCode));
     if (pages < 0) return commandFailed("report-compliance", "cannot write " + pdf);
     std::printf("%s: %d %s\n", pdf.c_str(), pages, pages == 1 ? "page" : "pages");
     return 0;

@@ -42,7 +42,10 @@ void DownloadLog::stateChanged(DownloadState before, DownloadState after, std::i
         std::to_string(nowMs - startMs_) + " ms, result " + result);
     if (!failed) return;
     lastFailure_ = trace_;
+    lastFailureReports_ = link ? link->reportTrace().lines(startMs_) : std::vector<std::string>{};
     for (const std::string& step : trace_) qCWarning(lcDownload).noquote() << "  step" << QString::fromStdString(step);
+    for (const std::string& report : lastFailureReports_)
+        qCWarning(lcDownload).noquote() << "  report" << QString::fromStdString(report);
 }
 
 }  // namespace somnexa::device

@@ -2,7 +2,8 @@
 // What a download leaves in the program's log, for support staff when a
 // clinic reports a failed download: one line when a device is read or a
 // download ends (device, sessions, bytes, resends, duration, result) and, for
-// a failure, the steps that led to it with the link's figures at each step.
+// a failure, the steps that led to it with the link's figures at each step and
+// the last reports that went over the link both ways.
 // Nothing is written while the user only looks around the page.
 //
 // Lines go to the logging category "somnexa.download"; the program sends
@@ -34,6 +35,8 @@ public:
 
     // The steps of the last failed read, kept until the next failure.
     const std::vector<std::string>& lastFailureTrace() const { return lastFailure_; }
+    // The link's last reports before that failure, oldest first.
+    const std::vector<std::string>& lastFailureReports() const { return lastFailureReports_; }
 
 private:
     bool running_ = false;
@@ -44,6 +47,7 @@ private:
     std::uint64_t bytesAtStart_ = 0;
     std::vector<std::string> trace_;
     std::vector<std::string> lastFailure_;
+    std::vector<std::string> lastFailureReports_;
 };
 
 }  // namespace somnexa::device

@@ -48,7 +48,12 @@ ProgressFigures ProgressTick(const ProgressInputs& in, const Translator& transla
     ProgressFigures out;
     std::int64_t r = in.received;
     std::int64_t total = in.transferTotal;
-    std::int64_t s = (total - r) / kBytesPerSecond + 1;
+    const double bytesPerSecond =
+        in.measuredBytesPerSecond > 0 ? in.measuredBytesPerSecond : static_cast<double>(kBytesPerSecond);
+    const auto secondsFor = [&](std::int64_t bytes) {
+        return static_cast<std::int64_t>(static_cast<double>(bytes + in.bytesAfterCurrent) / bytesPerSecond) + 1;
+    };
+    std::int64_t s = secondsFor(total - r);
 
     switch (in.regionType) {
         case 0:
@@ -65,7 +70,7 @@ ProgressFigures ProgressTick(const ProgressInputs& in, const Translator& transla
                 const TLogData* session =
                     in.logSessions && !in.logSessions->empty() ? &in.logSessions->front() : nullptr;
                 total = session ? static_cast<std::int64_t>(session->Events.size() + session->DeviceData.size()) : 0;
-                s = (total - r) / kRowsPerSecond + 1;
+                s = (total - r) / kRowsPerSecond + secondsFor(0);
                 if (inRange(in.logIndex, in.currentSession)) {
                     const TLogData& e = (*in.logIndex)[static_cast<std::size_t>(in.currentSession)];
                     out.text = tr(translate, "Saving the log event:") + " " + stamp(e.Time) + " ( " +

@@ -13,7 +13,8 @@ namespace somnexa::device {
 
 using Translator = std::function<std::string(const std::string&)>;
 
-// Assumed speeds of the estimate.
+// Assumed speeds of the estimate; the bytes' speed is replaced by the
+// measured one as soon as there is one.
 inline constexpr std::int64_t kBytesPerSecond = 30000;
 inline constexpr std::int64_t kRowsPerSecond = 500;
 
@@ -28,6 +29,10 @@ struct ProgressInputs {
     const arTLogData* logSessions = nullptr;
     int sessionNumber = 0;          // 1-based among the chosen sessions; 0 outside the transfer
     int sessionCount = 0;           // sessions chosen for this download
+    // Bytes of the chosen sessions still to be fetched after the one in
+    // flight, so the estimate covers the download to its end.
+    std::int64_t bytesAfterCurrent = 0;
+    double measuredBytesPerSecond = 0;  // 0: not measured yet
 };
 
 struct ProgressFigures {

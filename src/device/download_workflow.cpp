@@ -217,6 +217,7 @@ void DownloadWorkflow::ChooseDevice(int index) {
     for (auto& item : devices_) item.icon = DeviceIcon(item.caption);
     selected_ = index;
     transferTotal_ = kRegionBHeaderBytes;
+    rate_.reset();
     rows_.clear();
     rowIds_.clear();
     logIndex_.clear();
@@ -374,6 +375,7 @@ bool DownloadWorkflow::StartDownload() {
     downloaded_.clear();
     writtenFiles_.clear();
     realtimeFiles_.clear();
+    rate_.reset();
     link_->StopDevice();
     setState(DownloadState::RealtimePhase);
     postMessage(msg::WM_DEVICE_NOTIFY, 5, 1);
@@ -678,11 +680,35 @@ void DownloadWorkflow::ProgressTick() {
             ++in.sessionCount;
             if (i < nextRow_) in.sessionNumber = in.sessionCount;
         }
+        in.bytesAfterCurrent = bytesAfterCurrent();
+    }
+    if (link_) {
+        rate_.sample(scheduler_.nowMs(), link_->receivedTotal());
+        in.measuredBytesPerSecond = rate_.bytesPerSecond().value_or(0.0);
     }
     lastProgress_ = device::ProgressTick(in, settings_.translate);
     transferTotal_ = lastProgress_.transferTotal;
     if (view_) view_->progressChanged(lastProgress_);
     tickDone_ = true;
+}
+
+// What the chosen sessions still hold after the one in flight: the realtime
+// data of the later rows while that phase runs, and every log after it.
+std::int64_t DownloadWorkflow::bytesAfterCurrent() const {
+    std::int64_t bytes = 0;
+    const bool realtimePhase = state_ == DownloadState::RealtimePhase;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (!rows_[i].checked) continue;
+        if (realtimePhase && i >= nextRow_) {
+            const int rt = FindSession(rowIds_[i], 1);
+            if (rt >= 0) bytes += realtimeIndex_[static_cast<std::size_t>(rt)].Size;
+        }
+        if (realtimePhase || i >= nextRow_) {
+            const int log = FindSession(rowIds_[i], 0);
+            if (log >= 0) bytes += logIndex_[static_cast<std::size_t>(log)].Size;
+        }
+    }
+    return bytes;
 }
 
 void DownloadWorkflow::stopWithError(const std::string& text) {

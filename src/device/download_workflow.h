@@ -22,6 +22,7 @@
 #include "device/qv_hid.h"
 #include "device/scheduler.h"
 #include "device/session_store.h"
+#include "device/transfer_rate.h"
 #include "records/data_file.h"
 #include "records/device_records.h"
 #include "storage/data_module.h"
@@ -177,6 +178,7 @@ private:
     void flushDeferred();
     bool failurePending() const;
     bool transferRunning() const;
+    std::int64_t bytesAfterCurrent() const;
     void showErrorAfter(DownloadState state, const std::string& text);
     void setState(DownloadState state);
     void refreshDeviceList();
@@ -246,6 +248,7 @@ private:
     bool progressVisible_ = false;
     Scheduler::TimerId progressTimer_ = 0;
     ProgressFigures lastProgress_;
+    TransferRate rate_;
     std::vector<DownloadedSession> downloaded_;
     std::vector<std::string> writtenFiles_;
     std::vector<std::pair<std::int32_t, std::string>> realtimeFiles_;  // session Id, .hidr written

@@ -112,11 +112,14 @@ void TQvHid::SelectDevice(const std::string& productName) {
 
 bool TQvHid::writeFrame(const Frame& frame) {
     if (!current_) return false;
+    bool written = false;
     try {
-        return current_->write(frame);
+        written = current_->write(frame);
     } catch (...) {
-        return false;
+        written = false;
     }
+    trace_.record(written ? ReportTrace::Kind::Sent : ReportTrace::Kind::WriteFailed, scheduler_.nowMs(), frame);
+    return written;
 }
 
 void TQvHid::enableTimer() {

@@ -17,6 +17,7 @@
 #include "device/hid_protocol.h"
 #include "device/image_file.h"
 #include "device/message_sink.h"
+#include "device/report_trace.h"
 #include "device/scheduler.h"
 
 namespace somnexa::device {
@@ -86,6 +87,8 @@ public:
     // Bytes taken into image files, since construction (those fetched again
     // after a resend count twice).
     std::uint64_t receivedTotal() const { return receivedTotal_; }
+    // The last reports both ways, for the log of a failed transfer.
+    const ReportTrace& reportTrace() const { return trace_; }
 
 private:
     void postToOwner(int message, std::intptr_t wParam, std::intptr_t lParam);
@@ -132,6 +135,7 @@ private:
     std::uint8_t answer_[8] = {};
 
     Scheduler::TimerId timerId_ = 0;
+    ReportTrace trace_;
 };
 
 }  // namespace somnexa::device

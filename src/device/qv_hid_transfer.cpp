@@ -69,6 +69,7 @@ void TQvHid::advanceAddress(std::uint32_t length) {
 
 void TQvHid::OnReport(const HidDevice* device, std::span<const std::uint8_t> data) {
     if (device == nullptr || device != current_.get()) return;
+    trace_.record(ReportTrace::Kind::Received, scheduler_.nowMs(), data);
 
     if (waiting_) {
         std::fill(std::begin(answer_), std::end(answer_), std::uint8_t{0});
@@ -130,6 +131,7 @@ void TQvHid::RetryTick() {
     if (!busy_) return;
     ++idleTicks_;
     if (idleTicks_ >= kGiveUpTick) {
+        trace_.record(ReportTrace::Kind::GaveUp, scheduler_.nowMs());
         abandonTransfer();
         postToOwner(msg::WM_DEVICE_NOTIFY, 255, 11);
         return;
@@ -139,12 +141,14 @@ void TQvHid::RetryTick() {
     address_ = requestAddress_;
     received_ = requestReceived_;
     image_.seek(received_);
+    trace_.record(ReportTrace::Kind::Resent, scheduler_.nowMs(), {}, requestAddress_);
     writeRequest();
     ++resends_;
 }
 
 void TQvHid::OnDataError(const HidDevice* device, int code) {
     if (device == nullptr || device != current_.get()) return;
+    trace_.record(ReportTrace::Kind::ReadError, scheduler_.nowMs(), {}, code);
     postToOwner(msg::WM_DEVICE_ERROR, code, 0);
     // The owner turns the read error into the failure of the transfer; the
     // transfer ends here so that it is not given up a second time later.

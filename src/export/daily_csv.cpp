@@ -124,11 +124,10 @@ std::string CsvLine(const std::vector<std::string>& fields) {
     return line + "\r\n";
 }
 
-ExportResult ExportDailyCsv(storage::TDM& dm, const std::string& patientID, DateTime first, DateTime last,
-                            const std::string& fileName) {
+ExportResult WriteDailyCsv(const std::vector<std::vector<std::string>>& rows, const std::string& fileName) {
     ExportResult result;
     std::string text = CsvLine(DailyCsvColumns());
-    for (const auto& row : DailySummaryRows(dm, patientID, first, last)) text += CsvLine(row);
+    for (const auto& row : rows) text += CsvLine(row);
 
     {
         std::unique_ptr<std::FILE, FileCloser> f(std::fopen(PartName(fileName).c_str(), "wb"));
@@ -143,6 +142,11 @@ ExportResult ExportDailyCsv(storage::TDM& dm, const std::string& patientID, Date
     if (!CommitPart(fileName, result.Error)) return result;
     result.Written.push_back(fileName);
     return result;
+}
+
+ExportResult ExportDailyCsv(storage::TDM& dm, const std::string& patientID, DateTime first, DateTime last,
+                            const std::string& fileName) {
+    return WriteDailyCsv(DailySummaryRows(dm, patientID, first, last), fileName);
 }
 
 }  // namespace somnexa::exporting

@@ -27,7 +27,11 @@ std::vector<std::vector<std::string>> DailySummaryRows(storage::TDM& dm, const s
 // One CSV line, fields quoted where they need it, ending with CR LF.
 std::string CsvLine(const std::vector<std::string>& fields);
 
-// Writes the header and the rows to fileName (through its part name).
+// Writes the header and rows (as DailySummaryRows gives them) to fileName,
+// through its part name.
+ExportResult WriteDailyCsv(const std::vector<std::vector<std::string>>& rows, const std::string& fileName);
+
+// The rows of the days from first to last written to fileName.
 ExportResult ExportDailyCsv(storage::TDM& dm, const std::string& patientID, DateTime first, DateTime last,
                             const std::string& fileName);
 

@@ -26,15 +26,18 @@ void applyProgramStyle(QApplication& application) {
         "QPushButton:pressed { background: #dbe7f3; }"
         "QPushButton:default { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #3b93dd, stop:1 #2a74b8);"
         "  color: white; border-color: #22639e; }"
-        "QComboBox { border: 1px solid #a9bdd2; border-radius: 4px; padding: 4px 8px; background: white; }"
+        "QComboBox { border: 1px solid #a9bdd2; border-radius: 4px; padding: 4px 8px; background: white;"
+        "  combobox-popup: 0; }"
         "QComboBox:hover { border-color: #2e80c9; }"
         "QComboBox::drop-down { border: none; width: 24px; }"
-        // The open list draws its rows itself: without these the current row
-        // comes out as white text on a white row.
+        // The open list is a plain list below the box (combobox-popup: 0): the
+        // menu-like list that Fusion lays over the box draws its current row as
+        // an empty framed box under these rules. The rows draw themselves with
+        // these colours, so the chosen entry reads clearly.
         "QComboBox QAbstractItemView { background: white; color: #1f3d5c; border: 1px solid #a9bdd2;"
         "  selection-background-color: #2e80c9; selection-color: white; outline: 0; }"
-        "QComboBox QAbstractItemView::item { min-height: 24px; padding: 2px 8px; color: #1f3d5c; }"
-        "QComboBox QAbstractItemView::item:selected { background: #2e80c9; color: white; }"
+        "QComboBox QAbstractItemView::item { min-height: 24px; padding: 2px 4px; border: none; color: #1f3d5c; }"
+        "QComboBox QAbstractItemView::item:selected { background: #2e80c9; color: white; padding: 2px 4px; border: none; }"
         "QGroupBox { border: 1px solid #d0dbe7; border-radius: 8px; margin-top: 14px; background: white;"
         "  font-weight: 600; color: #1d4f82; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 14px; padding: 0 6px; }"

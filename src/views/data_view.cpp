@@ -164,6 +164,15 @@ void DataView::FormShow() {
     buttons_->Target = this;
 }
 
+// The scale buttons and the read-out are windows of their own: a view taken
+// off the screen (another page shown) must take them along, or they stay
+// over the page that replaced it.
+void DataView::hideEvent(QHideEvent* event) {
+    buttons_->HideNow();
+    info_->hide();
+    app::TQvForm::hideEvent(event);
+}
+
 void DataView::resizeEvent(QResizeEvent* event) {
     app::TQvForm::resizeEvent(event);
     if (shown_) {

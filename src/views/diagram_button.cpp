@@ -56,6 +56,17 @@ void TfrmDiagramButton::Request(int right, int top) {
     }
 }
 
+void TfrmDiagramButton::HideNow() {
+    wanted_ = false;
+    wasVisible_ = false;
+    hover_ = -1;
+    alpha_ = 0;
+    if (timer_ != 0) scheduler_.stopTimer(timer_);
+    timer_ = 0;
+    setWindowOpacity(0.0);
+    hide();
+}
+
 void TfrmDiagramButton::tick() {
     if (!isVisible()) show();
     alpha_ = std::clamp(alpha_ + (wanted_ ? 5 : -5), 0, kMaxAlpha);

@@ -31,6 +31,8 @@ public:
     QPointer<QObject> Target;
 
     void Request(int right, int top);
+    // Gone at once, without fading: its view is no longer on screen.
+    void HideNow();
     int alpha() const { return alpha_; }
     bool wanted() const { return wanted_; }
     bool fading() const { return timer_ != 0; }

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "ui/message_event.h"
+#include "ui/page_look.h"
 #include "ui/window_messages.h"
 
 namespace somnexa::views {
@@ -86,6 +87,9 @@ void TfrmDiagramInfo::ShowAt(int x, int y) {
     }
     p.end();
     setGeometry(left, top, width, height);
+    // Without a compositing window manager the see-through corners would
+    // come out black: the mask cuts them away on any desktop.
+    app::RoundCorners(this, 10);
     update();
     show();
 }

@@ -42,7 +42,7 @@ TEST(ShippedToolbars, DataViewsOfferSpansWholeDayPagingOptionsAndPrint)
 
 TEST(ShippedToolbars, AnalysisAndColumnListCommands)
 {
-    EXPECT_EQ(itemIndexes("frmAnalysis"), (std::vector<long long>{1, 2, 3, 4, 5, 6, 7, 99}));
+    EXPECT_EQ(itemIndexes("frmAnalysis"), (std::vector<long long>{1, 2, 3, 4, 5, 6, 7, 99, 98}));
     EXPECT_EQ(itemIndexes("frmTableColumnList"), (std::vector<long long>{-1, -2, -4}));
     EXPECT_EQ(masterDatabase().count("select count(*) from tToolBar where ToolBarName = 'frmAnalysis' "
                                      "and itemindex between 1 and 6 and Down = -1"), 6);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "device/hid_protocol.h"
+#include "device/transfer_rate.h"
 #include "download_fixture.h"
 #include "records/data_file.h"
 #include "records/qv_func.h"
@@ -434,7 +435,37 @@ TEST_F(DownloadTest, AFailedReadKeepsItsStepsForSupport) {
     const auto& trace = workflow->log().lastFailureTrace();
     ASSERT_FALSE(trace.empty());
     EXPECT_NE(trace.back().find("-> failed"), std::string::npos) << trace.back();
-    EXPECT_EQ(CapturedLog::lines.size(), 1 + trace.size());
+    // The busy device answered every state query: its last reports are kept,
+    // the frames asked and the answers, with their first bytes.
+    const auto& reports = workflow->log().lastFailureReports();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_LE(reports.size(), ReportTrace::kCapacity);
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+                            [](const std::string& r) { return r.find(" ms out 65 bytes 00 ") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+                            [](const std::string& r) { return r.find(" ms in ") != std::string::npos; }));
+    EXPECT_EQ(CapturedLog::lines.size(), 1 + trace.size() + reports.size());
+}
+
+// A transfer given up after silence names the resends and the giving up
+// among its last reports.
+TEST_F(DownloadTest, SilenceLeavesItsResendsInTheReportTrace) {
+    CapturedLog captured;
+    open();
+    chooseDevice();
+    workflow->SelectAll();
+    devsim::FaultOptions silent;
+    silent.silentAfterReports = 10;
+    vent->setFaults(silent);
+    ASSERT_TRUE(workflow->StartDownload());
+    ASSERT_TRUE(runUntil([&] { return idleState(); }));
+    ASSERT_EQ(workflow->state(), DownloadState::Failed);
+    const auto& reports = workflow->log().lastFailureReports();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+                            [](const std::string& r) { return r.find(" ms resend at address ") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+                            [](const std::string& r) { return r.find(" ms gave up after silence") != std::string::npos; }));
 }
 
 // A ventilator that is listed but that this user may not open.
@@ -546,6 +577,50 @@ TEST_F(DownloadTest, ProgressShowsTheIndexTransferAndTheTimeLeft) {
         << workflow->lastProgress().text;
     EXPECT_NE(workflow->lastProgress().text.find("K / 189K )"), std::string::npos);
     EXPECT_EQ(workflow->lastProgress().timeText.rfind("The expected time:  ", 0), 0u);
+}
+
+// At one report a millisecond the link runs at about twice the assumed speed:
+// after its first second the estimate must follow the measured speed and
+// foretell the end of the whole download, not of the session in flight.
+TEST_F(DownloadTest, TheTimeLeftFollowsTheMeasuredSpeed) {
+    devsim::GeneratorOptions o;
+    o.nights = 2;
+    o.seed = 5;
+    o.maxSessionSeconds = 1500;
+    const devsim::GeneratedFlash flash = devsim::generateFlash(o);
+    devsim::VentilatorOptions slow;
+    slow.reportLatencyUs = 1000;
+    slow.latencyOnClock = true;
+    open(flash.flash, slow);
+    chooseDevice();
+    workflow->SelectAll();
+    ASSERT_TRUE(workflow->StartDownload());
+    const std::int64_t start = clock.nowMs();
+    ASSERT_TRUE(runUntil([&] { return clock.nowMs() - start >= 1500; }));
+    const std::int64_t asked = clock.nowMs();
+    const int estimate = workflow->lastProgress().secondsLeft;
+    ASSERT_TRUE(runUntil([&] { return idleState(); }));
+    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    const double real = static_cast<double>(clock.nowMs() - asked) / 1000.0;
+    ASSERT_GT(real, 3.0) << "the download must outlast its first second by some seconds";
+    EXPECT_NEAR(estimate, real, 0.3 * real) << "estimate " << estimate << " s, took " << real << " s";
+}
+
+TEST(TransferRateTest, MeasuresOnlyAfterTheFirstSecondAndAgainAfterARestart) {
+    TransferRate rate;
+    EXPECT_FALSE(rate.bytesPerSecond());
+    rate.sample(0, 1000);
+    rate.sample(900, 60'000);
+    EXPECT_FALSE(rate.bytesPerSecond()) << "less than a second seen";
+    rate.sample(2000, 121'000);
+    ASSERT_TRUE(rate.bytesPerSecond());
+    EXPECT_DOUBLE_EQ(*rate.bytesPerSecond(), 60'000.0);
+    rate.sample(2100, 500);  // a new link counts from nothing
+    EXPECT_FALSE(rate.bytesPerSecond());
+    rate.sample(3100, 500);
+    EXPECT_FALSE(rate.bytesPerSecond()) << "a second without a byte measures nothing";
+    rate.sample(3600, 30'500);
+    EXPECT_DOUBLE_EQ(*rate.bytesPerSecond(), 20'000.0);
 }
 
 }  // namespace

@@ -41,6 +41,25 @@ rwt_setup() {
     sleep 0.5
 }
 
+# The program as a clinic installs it: cmake --install into a prefix of the
+# run's own, started from its bin folder, so its data folder is the user's
+# (no "portable" beside the executable).
+rwt_setup_installed() {
+    local build=$1
+    RWT_OUT=$2
+    RWT_DIR=$(mktemp -d "${TMPDIR:-/tmp}/somnexa-installed.XXXXXX")
+    rm -f "$RWT_OUT"/*.png "$RWT_OUT"/program.log
+    "${CMAKE:-cmake}" --install "$build" --prefix "$RWT_DIR/prefix" >/dev/null || rwt_fail "cmake --install failed"
+    RWT_EXE="$RWT_DIR/prefix/bin/somnexa"
+    [[ -x "$RWT_EXE" && ! -e "$RWT_DIR/prefix/bin/portable" ]] || rwt_fail "no installed program in $RWT_DIR/prefix"
+    mkdir -p "$RWT_DIR/home"
+    "$RWT_DIR/prefix/bin/somnexa-tool" sim make-flash --out "$RWT_DIR/flash.bin" --nights 3 \
+        --max-session-seconds 600 >/dev/null || rwt_fail "no flash image"
+    openbox >/dev/null 2>&1 &
+    RWT_WM=$!
+    sleep 0.5
+}
+
 rwt_cleanup() {
     [[ -n "$RWT_PID" ]] && kill "$RWT_PID" 2>/dev/null
     [[ -n "${RWT_WM:-}" ]] && kill "$RWT_WM" 2>/dev/null
@@ -60,7 +79,7 @@ rwt_start() {
     mkdir -p -m 700 "$RWT_DIR/run"
     (cd "$RWT_DIR" && ulimit -c unlimited 2>/dev/null; exec env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$RWT_DIR/run" \
         HOME="$RWT_DIR/home" XDG_DATA_HOME="$RWT_DIR/home/data" XDG_CONFIG_HOME="$RWT_DIR/home/config" \
-        ${RWT_GDB:+gdb -batch -ex run -ex "bt 40" --args} ./somnexa --simulate flash.bin \
+        ${RWT_GDB:+gdb -batch -ex run -ex "bt 40" --args} "${RWT_EXE:-./somnexa}" --simulate flash.bin \
         --latency-us "${RWT_LATENCY_US:-20}" >>"$RWT_OUT/program.log" 2>&1) &
     RWT_PID=$!
     local i w
@@ -177,7 +196,7 @@ rwt_sweep() {
     read -r -a o <<<"$(rwt_origin "$w")"
     local moves=()
     for ((i = 0; i <= steps; ++i)); do
-        moves+=(mousemove $((o[0] + x1 + (x2 - x1) * i / steps)) $((o[1] + y1 + (y2 - y1) * i / steps)) sleep 0.01)
+        moves+=(mousemove $((o[0] + x1 + (x2 - x1) * i / steps)) $((o[1] + y1 + (y2 - y1) * i / steps)) sleep 0.003)
     done
     xdotool "${moves[@]}"   # one call: a steady hand, not one process per pixel
     sleep 0.2
@@ -191,7 +210,7 @@ rwt_backtrace() {
     local core
     core=$(ls "$RWT_DIR"/core* 2>/dev/null | head -1)
     [[ -n "$core" ]] && command -v gdb >/dev/null || return 0
-    gdb -batch -ex "bt 40" "$RWT_DIR/somnexa" "$core" 2>/dev/null | grep '^#' | cut -c1-300 >&2
+    gdb -batch -ex "bt 40" "${RWT_EXE:-$RWT_DIR/somnexa}" "$core" 2>/dev/null | grep '^#' | cut -c1-300 >&2
 }
 
 rwt_shot() {
@@ -200,8 +219,11 @@ rwt_shot() {
 }
 
 # Runs one step: a name and the command doing it. The program must be alive
-# afterwards (unless the step ended it on purpose: RWT_PID empty).
+# afterwards (unless the step ended it on purpose: RWT_PID empty). While
+# RWT_DEFINE_ONLY is set, step files only define their actions for another
+# run (the installed program's smoke run).
 rwt_step() {
+    [[ -n "${RWT_DEFINE_ONLY:-}" ]] && return 0
     local name=$1
     shift
     RWT_STEP=$((RWT_STEP + 1))

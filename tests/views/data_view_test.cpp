@@ -200,6 +200,27 @@ TEST_F(DataViewTest, LegendBandShowsScaleButtonsAndHidesTheReadout) {
     EXPECT_TRUE(v.scaleButtons().wanted());
 }
 
+// Another page shown over the view: its scale buttons and read-out, windows
+// of their own, go with it instead of staying over the new page.
+TEST_F(DataViewTest, HidingTheViewTakesItsPopupsAlong) {
+    DataView& v = open(ViewKind::Log);
+    v.SetViewState(12 * 3600, 300);
+    v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+    QApplication::processEvents();
+    ASSERT_TRUE(v.readout().isVisible());
+    v.HoverReadout(-2, 900 * 65536 + 300);
+    QApplication::processEvents();
+    for (int i = 0; i < 60; ++i) scheduler.advance(TfrmDiagramButton::kFadeMs);
+    ASSERT_TRUE(v.scaleButtons().isVisible());
+    ASSERT_GT(v.scaleButtons().alpha(), 0);
+    v.hide();
+    EXPECT_FALSE(v.scaleButtons().isVisible());
+    EXPECT_FALSE(v.readout().isVisible());
+    EXPECT_EQ(v.scaleButtons().alpha(), 0);
+    for (int i = 0; i < 60; ++i) scheduler.advance(TfrmDiagramButton::kFadeMs);
+    EXPECT_FALSE(v.scaleButtons().isVisible()) << "no fade brings it back";
+}
+
 TEST_F(DataViewTest, ScaleButtonsRescaleTheSelectedChartUntilTheNextLoad) {
     DataView& v = open(ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);

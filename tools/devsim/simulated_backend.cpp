@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 
 #include "device/virtual_scheduler.h"
 #include "devsim/report_pump.h"
@@ -30,6 +31,7 @@ struct SimulatedBackend::Shared {
     struct Entry {
         std::shared_ptr<SimulatedVentilator> ventilator;
         int latencyUs = 0;
+        bool latencyOnClock = false;
         std::vector<std::weak_ptr<Endpoint>> endpoints;
     };
 
@@ -53,17 +55,19 @@ class SimulatedDevice : public device::HidDevice {
 public:
     SimulatedDevice(device::HidDeviceInfo info, std::shared_ptr<SimulatedVentilator> ventilator,
                     std::shared_ptr<SimulatedBackend::Shared> shared, std::shared_ptr<Endpoint> endpoint,
-                    int latencyUs)
+                    int latencyUs, bool latencyOnClock)
         : info_(std::move(info)),
           ventilator_(std::move(ventilator)),
           scheduler_(shared->scheduler),
           shared_(shared),
           endpoint_(std::move(endpoint)) {
-        if (latencyUs > 0) pump_ = std::make_unique<ReportPump>(std::chrono::microseconds(latencyUs));
+        if (latencyUs > 0 && latencyOnClock) paced_ = std::make_shared<ClockPacedCalls>(latencyUs);
+        else if (latencyUs > 0) pump_ = std::make_unique<ReportPump>(std::chrono::microseconds(latencyUs));
     }
 
     ~SimulatedDevice() override {
         pump_.reset();  // no delivery call runs after this
+        if (paced_ && paced_->timer) scheduler_.stopTimer(paced_->timer);
     }
 
     const device::HidDeviceInfo& info() const override { return info_; }
@@ -90,7 +94,9 @@ public:
                 if (auto s = shared.lock()) SimulatedBackend::Shared::postChange(s);
             });
         }
-        if (pump_) {
+        if (paced_) {
+            pace(std::move(calls));
+        } else if (pump_) {
             // Under a virtual clock, the clock holds still while reports are on their way.
             ReportPump::Call done;
             if (auto* virtualClock = dynamic_cast<device::VirtualScheduler*>(scheduler)) {
@@ -108,12 +114,44 @@ public:
     void setErrorHandler(ErrorHandler handler) override { endpoint_->onError = std::move(handler); }
 
 private:
+    // Calls waiting for their slot on the scheduler's clock. The timer's tick
+    // holds it weakly, so a device closed between ticks delivers nothing more.
+    struct ClockPacedCalls {
+        explicit ClockPacedCalls(int latencyUs)
+            : intervalMs(std::max(1, latencyUs / 1000)), perTick(std::max(1, intervalMs * 1000 / latencyUs)) {}
+        int intervalMs;
+        int perTick;
+        std::deque<ReportPump::Call> calls;
+        device::Scheduler::TimerId timer = 0;
+    };
+
+    void pace(std::vector<ReportPump::Call> calls) {
+        for (auto& call : calls) paced_->calls.push_back(std::move(call));
+        if (paced_->timer) return;
+        std::weak_ptr<ClockPacedCalls> weak = paced_;
+        device::Scheduler* scheduler = &scheduler_;
+        paced_->timer = scheduler_.startTimer(paced_->intervalMs, [weak, scheduler] {
+            auto paced = weak.lock();
+            if (!paced) return;
+            for (int i = 0; i < paced->perTick && !paced->calls.empty(); ++i) {
+                auto call = std::move(paced->calls.front());
+                paced->calls.pop_front();
+                call();
+            }
+            if (paced->calls.empty()) {
+                scheduler->stopTimer(paced->timer);
+                paced->timer = 0;
+            }
+        });
+    }
+
     device::HidDeviceInfo info_;
     std::shared_ptr<SimulatedVentilator> ventilator_;
     device::Scheduler& scheduler_;
     std::weak_ptr<SimulatedBackend::Shared> shared_;
     std::shared_ptr<Endpoint> endpoint_;
     std::unique_ptr<ReportPump> pump_;
+    std::shared_ptr<ClockPacedCalls> paced_;
 };
 
 }  // namespace
@@ -130,7 +168,7 @@ std::shared_ptr<SimulatedVentilator> SimulatedBackend::plugIn(FlashImage flash, 
     {
         std::lock_guard lock(shared_->mutex);
         ventilator->setPath("sim:" + std::to_string(shared_->nextId++));
-        shared_->entries.push_back({ventilator, options.reportLatencyUs, {}});
+        shared_->entries.push_back({ventilator, options.reportLatencyUs, options.latencyOnClock, {}});
     }
     Shared::postChange(shared_);
     return ventilator;
@@ -177,7 +215,7 @@ std::unique_ptr<device::HidDevice> SimulatedBackend::open(const device::HidDevic
         e.endpoints.push_back(endpoint);
         device::HidDeviceInfo full{e.ventilator->path(), e.ventilator->manufacturer(), e.ventilator->product()};
         return std::make_unique<SimulatedDevice>(std::move(full), e.ventilator, shared_, std::move(endpoint),
-                                                 e.latencyUs);
+                                                 e.latencyUs, e.latencyOnClock);
     }
     return nullptr;
 }

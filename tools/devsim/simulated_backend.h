@@ -27,7 +27,9 @@
 // with a latency they are posted from a background thread, one slot per
 // transaction (output frame and each report), like a full-speed interrupt
 // endpoint; under a device::VirtualScheduler the virtual clock holds still
-// while such reports are on their way. Read errors carry kDeviceGoneError.
+// while such reports are on their way. With latencyOnClock a timer of the
+// Scheduler delivers them instead, one slot per latency on its clock. Read
+// errors carry kDeviceGoneError.
 //
 // Lifetime: the Scheduler must outlive the backend and every device opened from
 // it; devices may outlive the backend.
@@ -52,6 +54,10 @@ struct VentilatorOptions {
     std::string manufacturer = "Qorvel";
     std::string product;      // empty: from the flash, else "Nimbra-C01"
     int reportLatencyUs = 0;  // 0: instant; 1000: one report per millisecond
+    // Latency counted on the scheduler's own clock instead of a background
+    // thread: under a virtual clock the transfer then takes virtual time, so a
+    // test can see what the user would see over the seconds of a download.
+    bool latencyOnClock = false;
     FaultOptions faults;
 };
 

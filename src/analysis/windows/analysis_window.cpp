@@ -9,6 +9,7 @@
 #include "analysis/patient_data.h"
 #include "analysis/windows/compliance_page.h"
 #include "analysis/windows/day_list_widget.h"
+#include "analysis/windows/export_dialog.h"
 #include "analysis/windows/table_calc_window.h"
 #include "analysis/windows/table_column_list_window.h"
 #include "analysis/windows/table_column_window.h"
@@ -195,6 +196,11 @@ void TfrmAnalysis::SelectItem(int itemIndex) {
         if (print_) print_(*workspace_);
         return;
     }
+    if (itemIndex == kExportItem) {
+        trace.push_back("export");
+        openExport();
+        return;
+    }
     if (itemIndex < 1 || itemIndex > kCompliancePage) return;
     if (button->isCheckable()) button->setChecked(true);
     pages_->setCurrentWidget(panels_[static_cast<std::size_t>(itemIndex)]);
@@ -203,6 +209,21 @@ void TfrmAnalysis::SelectItem(int itemIndex) {
     workspace_->Selection.ResetReportDays();
     showPage(itemIndex);
 }
+
+void TfrmAnalysis::openExport() {
+    if (export_ == nullptr) {
+        auto* dialog =
+            new TfrmExport(context(), SelectionDayRange(workspace_->Selection, workspace_->Today()), nullptr, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        export_ = dialog;
+    }
+    export_->show();
+    export_->raise();
+    export_->activateWindow();
+}
+
+TfrmExport* TfrmAnalysis::exportDialog() const { return static_cast<TfrmExport*>(export_.data()); }
 
 QWidget* TfrmAnalysis::pageWindow(int page) const {
     switch (page) {

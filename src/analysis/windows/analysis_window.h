@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 
@@ -27,7 +28,9 @@ class TfrmTableCalc;
 class TfrmTableColumn;
 class TfrmTableColumnList;
 class TfrmCompliance;
+class TfrmExport;
 
+inline constexpr int kExportItem = 98;
 inline constexpr int kPrintItem = 99;
 inline constexpr int kCompliancePage = 7;
 
@@ -56,6 +59,8 @@ public:
     TfrmTableColumn* tableColumn() const { return tableColumn_; }
     TfrmTableColumnList* tableColumnList() const { return tableColumnList_; }
     TfrmCompliance* compliance() const { return compliance_; }
+    // The export dialog while it is open (item 98 opens it over the window).
+    TfrmExport* exportDialog() const;
     QAbstractButton* toolButton(int itemIndex) const;
     // What happened, in order, for tests: "refresh N" when page N got 1325.
     std::vector<std::string> trace;
@@ -70,6 +75,7 @@ private:
     void rebuildDayList();
     void showPage(int page);
     void refreshPage(QWidget* window, int page);
+    void openExport();
 
     std::unique_ptr<AnalysisWorkspace> workspace_;
     DayListWidget* dayList_ = nullptr;
@@ -87,6 +93,7 @@ private:
     TfrmTableColumn* tableColumn_ = nullptr;
     TfrmTableColumnList* tableColumnList_ = nullptr;
     TfrmCompliance* compliance_ = nullptr;
+    QPointer<QWidget> export_;
     PrintReportHandler print_;
     int currentPage_ = -1;
     bool picked_ = false;  // the first automatic pick after an opening is done

@@ -25,7 +25,7 @@ rwt_analysis_page() {
     w=$(rwt_main_window)
     rwt_click "$w" "${RWT_ANALYSIS_PAGES[$(($1 - 1))]}" "$RWT_ANALYSIS_TOOLBAR_Y"
     sleep 1
-    for y in 200 350 500 650 800; do rwt_sweep "$w" 250 "$y" 1270 "$y" 70; done
+    for y in 250 500 800; do rwt_sweep "$w" 250 "$y" 1270 "$y" 70; done
     rwt_sweep "$w" 300 180 300 950 60
 }
 

@@ -1,0 +1,324 @@
+#include "analysis/windows/export_dialog.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "analysis/column_cache.h"
+#include "device/qt_scheduler.h"
+#include "export/export_steps.h"
+#include "export/session_sources.h"
+#include "storage/data_module.h"
+#include "storage/diagram_loader.h"
+#include "ui/date_typing.h"
+
+namespace somnexa::analysis::windows {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The daily summary gathers a month of days per step: short enough for the
+// window to answer Cancel at once, long enough not to slow the export down.
+constexpr int kCsvDaysPerStep = 31;
+
+QDate toQDate(DateTime day) {
+    const auto text = day.format(DateTimeForm::DateText);
+    return QDate::fromString(QString::fromStdString(text), QStringLiteral("yyyy-MM-dd"));
+}
+
+DateTime fromQDate(QDate date) {
+    return *DateTime::parse(date.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+}
+
+std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+std::string dayText(QDate day) { return day.toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
+
+using app::qs;
+
+}  // namespace
+
+DayRange SelectionDayRange(const AnalysisSelection& selection, QDate today) {
+    const arTDate& dates = selection.PatientData.Dates;
+    if (dates.empty()) return {today, today};
+    const auto [first, last] =
+        std::minmax_element(dates.begin(), dates.end(), [](DateTime a, DateTime b) { return a.days() < b.days(); });
+    return {toQDate(first->datePart()), toQDate(last->datePart())};
+}
+
+std::optional<std::string> FolderProblem(const std::string& folder) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (folder.empty() || !fs::exists(status)) return "the folder does not exist";
+    if (!fs::is_directory(status)) return "it is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "the folder cannot be written to";
+    return std::nullopt;
+}
+
+TfrmExport::TfrmExport(app::AppContext& context, DayRange range, device::Scheduler* scheduler, QWidget* parent)
+    : TQvForm(context, QStringLiteral("frmExport"), parent), scheduler_(scheduler) {
+    if (scheduler_ == nullptr) {
+        ownScheduler_ = std::make_unique<device::QtScheduler>();
+        scheduler_ = ownScheduler_.get();
+    }
+    setWindowFlags(Qt::Dialog);
+    setWindowTitle(QStringLiteral("Export"));
+
+    auto* lblFormat = new QLabel(QStringLiteral("Format"), this);
+    rbEdf = new QRadioButton(QStringLiteral("EDF+ recordings of the sessions"), this);
+    rbEdf->setObjectName(QStringLiteral("rbEdf"));
+    rbEdf->setChecked(true);
+    rbCsv = new QRadioButton(QStringLiteral("CSV daily summary"), this);
+    rbCsv->setObjectName(QStringLiteral("rbCsv"));
+
+    auto* lblFrom = new QLabel(QStringLiteral("From"), this);
+    auto* lblTo = new QLabel(QStringLiteral("To"), this);
+    dtFrom = new QDateEdit(range.First, this);
+    dtFrom->setObjectName(QStringLiteral("dtFrom"));
+    dtTo = new QDateEdit(range.Last, this);
+    dtTo->setObjectName(QStringLiteral("dtTo"));
+    for (QDateEdit* edit : {dtFrom, dtTo}) {
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setCalendarPopup(true);
+        app::SelectSectionOnClick(edit);
+    }
+
+    auto* lblFolder = new QLabel(QStringLiteral("Folder"), this);
+    edtFolder = new QLineEdit(this);
+    edtFolder->setObjectName(QStringLiteral("edtFolder"));
+    edtFolder->setReadOnly(true);
+    edtFolder->setMinimumWidth(300);
+    edtFolder->setText(qs(context.dm().GetOption(kExportFolderOption, QDir::homePath().toStdString())));
+    btnFolder = new QPushButton(QStringLiteral("Choose..."), this);
+    btnFolder->setObjectName(QStringLiteral("btnFolder"));
+
+    pbExport = new QProgressBar(this);
+    pbExport->setObjectName(QStringLiteral("pbExport"));
+    pbExport->setTextVisible(false);
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    // The line keeps its height while empty, so the window does not jump when an export starts.
+    lblProgress->setMinimumHeight(lblProgress->fontMetrics().height());
+
+    btnExport = new QPushButton(QStringLiteral("&Export"), this);
+    btnExport->setObjectName(QStringLiteral("btnExport"));
+    btnExport->setDefault(true);
+    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setContentsMargins(16, 16, 16, 12);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    grid->addWidget(lblFormat, 0, 0);
+    auto* formats = new QHBoxLayout;
+    formats->addWidget(rbEdf);
+    formats->addWidget(rbCsv);
+    formats->addStretch();
+    grid->addLayout(formats, 0, 1, 1, 2);
+    grid->addWidget(lblFrom, 1, 0);
+    auto* days = new QHBoxLayout;
+    days->addWidget(dtFrom);
+    days->addSpacing(12);
+    days->addWidget(lblTo);
+    days->addWidget(dtTo);
+    days->addStretch();
+    grid->addLayout(days, 1, 1, 1, 2);
+    grid->addWidget(lblFolder, 2, 0);
+    grid->addWidget(edtFolder, 2, 1);
+    grid->addWidget(btnFolder, 2, 2);
+    grid->addWidget(pbExport, 3, 0, 1, 3);
+    grid->addWidget(lblProgress, 4, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnExport);
+    buttons->addWidget(btnClose);
+    grid->addLayout(buttons, 5, 0, 1, 3);
+
+    connect(btnFolder, &QPushButton::clicked, this, [this] { btnFolderClick(); });
+    connect(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+}
+
+TfrmExport::~TfrmExport() = default;
+
+std::string TfrmExport::text(const char* reference) const { return context().CatalogueText(reference); }
+
+void TfrmExport::btnFolderClick() {
+    const auto chosen = context().presenter().ChooseFolder(Translate(std::string_view("Choose the export folder")),
+                                                           edtFolder->text().toStdString());
+    if (chosen) edtFolder->setText(qs(*chosen));
+}
+
+void TfrmExport::btnExportClick() {
+    if (busy()) return;
+    const QDate first = dtFrom->date();
+    const QDate last = dtTo->date();
+    if (last < first) {
+        ShowInfo(text("The first day lies after the last day."));
+        return;
+    }
+    folder_ = edtFolder->text().toStdString();
+    if (const auto problem = FolderProblem(folder_)) {
+        ShowError(qs(text("The folder %1 cannot be used: %2."))
+                      .arg(qs(folder_), qs(text(problem->c_str())))
+                      .toStdString());
+        return;
+    }
+    storage::TDM& dm = context().dm();
+    dm.SetOption(kExportFolderOption, folder_);
+    const std::string into = folder_.back() == '/' ? folder_ : folder_ + '/';
+
+    const DateTime from = fromQDate(first);
+    const DateTime to = fromQDate(last);
+    const exporting::EventNames names = exporting::LoadEventNames(dm);
+    std::vector<exporting::SessionFiles> sessions = exporting::LoadSessionsOfDays(dm, from, to, names);
+    if (sessions.empty()) {
+        ShowInfo(qs(text("No therapy was recorded on the days from %1 to %2."))
+                     .arg(qs(dayText(first)), qs(dayText(last)))
+                     .toStdString());
+        return;
+    }
+
+    if (rbCsv->isChecked()) {
+        // The figures of the summary come from the per-day cache; figures
+        // that could not be computed must not reach the file as zeros.
+        const CacheRefreshResult cache = RefreshColumnCache(dm);
+        if (!cache.Complete) {
+            ShowError(qs(text("The statistics of the days could not be computed: %1"))
+                          .arg(qs(cache.StoreError))
+                          .toStdString());
+            return;
+        }
+        dayCount_ = static_cast<int>(to.dayNumber() - from.dayNumber() + 1);
+        const std::string file = into + context().CurrentPatientID + "_" + dayText(first) + "_" + dayText(last) + ".csv";
+        start(exporting::DailyCsvSteps(dm, context().CurrentPatientID, from, to, file, kCsvDaysPerStep), false);
+        return;
+    }
+    exporting::ChannelDefinitions definitions;
+    storage::LoadChannelInfos(dm, storage::kRealtimeDiagrams, false, definitions.Realtime);
+    storage::LoadChannelInfos(dm, storage::kLogDiagrams, false, definitions.Log);
+    start(exporting::EdfSessionSteps(std::move(sessions), exporting::LoadEdfPatient(dm), std::move(definitions),
+                                     into),
+          true);
+}
+
+void TfrmExport::start(std::unique_ptr<exporting::ExportSteps> steps, bool sessions) {
+    steps_ = std::move(steps);
+    sessions_ = sessions;
+    result_ = {};
+    done_ = 0;
+    total_ = steps_->count();
+    cancelRequested_ = false;
+    for (QWidget* w : {static_cast<QWidget*>(rbEdf), static_cast<QWidget*>(rbCsv), static_cast<QWidget*>(dtFrom),
+                       static_cast<QWidget*>(dtTo), static_cast<QWidget*>(btnFolder), static_cast<QWidget*>(btnExport)})
+        w->setEnabled(false);
+    btnClose->setText(Translate(QStringLiteral("&Cancel")));
+    pbExport->setRange(0, total_);
+    showProgress();
+    postNextStep();
+}
+
+void TfrmExport::postNextStep() {
+    QPointer<TfrmExport> self(this);
+    scheduler_->post([self] {
+        if (self) self->runStep();
+    });
+}
+
+void TfrmExport::runStep() {
+    if (!busy()) return;  // finished meanwhile (closed, cancelled)
+    if (cancelRequested_) {
+        finish(true);
+        return;
+    }
+    steps_->run(done_, result_);
+    ++done_;
+    showProgress();
+    if (done_ >= total_)
+        finish(false);
+    else
+        postNextStep();
+}
+
+void TfrmExport::showProgress() {
+    pbExport->setValue(done_);
+    QString line;
+    if (sessions_) {
+        line = Translate(QStringLiteral("Session %1 of %2")).arg(std::min(done_ + 1, total_)).arg(total_);
+    } else if (done_ >= total_ - 1) {
+        line = Translate(QStringLiteral("Writing the file"));
+    } else {
+        line = Translate(QStringLiteral("Day %1 of %2"))
+                   .arg(std::min((done_ + 1) * kCsvDaysPerStep, dayCount_))
+                   .arg(dayCount_);
+    }
+    lblProgress->setText(line);
+}
+
+void TfrmExport::btnCloseClick() {
+    if (busy()) {
+        cancelRequested_ = true;
+        return;
+    }
+    close();
+}
+
+void TfrmExport::closeEvent(QCloseEvent* event) {
+    // Closing the window stops the export there; what was written stays.
+    if (busy()) finish(true);
+    TQvForm::closeEvent(event);
+}
+
+void TfrmExport::finish(bool cancelled) {
+    steps_.reset();
+    for (QWidget* w : {static_cast<QWidget*>(rbEdf), static_cast<QWidget*>(rbCsv), static_cast<QWidget*>(dtFrom),
+                       static_cast<QWidget*>(dtTo), static_cast<QWidget*>(btnFolder), static_cast<QWidget*>(btnExport)})
+        w->setEnabled(true);
+    btnClose->setText(Translate(QStringLiteral("&Close")));
+    lblProgress->setText(Translate(cancelled ? QStringLiteral("Cancelled") : QStringLiteral("Done")));
+    const std::string message = summary(cancelled);
+    if (!result_.ok() && result_.Written.empty())
+        ShowError(message);
+    else if (!result_.ok() || !result_.Skipped.empty() || !result_.Notes.empty())
+        ShowWarning(message);
+    else
+        ShowInfo(message);
+}
+
+std::string TfrmExport::summary(bool cancelled) const {
+    QStringList lines;
+    if (cancelled)
+        lines << (sessions_ ? qs(text("The export was cancelled after %1 of %2 sessions.")).arg(done_).arg(total_)
+                            : qs(text("The export was cancelled before the file was written.")));
+    if (result_.Written.empty()) {
+        lines << qs(text("No file was written."));
+    } else {
+        lines << qs(text("Written to %1:")).arg(qs(folder_));
+        for (const std::string& file : result_.Written) lines << QStringLiteral("  ") + qs(fileNameOf(file));
+    }
+    if (!result_.Skipped.empty()) {
+        lines << qs(text("Data files skipped:"));
+        for (const exporting::SkippedFile& s : result_.Skipped)
+            lines << QStringLiteral("  ") + qs(fileNameOf(s.File)) + QStringLiteral(": ") + qs(text(s.Reason.c_str()));
+    }
+    if (!result_.Notes.empty()) {
+        lines << qs(text("Written, but not whole:"));
+        for (const std::string& note : result_.Notes) lines << QStringLiteral("  ") + qs(note);
+    }
+    if (!result_.ok()) lines << qs(text("Not written:")) << QStringLiteral("  ") + qs(result_.Error);
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace somnexa::analysis::windows

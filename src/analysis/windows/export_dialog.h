@@ -1,0 +1,102 @@
+#pragma once
+// TfrmExport "Export": writes the current patient's data of a range of
+// therapy days into a folder, as EDF+ recordings of the sessions or as the CSV
+// daily summary. The range starts as the analysis selection. The export runs
+// a step at a time through the scheduler, so the window shows how far it got
+// and Cancel stops it between two steps; whatever was written by then is
+// whole, since export files are completed under a part name and renamed.
+// A message at the end says which files were written and which data files
+// were skipped, and why.
+
+#include <QDate>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analysis/analysis_records.h"
+#include "export/export_result.h"
+#include "ui/qv_form.h"
+
+namespace somnexa::device {
+class Scheduler;
+}
+namespace somnexa::exporting {
+class ExportSteps;
+}
+
+namespace somnexa::analysis::windows {
+
+// The option that remembers the folder of the last export.
+inline constexpr const char* kExportFolderOption = "ExportFolder";
+
+struct DayRange {
+    QDate First;
+    QDate Last;
+};
+
+// The first and the last day of the selection; today alone when nothing is selected.
+DayRange SelectionDayRange(const AnalysisSelection& selection, QDate today);
+
+// Why files cannot be written into folder (a message-catalogue text), or
+// nothing when they can.
+std::optional<std::string> FolderProblem(const std::string& folder);
+
+class TfrmExport : public app::TQvForm {
+public:
+    // scheduler runs the steps; null: the dialog uses the event loop's own.
+    TfrmExport(app::AppContext& context, DayRange range, device::Scheduler* scheduler = nullptr,
+               QWidget* parent = nullptr);
+    ~TfrmExport() override;
+
+    QRadioButton* rbEdf;
+    QRadioButton* rbCsv;
+    QDateEdit* dtFrom;
+    QDateEdit* dtTo;
+    QLineEdit* edtFolder;
+    QPushButton* btnFolder;
+    QProgressBar* pbExport;
+    QLabel* lblProgress;
+    QPushButton* btnExport;
+    QPushButton* btnClose;
+
+    void btnFolderClick();
+    void btnExportClick();
+    // Stops a running export after its current step; otherwise closes the window.
+    void btnCloseClick();
+
+    bool busy() const { return steps_ != nullptr; }
+    // What the last export did (for the final message and for tests).
+    const exporting::ExportResult& lastResult() const { return result_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void start(std::unique_ptr<exporting::ExportSteps> steps, bool sessions);
+    void postNextStep();
+    void runStep();
+    void showProgress();
+    void finish(bool cancelled);
+    std::string summary(bool cancelled) const;
+    std::string text(const char* reference) const;
+
+    std::unique_ptr<device::Scheduler> ownScheduler_;
+    device::Scheduler* scheduler_;
+    std::unique_ptr<exporting::ExportSteps> steps_;
+    exporting::ExportResult result_;
+    std::string folder_;
+    bool sessions_ = true;  // the steps are sessions (EDF+), else stretches of days (CSV)
+    int done_ = 0;
+    int total_ = 0;
+    int dayCount_ = 0;
+    bool cancelRequested_ = false;
+};
+
+}  // namespace somnexa::analysis::windows
