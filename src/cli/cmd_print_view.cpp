@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/offscreen_application.h"
 #include "cli/patient_access.h"
+#include "cli/report_language.h"
 #include "report/report_painter.h"
 #include "report/view_charts.h"
 #include "report/view_printout.h"
@@ -25,8 +26,6 @@ namespace somnexa::cli {
 namespace {
 
 constexpr const char* kCommand = "print-view";
-constexpr int kChinese = 1;
-constexpr int kEnglish = 3;
 constexpr std::int32_t kDaySeconds = 86400;
 
 int usage() {
@@ -56,10 +55,10 @@ int cmdPrintView(const Words& words) {
     const std::string dayText = args.required("day");
     const std::string viewText = args.required("view");
     const std::string pdf = args.required("pdf");
-    const std::string language = args.value("language").value_or("en");
+    const std::optional<int> language = reportLanguage(args);
     const auto startText = args.value("start");
     const auto span = args.integer("span");
-    if (!args.ok() || !args.positional().empty() || (language != "en" && language != "zh") ||
+    if (!args.ok() || !args.positional().empty() || !language ||
         (viewText != "realtime" && viewText != "log") || startText.has_value() != span.has_value())
         return usage();
     const auto day = parseDayText(dayText);
@@ -71,7 +70,7 @@ int cmdPrintView(const Words& words) {
         if (*span < 60 || *span > kDaySeconds)
             return commandFailed(kCommand, "the span must be 60 to 86400 seconds: " + std::to_string(*span));
     }
-    const int languageCode = language == "zh" ? kChinese : kEnglish;
+    const int languageCode = *language;
     const report::PrintedView view = viewText == "log" ? report::PrintedView::Log : report::PrintedView::Realtime;
 
     StderrBoxes boxes;
@@ -104,9 +103,7 @@ int cmdPrintView(const Words& words) {
     input.Charts = report::LoadViewCharts(dm, view, window.Start, window.Span, report::kViewChartArea, input.FormTexts);
     const report::ReportTemplate printout = report::ViewPrintout(input);
 
-    report::RenderOptions options;
-    options.FontFamily = report::ReportFontFamily(languageCode == kChinese);
-    const int pages = report::WriteReportPdf(printout, pdf, options);
+    const int pages = report::WriteReportPdf(printout, pdf, reportRenderOptions(languageCode));
     if (pages < 0) return commandFailed(kCommand, "cannot write " + pdf);
     std::printf("%s: %d %s\n", pdf.c_str(), pages, pages == 1 ? "page" : "pages");
     return 0;
