@@ -3,14 +3,14 @@
 
 RWT_PREVIEW_TITLE="Print preview"
 [[ $RWT_LANGUAGE == zh ]] && RWT_PREVIEW_TITLE="打印预览"
-# The print item, right of the page buttons (x by language; y of the row).
-declare -A RWT_PRINT_X=([en]=1075 [zh]=1000)
+# The print item, right of the page buttons (English captions; y of the row).
+RWT_PRINT_X=1075
 : "${RWT_ANALYSIS_TOOLBAR_Y:=130}"
 
 rwt_print_report() {
     rwt_menu 4
     sleep 2
-    rwt_click "$(rwt_main_window)" "${RWT_PRINT_X[$RWT_LANGUAGE]}" "$RWT_ANALYSIS_TOOLBAR_Y"
+    rwt_click "$(rwt_main_window)" "$RWT_PRINT_X" "$RWT_ANALYSIS_TOOLBAR_Y"
     rwt_wait_window "$RWT_PREVIEW_TITLE" 20 >/dev/null || rwt_fail "the print preview did not open"
     sleep 1
 }
