@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/patient_access.h"
+#include "cli/patient_selection.h"
 #include "export/daily_csv.h"
 #include "export/edf_session.h"
 #include "export/session_sources.h"
@@ -134,7 +135,7 @@ int cmdExportCsv(const Words& words) {
     storage::TDM dm(&boxes);
     // The per-day cache is brought up to date first, as the statistics do; it needs the master database.
     if (!openPatientDatabases(dm, patient, defaultMasterPath(args.value("master")), true, "export-csv")) return 1;
-    analysis::RefreshColumnCache(dm);
+    if (const int failed = RefreshDayFigures(dm, "export-csv")) return failed;
     const exporting::ExportResult result =
         exporting::ExportDailyCsv(dm, fs::path(patient).stem().string(), first, last, out);
     printResult(result);

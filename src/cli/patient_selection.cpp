@@ -31,6 +31,19 @@ bool DaySelection::read(Args& args) {
     return args.ok() && Range != Days.has_value() && (!Range || (From && To));
 }
 
+int RefreshDayFigures(storage::TDM& dm, const char* command) {
+    const analysis::CacheRefreshResult cache = analysis::RefreshColumnCache(dm);
+    // Figures that could not be computed are never printed as zeros.
+    if (!cache.Complete)
+        return commandFailed(command, "the pressure and leak figures could not be computed: " + cache.StoreError);
+    if (!cache.Stored)
+        std::fprintf(stderr,
+                     "somnexa-tool %s: warning: the statistics cache could not be stored (%s); the figures "
+                     "were computed from the data files\n",
+                     command, cache.StoreError.c_str());
+    return 0;
+}
+
 int LoadSelection(const char* command, const DaySelection& selection, storage::TDM& dm,
                   analysis::TPatientData& data) {
     if (selection.Days) {
@@ -47,15 +60,7 @@ int LoadSelection(const char* command, const DaySelection& selection, storage::T
 
     if (!openPatientDatabases(dm, selection.Patient, selection.Master, true, command)) return 1;
     warnOfDamagedSessions(dm, command);
-    const analysis::CacheRefreshResult cache = analysis::RefreshColumnCache(dm);
-    // Figures that could not be computed are never printed as zeros.
-    if (!cache.Complete)
-        return commandFailed(command, "the pressure and leak figures could not be computed: " + cache.StoreError);
-    if (!cache.Stored)
-        std::fprintf(stderr,
-                     "somnexa-tool %s: warning: the statistics cache could not be stored (%s); the figures "
-                     "were computed from the data files\n",
-                     command, cache.StoreError.c_str());
+    if (const int failed = RefreshDayFigures(dm, command)) return failed;
 
     if (selection.Range) {
         storage::Query q;

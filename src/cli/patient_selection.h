@@ -35,6 +35,11 @@ struct DaySelection {
     }
 };
 
+// Brings the per-day cache up to date; a warning when it could not be stored,
+// and a failure (the exit code after the message) when the figures could not
+// be computed at all, so that nothing prints them as zeros. 0 when usable.
+int RefreshDayFigures(storage::TDM& dm, const char* command);
+
 // Opens the databases, brings the per-day cache up to date and fills
 // data.Dates and the derived figures. 0, or the exit code after a message.
 int LoadSelection(const char* command, const DaySelection& selection, storage::TDM& dm,

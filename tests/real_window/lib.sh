@@ -129,7 +129,7 @@ rwt_answer_box() {
     rwt_log "  box: $(xdotool getwindowname "$w")"
     rwt_shot_box
     xdotool key --clearmodifiers "$key"
-    sleep 0.5
+    sleep 0.3
 }
 
 RWT_BOX=0
@@ -186,7 +186,7 @@ rwt_move() {
     read -r -a o <<<"$(rwt_origin "$1")"
     xdotool mousemove $((o[0] + $2)) $((o[1] + $3))
 }
-rwt_click() { rwt_move "$@"; sleep 0.1; xdotool click 1; sleep 0.3; }
+rwt_click() { rwt_move "$@"; sleep 0.05; xdotool click 1; sleep 0.2; }
 rwt_double_click() { rwt_move "$@"; sleep 0.1; xdotool click --repeat 2 --delay 80 1; sleep 0.4; }
 
 # Moves the mouse across window W from (x1,y1) to (x2,y2) in steps of a few
@@ -202,8 +202,8 @@ rwt_sweep() {
     sleep 0.2
 }
 
-rwt_key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
-rwt_type() { xdotool type --delay 40 "$1"; sleep 0.2; }
+rwt_key() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
+rwt_type() { xdotool type --delay 25 "$1"; sleep 0.2; }
 
 # The stack of a crashed program, from its core file, when gdb is at hand.
 rwt_backtrace() {
