@@ -1,4 +1,4 @@
-// The data views on a whole night: 9 hours of realtime data at 25 a second
+// The data views on a whole night, and the realtime view's printout of it: 9 hours of realtime data at 25 a second
 // in two sessions, their log files and about a hundred timed events. Each
 // load is measured twice: reading only the shown window, each session file
 // once ("windowed"), and reading every file to its end once per chart
@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -16,6 +17,8 @@
 #include "ui/app_context.h"
 #include "app/init_application.h"
 #include "device/virtual_scheduler.h"
+#include "report/report_painter.h"
+#include "report/view_printout.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 #include "tests/views/night_files.h"
@@ -35,6 +38,7 @@ struct Night {
     device::VirtualScheduler scheduler;
     analysis::AnalysisSelection selection;
     std::unique_ptr<DataView> log;
+    std::unique_ptr<DataView> realtime;
 
     Night() {
         const std::string folder = dir.path().toStdString() + "/";
@@ -56,6 +60,9 @@ struct Night {
         log = std::make_unique<DataView>(*context, scheduler, selection, ViewKind::Log);
         log->resize(1600, 1000);
         log->show();
+        realtime = std::make_unique<DataView>(*context, scheduler, selection, ViewKind::Realtime);
+        realtime->resize(1600, 1000);
+        realtime->show();
         QApplication::processEvents();
     }
 };
@@ -118,6 +125,50 @@ void hover(benchmark::State& state) {
     state.counters["lines"] = v.readout().Lines.size();
 }
 
+// The realtime view's printout of the whole night as its print button makes
+// it, written as PDF at 600 and at 300 dots per inch: the charts taken from
+// the view and drawn again by the engine at the PDF's resolution.
+void realtimePrintoutOfANight(benchmark::State& state) {
+    DataView& v = *night().realtime;
+    v.SetViewState(0, 0);
+    QTemporaryDir dir;
+    const std::string pdf = (dir.path() + QStringLiteral("/realtime.pdf")).toStdString();
+    int pages = 0;
+    for (auto _ : state) {
+        report::ViewPrintoutInput input;
+        input.View = report::PrintedView::Realtime;
+        input.Now = test::at("2026-03-02 09:00:00");
+        input.Start = v.start();
+        input.Span = v.span();
+        input.Charts = v.PrintCharts();
+        pages = report::WriteReportPdf(report::ViewPrintout(input), pdf, {}, static_cast<int>(state.range(0)));
+    }
+    state.counters["span_s"] = v.span();
+    state.counters["pages"] = pages;
+    state.counters["pdf_kB"] = QFileInfo(QString::fromStdString(pdf)).size() / 1024.0;
+}
+
+BENCHMARK(realtimePrintoutOfANight)->Arg(600)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The share of that spent drawing the charts: taken from the view and drawn
+// by the engine as wide as the printout's 277 mm at dpi, without the PDF.
+void realtimeChartsForPaper(benchmark::State& state) {
+    DataView& v = *night().realtime;
+    v.SetViewState(0, 0);
+    const double dpi = static_cast<double>(state.range(0));
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        pixels = 0;
+        for (const auto& chart : v.PrintCharts()) {
+            if (!chart) continue;
+            const QImage image = charts::DrawChartSnapshot(*chart, 277.0 / 25.4 * dpi / chart->Panel.width());
+            pixels += static_cast<std::int64_t>(image.width()) * image.height();
+        }
+    }
+    state.counters["megapixels"] = static_cast<double>(pixels) / 1e6;
+}
+
+BENCHMARK(realtimeChartsForPaper)->Arg(600)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wholeDay, windowed, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wholeDay, whole_files, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(hourWindow, windowed, false)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/option_window.h"
+#include "app/report_printing.h"
 #include "device/qt_scheduler.h"
 #include "ui/window_message.h"
 
@@ -30,6 +31,9 @@ public:
         const int page = kind == views::ViewKind::Realtime ? 2 : 3;
         view_->isShownPage = [&workspace, page] { return workspace.ActivePage == page; };
         view_->onOptions = [&context](views::DataView& view) { ShowChartOptions(context, &view); };
+        view_->onPrint = [&context, &workspace](views::DataView& view) {
+            PrintDataView(context, view, workspace.Selection.PatientData.Info);
+        };
     }
 
     // The view goes before the clock it runs its fades on.

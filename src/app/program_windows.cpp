@@ -5,6 +5,7 @@
 #include "app/analysis_view_pages.h"
 #include "app/option_window.h"
 #include "app/pending_page.h"
+#include "app/report_printing.h"
 #include "analysis/windows/analysis_window.h"
 #include "app/program.h"
 #include "device/windows/down_data_window.h"
@@ -54,6 +55,7 @@ std::vector<ProgramWindow> programWindows() {
          [](AppContext& context, QWidget* owner) -> QWidget* {
              auto* window = new analysis::windows::TfrmAnalysis(context, owner);
              AttachViewPages(*window);
+             AttachPrinting(context, *window);
              return window;
          }},
         {"frmTableStatic", -1, nullptr},

@@ -30,6 +30,10 @@ public:
     virtual void postMessage(int /*message*/, std::intptr_t /*wParam*/, std::intptr_t /*lParam*/) {}
     // A mouse action the owning view handles at once, before the engine goes on.
     virtual void sendMessage(int /*message*/, std::intptr_t /*wParam*/, std::intptr_t /*lParam*/) {}
+    // Device pixels per panel pixel. The engine lays a chart out in panel
+    // pixels and draws it this many times finer, so that a printout gets the
+    // screen's layout with lines and texts at the paper's resolution.
+    virtual double pixelRatio() const { return 1.0; }
 };
 
 // A host panel given by plain values.
@@ -43,8 +47,10 @@ public:
     QFont panelFont;
     int panelTag = 0;
     QRect screen;
+    double ratio = 1.0;
 
     QSize clientSize() const override { return size; }
+    double pixelRatio() const override { return ratio; }
     QColor color() const override { return panelColor; }
     QFont font() const override { return panelFont; }
     int tag() const override { return panelTag; }

@@ -38,8 +38,15 @@ TQvDiagrams::TQvDiagrams(ChartHost& host) : host_(host) {
 }
 
 void TQvDiagrams::fitImage() {
-    const QSize size = host_.clientSize();
-    if (image_.size() != size) image_ = makeChartImage(size.width(), size.height());
+    const QSize size = host_.clientSize().expandedTo(QSize(0, 0));
+    const double ratio = host_.pixelRatio() > 0.0 ? host_.pixelRatio() : 1.0;
+    if (size_ == size && ratio_ == ratio && !image_.isNull()) return;
+    size_ = size;
+    ratio_ = ratio;
+    image_ = makeChartImage(static_cast<int>(std::ceil(size.width() * ratio)),
+                            static_cast<int>(std::ceil(size.height() * ratio)));
+    // Everything is drawn in panel pixels; the painter maps them onto the finer image.
+    if (ratio != 1.0) image_.setDevicePixelRatio(ratio);
 }
 
 bool TQvDiagrams::timeToX(double seconds, int& x) const {
@@ -79,7 +86,7 @@ void TQvDiagrams::send(int message, std::intptr_t wParam, std::intptr_t lParam) 
 
 void TQvDiagrams::clearImage(QPainter& painter) {
     resetCanvas(painter);
-    painter.fillRect(image_.rect(), host_.color());
+    painter.fillRect(QRect(QPoint(0, 0), size_), host_.color());
     cursorDrawn_ = false;
     highlighted_.clear();
 }
@@ -88,7 +95,7 @@ void TQvDiagrams::ReDrawDiagram() {
     if (redrawing_) return;
     redrawing_ = true;
     fitImage();
-    DrawWidth = image_.width();
+    DrawWidth = size_.width();
     if (!image_.isNull()) {
         QPainter painter(&image_);
         clearImage(painter);
@@ -116,7 +123,7 @@ void TQvDiagrams::ReDrawDiagram() {
 }
 
 void TQvDiagrams::drawGrid(QPainter& painter, int solidEvery) {
-    const int h = image_.height();
+    const int h = size_.height();
     const int w = DrawWidth;
     resetCanvas(painter);
     const QColor gridColor = toQColor(clGridGray);
@@ -181,7 +188,7 @@ std::vector<std::string> TQvDiagrams::yAxisLabels() const {
 }
 
 void TQvDiagrams::drawYAxis(QPainter& painter) {
-    const int h = image_.height();
+    const int h = size_.height();
     resetCanvas(painter);
     // The 2-pixel axis covers columns 149 and 150.
     painter.fillRect(kPlotLeft - 1, 0, 2, h, Qt::black);

@@ -42,12 +42,10 @@ struct TColorKey {
 };
 using arTColorKey = std::vector<TColorKey>;
 
-class TQvDiagrams {
-public:
-    // The image fills host; mouse actions are told to host as messages.
-    explicit TQvDiagrams(ChartHost& host);
-
-    // Properties, set directly by the owning view.
+// What a chart shows, set directly by the owning view. Kept apart from the
+// engine's drawing state, so that a copy can be drawn again elsewhere (a
+// printout at the paper's resolution).
+struct ChartProperties {
     std::int32_t Rows = 0;
     std::int32_t Cols = 0;
     std::int32_t MaxY = 0;
@@ -76,6 +74,12 @@ public:
     // Line segments drawn through the per-column reduction (same pixels as
     // one vertex per sample, much faster on long recordings).
     bool reduceLines = true;
+};
+
+class TQvDiagrams : public ChartProperties {
+public:
+    // The image fills host; mouse actions are told to host as messages.
+    explicit TQvDiagrams(ChartHost& host);
 
     void SetData(ar2TPoint series) {
         Series = std::move(series);
@@ -90,7 +94,8 @@ public:
     void ReDrawDiagram();
     // Kind 1: the time axis along the bottom, labels in format every step columns.
     void DrawCoordinateX(int kind, const std::string& format, int step);
-    // The image; a time axis is first cut to DrawWidth.
+    // The image; a time axis is first cut to DrawWidth. Drawn for a host with
+    // a pixel ratio, it is that much finer and carries the ratio.
     QImage GetPicture();
     // The vertical cursor line at x, removing the previous one; x ≤ 151 only removes it.
     void DrawCursorLine(int x);
@@ -113,7 +118,8 @@ public:
 
     const QImage& image() const { return image_; }
     ChartHost& host() const { return host_; }
-    int imageHeight() const { return image_.height(); }
+    // In panel pixels, as the chart is laid out.
+    int imageHeight() const { return size_.height(); }
 
     // Time in seconds after StartTime to pixel column; nullopt-like false when
     // the time span or the plot width is empty.
@@ -127,6 +133,7 @@ private:
     void drawColorKeys(QPainter& painter);
     void drawYAxis(QPainter& painter);
     void drawLines(QPainter& painter);
+    void drawPolylineFine(QPainter& painter, const std::vector<QPoint>& vertices) const;
     void drawRectangles(QPainter& painter);
     void drawColumns(QPainter& painter);
     void highlightRectangles(int column);
@@ -140,6 +147,8 @@ private:
 
     ChartHost& host_;
     QImage image_;
+    QSize size_;          // the panel's size, in which everything is laid out
+    double ratio_ = 1.0;  // image pixels per panel pixel
     int legendBottom_ = 0;
     bool redrawing_ = false;
     int cursorX_ = 0;

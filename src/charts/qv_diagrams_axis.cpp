@@ -20,7 +20,7 @@ void TQvDiagrams::DrawCoordinateX(int kind, const std::string& format, int step)
         IsTimeAxis = true;
         return;
     }
-    const int h = image_.height();
+    const int h = size_.height();
     const int w = DrawWidth;
     QPainter painter(&image_);
     clearImage(painter);
@@ -50,14 +50,17 @@ void TQvDiagrams::DrawCoordinateX(int kind, const std::string& format, int step)
 }
 
 QImage TQvDiagrams::GetPicture() {
-    if (IsTimeAxis && DrawWidth >= 0 && DrawWidth < image_.width()) image_ = image_.copy(0, 0, DrawWidth, image_.height());
+    if (IsTimeAxis && DrawWidth >= 0 && DrawWidth < size_.width()) {
+        image_ = image_.copy(0, 0, static_cast<int>(std::ceil(DrawWidth * ratio_)), image_.height());
+        size_.setWidth(DrawWidth);
+    }
     return image_;
 }
 
 void TQvDiagrams::DrawCursorLine(int x) {
     if (image_.isNull()) return;
     x = std::max(x, kPlotLeft + 1);
-    const int h = image_.height();
+    const int h = size_.height();
     const int top = IsTimeAxis ? h - 5 : 0;
     QPainter painter(&image_);
     resetCanvas(painter);

@@ -20,14 +20,14 @@ void TQvDiagrams::drawRubberBand(int from, int to) {
     resetCanvas(painter);
     painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     const QColor highlight = toQColor(clHighlight);
-    drawFrameRect(painter, from, 1, to, image_.height() - 1, highlight, QBrush(highlight));
+    drawFrameRect(painter, from, 1, to, size_.height() - 1, highlight, QBrush(highlight));
     painter.end();
     host_.imageChanged();
 }
 
 void TQvDiagrams::MouseDown(Qt::MouseButton button, QPoint pos) {
     if (button != Qt::LeftButton) return;
-    const int h = image_.height();
+    const int h = size_.height();
     if (IsTimeAxis && pos.x() >= kPlotLeft && pos.x() <= DrawWidth && pos.y() >= h - kAxisClickBand && pos.y() <= h) {
         axisClick_ = true;
         const int plotWidth = DrawWidth - kPlotLeft;
@@ -95,7 +95,7 @@ std::string TQvDiagrams::GetPointData(int x) const {
 }
 
 std::string TQvDiagrams::readLine(int x) const {
-    const int plotWidth = image_.width() - kPlotLeft;
+    const int plotWidth = size_.width() - kPlotLeft;
     if (Rate <= 0 || TimeLength <= 0 || plotWidth <= 0) return "0";
     std::int32_t raw = 0;
     for (std::size_t k = 0; k < Series.size(); ++k) {

@@ -14,9 +14,32 @@
 
 namespace somnexa::charts {
 
+namespace {
+
+// Vertices per piece of a line drawn finer than the panel.
+constexpr std::size_t kFinePiece = 32;
+
+}  // namespace
+
+void TQvDiagrams::drawPolylineFine(QPainter& painter, const std::vector<QPoint>& vertices) const {
+    // On the panel the one-pixel line takes the fast path. Finer, the pen is
+    // as wide as the ratio and the line is filled as an outline; a night's
+    // trace zigzags across the whole height in every column, so one outline
+    // would cross every row thousands of times. Short pieces, each sharing
+    // its last vertex with the next, keep every outline small.
+    if (ratio_ == 1.0 || vertices.size() <= kFinePiece) {
+        painter.drawPolyline(vertices.data(), static_cast<int>(vertices.size()));
+        return;
+    }
+    for (std::size_t from = 0; from + 1 < vertices.size(); from += kFinePiece) {
+        const std::size_t count = std::min(kFinePiece + 1, vertices.size() - from);
+        painter.drawPolyline(vertices.data() + from, static_cast<int>(count));
+    }
+}
+
 void TQvDiagrams::drawLines(QPainter& painter) {
-    const int plotWidth = image_.width() - kPlotLeft;
-    const ValueMapping values{image_.height(), DigitalMin, DigitalMax};
+    const int plotWidth = size_.width() - kPlotLeft;
+    const ValueMapping values{size_.height(), DigitalMin, DigitalMax};
     if (TimeLength <= 0 || plotWidth <= 0 || Rate <= 0 || !values.valid()) return;
     resetCanvas(painter);
     painter.setPen(QPen(toQColor(LineColor), 1));
@@ -31,10 +54,10 @@ void TQvDiagrams::drawLines(QPainter& painter) {
         int x0 = 0;
         timeToX(segment.front().x, x0);
         const SegmentLayout layout(n, x0, w);
-        if (reduceLines) reducedVertices(segment, layout, values, image_.width(), vertices_);
+        if (reduceLines) reducedVertices(segment, layout, values, size_.width(), vertices_);
         else fullVertices(segment, layout, values, vertices_);
         if (vertices_.empty()) continue;
-        painter.drawPolyline(vertices_.data(), static_cast<int>(vertices_.size()));
+        drawPolylineFine(painter, vertices_);
         // The rasteriser leaves out the last pixel of a line; the segment's
         // last sample is drawn like every other one.
         painter.drawPoint(vertices_.back());
@@ -61,7 +84,7 @@ void TQvDiagrams::drawRectangles(QPainter& painter) {
         int x2 = 0;
         if (!rectanglePair(i, x1, x2)) return;
         if (x1 == x2) x2 = x1 + 1;
-        drawFrameRect(painter, x1, 1, x2, image_.height(), color, QBrush(color));
+        drawFrameRect(painter, x1, 1, x2, size_.height(), color, QBrush(color));
     }
 }
 
@@ -86,7 +109,7 @@ void TQvDiagrams::highlightRectangles(int column) {
         if (x1 == x2) x2 = x1 + 1;
         const bool under = column >= x1 && column <= x2;
         if (under == (highlighted_[p] != 0)) continue;
-        drawFrameRect(painter, x1, 1, x2, image_.height(), pen, brush);
+        drawFrameRect(painter, x1, 1, x2, size_.height(), pen, brush);
         highlighted_[p] = under ? 1 : 0;
         changed = true;
     }
@@ -97,7 +120,7 @@ void TQvDiagrams::highlightRectangles(int column) {
 void TQvDiagrams::ClearSelectRect() { highlightRectangles(0); }
 
 void TQvDiagrams::drawColumns(QPainter& painter) {
-    const ValueMapping values{image_.height(), DigitalMin, DigitalMax};
+    const ValueMapping values{size_.height(), DigitalMin, DigitalMax};
     if (Cols <= 0 || !values.valid()) return;
     const double step = static_cast<double>(TimeLength) / Cols;
     resetCanvas(painter);
@@ -112,7 +135,7 @@ void TQvDiagrams::drawColumns(QPainter& painter) {
             int right = 0;
             if (!timeToX(centre - half, left) || !timeToX(centre + half, right)) return;
             const int top = values.y(series[j].x);
-            const int bottom = series[j].y != 0 ? values.y(series[j].y) : image_.height();
+            const int bottom = series[j].y != 0 ? values.y(series[j].y) : size_.height();
             if (std::abs(bottom - top) <= 2) continue;
             drawFrameRect(painter, left, top, right, bottom, Qt::black, QBrush(fill));
         }

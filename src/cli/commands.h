@@ -35,6 +35,9 @@ int cmdPieces(const Words& words);
 // cmd_report.cpp
 int cmdReport(const Words& words);
 
+// cmd_print_view.cpp
+int cmdPrintView(const Words& words);
+
 // cmd_report_compliance.cpp
 int cmdReportCompliance(const Words& words);
 

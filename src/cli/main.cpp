@@ -38,6 +38,9 @@ constexpr Command kCommands[] = {
     {"report", somnexa::cli::cmdReport,
      "report --patient-db FILE (--days D1,D2,... | --from D --to D) --pdf OUT.pdf [--master FILE]"
      " [--language en|zh]"},
+    {"print-view", somnexa::cli::cmdPrintView,
+     "print-view --patient-db FILE --day D --view realtime|log [--start HH:NN:SS --span S] --pdf OUT.pdf"
+     " [--master FILE] [--language en|zh]"},
     {"report-compliance", somnexa::cli::cmdReportCompliance,
      "report-compliance --patient-db FILE --pdf OUT.pdf [--master FILE] [--language en|zh]"},
     {"compliance", somnexa::cli::cmdCompliance,

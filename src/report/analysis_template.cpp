@@ -29,12 +29,12 @@ void patientBlock(std::vector<ReportObject>& o, double y) {
         int row;
     };
     const Pair pairs[] = {
-        {"PatientID", "mmoID", 0, 25, 22, 0},       {"PatientName", "mmoName", 47, 22, 29, 0},
-        {"Sex", "mmoGender", 100, 14, 30, 0},       {"Age", "mmoAge", 146, 14, 26, 0},
-        {"Birthday", "mmoBirthday", 0, 25, 22, 1},  {"BMI", "mmoBMI", 47, 22, 29, 1},
-        {"Height", "mmoHeight", 100, 14, 30, 1},    {"Width", "mmoWidth", 146, 14, 26, 1},
-        {"Phone", "mmoPhone", 0, 25, 22, 2},        {"E_Mail", "mmoEMail", 47, 22, 52, 2},
-        {"Address", "mmoAddress", 123, 17, 46, 2},
+        {"PatientID", "mmoID", 0, 24, 28, 0},       {"PatientName", "mmoName", 54, 18, 30, 0},
+        {"Sex", "mmoGender", 104, 14, 28, 0},       {"Age", "mmoAge", 148, 14, 28, 0},
+        {"Birthday", "mmoBirthday", 0, 24, 28, 1},  {"BMI", "mmoBMI", 54, 18, 30, 1},
+        {"Height", "mmoHeight", 104, 14, 28, 1},    {"Width", "mmoWidth", 148, 14, 28, 1},
+        {"Phone", "mmoPhone", 0, 24, 28, 2},        {"E_Mail", "mmoEMail", 54, 18, 50, 2},
+        {"Address", "mmoAddress", 124, 17, 49, 2},
     };
     for (const Pair& p : pairs) {
         o.push_back(label(p.x, row[p.row], p.labelWidth, 6, p.caption));

@@ -22,8 +22,22 @@ ReportPicture PictureRenderedAt(double aspect, ImageRenderer render) {
     return {aspect, [render = std::move(render)](QPainter& painter, const QRectF& target, double dpi) {
                 const QRect pixels = target.toAlignedRect();
                 if (pixels.isEmpty()) return;
-                const QImage image = render(pixels.size(), dpi);
-                if (!image.isNull()) painter.drawImage(pixels.topLeft(), image);
+                if (dpi <= kFinestPictureDpi) {
+                    const QImage image = render(pixels.size(), dpi);
+                    if (!image.isNull()) painter.drawImage(pixels.topLeft(), image);
+                    return;
+                }
+                // A device finer than that gets the picture at the finest
+                // resolution, laid onto its place.
+                const double scale = kFinestPictureDpi / dpi;
+                const QSize size(std::max(1, static_cast<int>(pixels.width() * scale)),
+                                 std::max(1, static_cast<int>(pixels.height() * scale)));
+                const QImage image = render(size, kFinestPictureDpi);
+                if (image.isNull()) return;
+                painter.save();
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(QRectF(pixels), image);
+                painter.restore();
             }};
 }
 

@@ -43,7 +43,11 @@ ReportPicture PictureFromImage(QImage image);
 // device pixels, for an engine that draws into images: render gets that size
 // and the device's dots per inch, so lines and texts come out at the paper's
 // resolution instead of a screen bitmap's.
+// A device finer than kFinestPictureDpi (a PDF printer at 1200) gets the
+// picture drawn at that resolution: no printer shows a chart finer, and each
+// picture would take four times the memory and time.
 using ImageRenderer = std::function<QImage(const QSize& pixels, double dpi)>;
+inline constexpr double kFinestPictureDpi = 600.0;
 ReportPicture PictureRenderedAt(double aspect, ImageRenderer render);
 
 struct ReportObject {

@@ -21,6 +21,10 @@
 #include "storage/message_catalogue.h"
 #include "storage/presenter.h"
 
+namespace somnexa::report {
+struct ReportTemplate;
+}
+
 namespace somnexa::app {
 
 class TQvForm;
@@ -92,6 +96,10 @@ public:
     std::function<void(QWidget* owner)> ShowSystemOptions;
 
     std::vector<ExitGuard> exitGuards;
+
+    // Shows a filled report over owner instead of the print preview (tests
+    // record the report); null: the print preview.
+    std::function<void(const report::ReportTemplate& report, QWidget* owner)> PreviewReport;
 
     // Pages of the options window beyond the system page, by navigator tag.
     std::map<int, OptionPageFactory> optionPages;

@@ -1,6 +1,7 @@
 #include "views/data_view.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -123,9 +124,7 @@ DataView::DataView(app::AppContext& context, device::Scheduler& scheduler, analy
     axisLayout->setContentsMargins(0, 0, 0, 0);
     panels_.push_back(new ChartPanel(pnlInfo0, 0, kPanelColour, QStringLiteral("pnlDiagram")));
     axisLayout->addWidget(panels_.front());
-    const std::string sql = kind == ViewKind::Realtime
-                                ? "select * from tDiagram where [type]=1 order by sortindex"
-                                : "select * from tDiagram where ([type] = 1) or ([type] = 2) order by [type], sortindex";
+    const std::string sql = analysis::ViewDiagramSql(kind == ViewKind::Log);
     if (context.dm().ExecSQL(q, sql, storage::kMasterConnection, true) > 0)
         for (q.First(); !q.Eof(); q.Next()) {
             Row row;
@@ -310,45 +309,40 @@ void DataView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures,
     rendering_ = false;
 }
 
-std::vector<QImage> DataView::RenderCharts(int width, double scale) const {
-    std::vector<QImage> images(panels_.size());
+charts::ChartSnapshotList DataView::PrintCharts() const {
+    charts::ChartSnapshotList snapshots(panels_.size());
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         const charts::TQvDiagrams& live = panels_[i]->chart();
-        const bool axis = i == 0;
-        if (!axis && (live.Name.empty() || panels_[i]->height() == 0)) continue;
-        charts::FixedChartHost host(width, std::max(1, static_cast<int>(std::lround(panels_[i]->height() * scale))));
-        host.panelColor = kPanelColour;
-        host.panelFont = panels_[i]->font();
-        if (host.panelFont.pixelSize() > 0)
-            host.panelFont.setPixelSize(std::max(1, static_cast<int>(std::lround(host.panelFont.pixelSize() * scale))));
-        else
-            host.panelFont.setPointSizeF(host.panelFont.pointSizeF() * scale);
-        charts::TQvDiagrams chart(host);
-        chart.Rows = live.Rows;
-        chart.Cols = live.Cols;
-        chart.MaxY = live.MaxY;
-        chart.MinY = live.MinY;
-        chart.DigitalMax = live.DigitalMax;
-        chart.DigitalMin = live.DigitalMin;
-        chart.StartTime = live.StartTime;
-        chart.TimeLength = live.TimeLength;
-        chart.Name = live.Name;
-        chart.ChannleName = live.ChannleName;
-        chart.DiagramModel = live.DiagramModel;
-        chart.LineColor = live.LineColor;
-        chart.Rate = live.Rate;
-        chart.TextFormatY = live.TextFormatY;
-        chart.Units = live.Units;
-        chart.ColorKeys = live.ColorKeys;
-        if (axis) {
-            chart.DrawWidth = width;
-            chart.DrawCoordinateX(1, "HH:NN:SS", 10);
-        } else {
-            chart.SetData(live.Series, live.SegmentSamples);
-            chart.ReDrawDiagram();
-        }
-        images[i] = chart.GetPicture();
+        if (i > 0 && (live.Name.empty() || panels_[i]->height() == 0)) continue;
+        snapshots[i] = std::make_shared<const charts::ChartSnapshot>(charts::SnapshotChart(live, "HH:NN:SS", 10));
     }
+    return snapshots;
+}
+
+charts::ChartSnapshotList DataView::DayCharts(DateTime day) {
+    // A view that was never shown has not been laid out yet; its charts
+    // take their panels' sizes, so the layouts settle first, outermost first.
+    std::vector<QLayout*> layouts;
+    for (QWidget* w = this; w != nullptr; w = w->parentWidget())
+        if (w->layout() != nullptr) layouts.push_back(w->layout());
+    for (auto it = layouts.rbegin(); it != layouts.rend(); ++it) (*it)->activate();
+
+    const DateTime noon = day.datePart().addSeconds(43200);
+    DateTime first;
+    DateTime last;
+    analysis::DaySessionRange(context().dm(), noon, first, last);
+    const DayWindow window = WholeDayWindow(noon, first, last);
+    const std::int32_t ownSpan = span_;
+    LoadDiagrams(window.Span, noon.addSeconds(window.Offset), false, nullptr);
+    charts::ChartSnapshotList snapshots = PrintCharts();
+    if (ownSpan > 0) LoadDiagrams(ownSpan, start_, true, nullptr);
+    else span_ = 0;
+    return snapshots;
+}
+
+std::vector<QImage> DataView::RenderCharts(double ratio) const {
+    std::vector<QImage> images;
+    for (const auto& snapshot : PrintCharts()) images.push_back(snapshot ? charts::DrawChartSnapshot(*snapshot, ratio) : QImage());
     return images;
 }
 

@@ -21,10 +21,11 @@
 #include <vector>
 
 #include "analysis/analysis_records.h"
+#include "charts/chart_snapshot.h"
 #include "ui/qv_form.h"
 #include "device/scheduler.h"
 #include "records/device_records.h"
-#include "views/series_loader.h"
+#include "analysis/series_loader.h"
 #include "views/view_logic.h"
 
 namespace somnexa::app {
@@ -33,6 +34,9 @@ class ChartPanel;
 
 namespace somnexa::views {
 
+using analysis::ChartSource;
+using analysis::LoadedSeries;
+using analysis::SeriesLoader;
 using app::ChartPanel;
 class TQvToolBar;
 class TToolBarButton;
@@ -73,10 +77,16 @@ public:
     // Whether the view is the page its host shows (the mouse wheel acts only then).
     std::function<bool()> isShownPage;
 
-    // Draws the charts as shown (series and scales) for a printout: chart i
-    // (0 the time axis) width pixels wide at its panel's height times scale,
-    // fonts scaled alike. Charts without a name come out as null images.
-    std::vector<QImage> RenderCharts(int width, double scale) const;
+    // The charts as shown (series, scales, panel sizes) for a printout: slot
+    // i is chart i (0 the time axis); a chart without a name or with a
+    // hidden panel is null.
+    charts::ChartSnapshotList PrintCharts() const;
+    // The charts of one report day, taken as PrintCharts does from the day's
+    // whole-day window; the view then shows its own window again.
+    charts::ChartSnapshotList DayCharts(DateTime day);
+    // The charts as shown drawn ratio times finer than on screen (null
+    // images where PrintCharts has none).
+    std::vector<QImage> RenderCharts(double ratio) const;
     // The picture table of the last load (slot 0 the time axis).
     const std::vector<QImage>& pictures() const { return pictures_; }
 

@@ -12,17 +12,6 @@ std::int32_t ScrollStep(std::int32_t span) { return std::max<std::int32_t>(1, sp
 
 std::int32_t ScrollMax(std::int32_t span) { return std::max<std::int32_t>(0, (kDaySeconds - span) / ScrollStep(span)); }
 
-DayWindow WholeDayWindow(DateTime currentDay, DateTime first, DateTime last) {
-    const DateTime a = std::max(currentDay, first);
-    const DateTime c = std::min(currentDay.addSeconds(kDaySeconds), last);
-    DayWindow window;
-    // A day without sessions (c before a) shows its first minute.
-    const std::int64_t seconds = c > a ? analysis::SecondsBetween(a, c) : 0;
-    window.Span = static_cast<std::int32_t>(std::clamp<std::int64_t>((seconds / 60 + 1) * 60, 60, kDaySeconds));
-    window.Offset = analysis::SecondsBetween(currentDay, a);
-    return window;
-}
-
 std::optional<std::int32_t> ZoomSpan(const std::vector<std::int32_t>& itemIndices, std::int32_t n) {
     for (std::int32_t v : itemIndices)
         if (n <= v && v <= kDaySeconds) return v;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/series_loader.h"
 #include "records/date_time.h"
 #include "records/device_records.h"
 
@@ -24,14 +25,9 @@ std::int32_t ScrollStep(std::int32_t span);
 // The largest scroll position of a window of span seconds.
 std::int32_t ScrollMax(std::int32_t span);
 
-// The window of the whole therapy day: from the later of currentDay and the
-// first session start, whole minutes up to the earlier of the day's end and
-// the last session end, plus one minute.
-struct DayWindow {
-    std::int32_t Offset = 0;  // seconds after currentDay
-    std::int32_t Span = 60;
-};
-DayWindow WholeDayWindow(DateTime currentDay, DateTime first, DateTime last);
+// The whole-day window lives with the reading of the views' series.
+using analysis::DayWindow;
+using analysis::WholeDayWindow;
 
 // The first toolbar span (in toolbar order) that holds a selection of n
 // seconds; nullopt when none does.

@@ -309,9 +309,11 @@ TEST_F(DataViewTest, PrintAndOptionsCallTheOwner) {
     int options = 0;
     v.onPrint = [&](DataView& view) {
         ++printed;
-        const std::vector<QImage> pictures = view.RenderCharts(2000, 2.0);
+        // Twice as fine as on screen: the axis as wide as the charts under it.
+        const std::vector<QImage> pictures = view.RenderCharts(2.0);
         ASSERT_EQ(pictures.size(), 3u);
-        EXPECT_EQ(pictures[0].width(), 2000);
+        EXPECT_EQ(pictures[0].width(), 2 * view.panel(1).width());
+        EXPECT_EQ(pictures[1].width(), 2 * view.panel(1).width());
         EXPECT_EQ(pictures[1].height(), 320);
     };
     v.onOptions = [&](DataView&) { ++options; };

@@ -5,10 +5,12 @@
 
 #include "view_fixture.h"
 #include "views/qv_toolbar.h"
-#include "views/series_loader.h"
+#include "analysis/series_loader.h"
 
 namespace somnexa::views::test {
 namespace {
+
+using namespace somnexa::analysis;
 
 class SeriesLoaderTest : public ViewFixture {
 protected:

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 #include "analysis/windows/analysis_window.h"
 #include "analysis/windows/table_calc_window.h"
@@ -19,7 +20,12 @@
 #include "analysis/windows/table_static_window.h"
 #include "analysis/windows/usage_bars.h"
 #include "ui/app_context.h"
+#include "app/analysis_view_pages.h"
 #include "app/init_application.h"
+#include "app/report_printing.h"
+#include "device/virtual_scheduler.h"
+#include "report/preview/report_preview.h"
+#include "report/report_painter.h"
 #include "ui/program_style.h"
 #include "testing/recording_presenter.h"
 
@@ -70,6 +76,37 @@ bool save(QWidget* w, const QDir& out, const QString& name) {
     return ok;
 }
 
+// The analysis report of the picked day through the print item: its
+// preview, the PDF and the PDF's first page as a picture (poppler's pdftoppm
+// beside the system), so that the printed page itself can be looked at.
+bool printReport(app::AppContext& context, analysis::windows::TfrmAnalysis& window, const QDir& out, int language,
+                 const QString& tag) {
+    device::VirtualScheduler clock;
+    app::AttachViewPages(window);
+    app::AttachPrinting(context, window, &clock);
+    std::optional<report::ReportTemplate> printed;
+    context.PreviewReport = [&printed](const report::ReportTemplate& t, QWidget*) { printed = t; };
+    window.SelectItem(99);
+    clock.advance(app::AnalysisPrinting::kPrintDelayMs);
+    context.PreviewReport = nullptr;
+    if (!printed) return false;
+    report::RenderOptions options;
+    options.FontFamily = report::ReportFontFamily(language == 1);
+    report::ReportPreviewDialog preview(*printed, context.presenter(), options,
+                                        [&window](std::string_view text) { return window.Translate(text); });
+    preview.resize(1100, 900);
+    preview.show();
+    settle();
+    bool ok = save(&preview, out, tag + QStringLiteral("_report_preview"));
+    const QString pdf = out.filePath(tag + QStringLiteral("_analysis_report.pdf"));
+    ok = report::WriteReportPdf(*printed, pdf.toStdString(), options) > 0 && ok;
+    return run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                            QStringLiteral("1"), pdf,
+                                            out.filePath(tag + QStringLiteral("_analysis_report_page"))}) &&
+           ok;
+}
+
 bool visit(const QString& demo, const QDir& out, int language, const QString& tag) {
     storage::RecordingPresenter boxes;
     app::AppContext context(demo, &boxes);
@@ -100,7 +137,7 @@ bool visit(const QString& demo, const QDir& out, int language, const QString& ta
     settle();
     window.SelectItem(6);
     ok = save(&window, out, tag + QStringLiteral("_analysis_column_chart")) && ok;
-    return ok;
+    return printReport(context, window, out, language, tag) && ok;
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ void TfrmTableColumnList::DrawMonth(DateTime dayInMonth) {
     layoutPanels();
     readOutDefinitions_.clear();
     pictures_.assign(panels_.size(), QImage());
-    const int width = std::max(300, scr1->viewport()->width());
+    const int width = chartWidth();
     for (std::size_t i = 0; i < definitions_.size(); ++i) {
         ChartPanel* panel = panels_[i + 1];
         drawChart(static_cast<int>(i), panel->chart(), width);
@@ -224,25 +224,33 @@ void TfrmTableColumnList::DrawMonth(DateTime dayInMonth) {
 
 std::vector<QImage> TfrmTableColumnList::MonthPictures(int width) {
     std::vector<QImage> pictures;
+    for (const auto& chart : MonthCharts(width)) pictures.push_back(charts::DrawChartSnapshot(*chart, 1.0));
+    return pictures;
+}
+
+charts::ChartSnapshotList TfrmTableColumnList::MonthCharts(int width) {
     charts::FixedChartHost axisHost(width, kAxisHeight);
+    axisHost.panelColor = QColor(210, 220, 230);
+    axisHost.panelFont = panels_[0]->font();
     charts::TQvDiagrams axis(axisHost);
-    std::vector<QImage> charts;
-    charts::TQvDiagrams* firstChart = nullptr;
     std::vector<std::unique_ptr<charts::FixedChartHost>> hosts;
     std::vector<std::unique_ptr<charts::TQvDiagrams>> drawn;
     for (std::size_t i = 0; i < definitions_.size(); ++i) {
         const int height = definitions_[i].Height > 0 ? definitions_[i].Height : 150;
         hosts.push_back(std::make_unique<charts::FixedChartHost>(width, height));
         hosts.back()->panelColor = QColor(210, 220, 230);
+        hosts.back()->panelFont = panels_[i + 1]->font();
         drawn.push_back(std::make_unique<charts::TQvDiagrams>(*hosts.back()));
         drawChart(static_cast<int>(i), *drawn.back(), width);
-        if (!firstChart) firstChart = drawn.back().get();
     }
-    if (firstChart) drawAxis(axis, *firstChart, width);
-    pictures.push_back(axis.GetPicture());
-    for (auto& c : drawn) pictures.push_back(c->GetPicture());
-    return pictures;
+    if (!drawn.empty()) drawAxis(axis, *drawn.front(), width);
+    charts::ChartSnapshotList snapshots;
+    snapshots.push_back(std::make_shared<const charts::ChartSnapshot>(charts::SnapshotChart(axis, "YYYY-MM-DD", 5)));
+    for (const auto& chart : drawn) snapshots.push_back(std::make_shared<const charts::ChartSnapshot>(charts::SnapshotChart(*chart)));
+    return snapshots;
 }
+
+int TfrmTableColumnList::chartWidth() const { return std::max(300, scr1->viewport()->width()); }
 
 std::vector<std::string> TfrmTableColumnList::ReadOut(int x) {
     std::vector<std::string> lines;

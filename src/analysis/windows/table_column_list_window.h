@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/windows/analysis_workspace.h"
+#include "charts/chart_snapshot.h"
 #include "ui/qv_form.h"
 #include "records/device_records.h"
 
@@ -52,6 +53,11 @@ public:
     const std::vector<QImage>& monthPictures() const { return pictures_; }
     // The month pictures drawn again at width pixels wide (heights in proportion).
     std::vector<QImage> MonthPictures(int width);
+    // The shown month's charts as laid out width panel pixels wide, the date
+    // axis first, for drawing again at the paper's resolution.
+    charts::ChartSnapshotList MonthCharts(int width);
+    // The width the month is laid out in on screen.
+    int chartWidth() const;
     // The read-out lines of the charts at pixel column x.
     std::vector<std::string> ReadOut(int x);
     ChartPanel* chartPanel(int i) const { return panels_[static_cast<std::size_t>(i)]; }

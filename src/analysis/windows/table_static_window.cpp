@@ -187,13 +187,19 @@ void TfrmTableStatic::showFigures(FigureRules rules) {
     fillSessions();
 }
 
+FigureRules TfrmTableStatic::figureRules() const {
+    const TPatientData& data = workspace_.Selection.PatientData;
+    const bool sameAsQuery = periodQuery_ && data.Dates.size() == static_cast<std::size_t>(figures_.DayCount) &&
+                             !data.Dates.empty() &&
+                             data.Dates.back().format(DateTimeForm::DateText) == figures_.LastDay;
+    return sameAsQuery ? FigureRules::Period : FigureRules::ByDayCount;
+}
+
 void TfrmTableStatic::OpeningDisplay() {
     changing_ = true;
     fillPeriodItems();
     TPatientData& data = workspace_.Selection.PatientData;
-    const bool sameAsQuery = periodQuery_ && data.Dates.size() == static_cast<std::size_t>(figures_.DayCount) &&
-                             !data.Dates.empty() &&
-                             data.Dates.back().format(DateTimeForm::DateText) == figures_.LastDay;
+    const bool sameAsQuery = figureRules() == FigureRules::Period;
     ComputePatientData(context().dm(), context().CurrentPatientID, data);
     const std::size_t n = data.Dates.size();
     if (n == 0) {

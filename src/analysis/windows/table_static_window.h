@@ -41,6 +41,10 @@ public:
     QDateEdit* dtEnd;
     QComboBox* cobList;
 
+    // The rules the table gives the selection's figures by: the period rules
+    // while the selection is still the one a range query made.
+    FigureRules figureRules() const;
+
 protected:
     bool WindowMessage(int message, std::intptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
     void FormShow() override;

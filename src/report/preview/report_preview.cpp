@@ -10,16 +10,21 @@
 
 namespace somnexa::report {
 
+namespace detail {
+HighResolutionPrinter::HighResolutionPrinter() : highResolution(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+HighResolutionPrinter::~HighResolutionPrinter() = default;
+}  // namespace detail
+
 ReportPreviewDialog::ReportPreviewDialog(const ReportTemplate& report, storage::Presenter& presenter,
                                          const RenderOptions& options, const Translator& translate, QWidget* parent)
-    : QPrintPreviewDialog(parent),
+    : detail::HighResolutionPrinter(), QPrintPreviewDialog(highResolution.get(), parent),
       report_(report),
       presenter_(presenter),
       options_(options),
       translate_(translate ? translate : Translator([](std::string_view s) { return std::string(s); })),
       suggestedPath_(report.Name + ".pdf") {
     // The preview draws the printer's own pages; our origin is the paper's corner.
-    printer()->setFullPage(true);
+    QPrintPreviewDialog::printer()->setFullPage(true);
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { paint(p); });
 
     saveAction_ = new QAction(QString::fromStdString(translate_("Save as PDF")), this);

@@ -5,6 +5,7 @@
 #include <QPrintPreviewDialog>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,18 @@ class Presenter;
 
 namespace somnexa::report {
 
-class ReportPreviewDialog : public QPrintPreviewDialog {
+namespace detail {
+// The printer of the preview, made before the dialog that is given it.
+struct HighResolutionPrinter {
+    HighResolutionPrinter();
+    ~HighResolutionPrinter();
+    std::unique_ptr<QPrinter> highResolution;
+};
+}  // namespace detail
+
+// The preview prints at the printer's own resolution (not the screen's), so
+// that the charts come out as fine as the paper allows.
+class ReportPreviewDialog : private detail::HighResolutionPrinter, public QPrintPreviewDialog {
 public:
     using Translator = std::function<std::string(std::string_view)>;
 

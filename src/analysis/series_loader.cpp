@@ -1,4 +1,4 @@
-#include "views/series_loader.h"
+#include "analysis/series_loader.h"
 
 #include <algorithm>
 
@@ -6,7 +6,24 @@
 #include "analysis/therapy_day.h"
 #include "storage/data_module.h"
 
-namespace somnexa::views {
+namespace somnexa::analysis {
+
+const char* ViewDiagramSql(bool logView) {
+    return logView ? "select * from tDiagram where ([type] = 1) or ([type] = 2) order by [type], sortindex"
+                   : "select * from tDiagram where [type]=1 order by sortindex";
+}
+
+DayWindow WholeDayWindow(DateTime currentDay, DateTime first, DateTime last) {
+    constexpr std::int32_t kDaySeconds = 86400;
+    const DateTime a = std::max(currentDay, first);
+    const DateTime c = std::min(currentDay.addSeconds(kDaySeconds), last);
+    DayWindow window;
+    // A day without sessions (c before a) shows its first minute.
+    const std::int64_t seconds = c > a ? SecondsBetween(a, c) : 0;
+    window.Span = static_cast<std::int32_t>(std::clamp<std::int64_t>((seconds / 60 + 1) * 60, 60, kDaySeconds));
+    window.Offset = SecondsBetween(currentDay, a);
+    return window;
+}
 
 bool IsDurationEvent(int code) {
     switch (code) {
@@ -30,7 +47,7 @@ std::vector<SeriesLoader::Session> SeriesLoader::sessions(int type, DateTime sta
     const std::string sql = "select * from tSession where " + column + " between #" + s + "# and #" + e + "# or (" +
                             column + " < #" + s + "# and dateadd('s', times, " + column + ") > #" + s + "#)";
     if (dm_.ExecSQL(q, sql, storage::kPatientConnection, true) <= 0) return found;
-    const std::string folder = analysis::PatientFolder(dm_);
+    const std::string folder = PatientFolder(dm_);
     const std::string extension = type == kRealtimeChart ? ".hidr" : ".hidl";
     for (q.First(); !q.Eof(); q.Next()) {
         const DateTime begin = q.FieldByName(column).AsDateTime();
@@ -69,8 +86,8 @@ void SeriesLoader::loadChannels(const std::vector<ChartSource>& sources, int typ
         // Offsets in whole seconds: the window starts inside the file, or the file inside the window.
         std::int32_t fileOffset = 0;
         std::int32_t windowOffset = 0;
-        if (start <= session.begin) windowOffset = analysis::SecondsBetween(session.begin, start);
-        else fileOffset = analysis::SecondsBetween(session.begin, start);
+        if (start <= session.begin) windowOffset = SecondsBetween(session.begin, start);
+        else fileOffset = SecondsBetween(session.begin, start);
         const std::int64_t seconds = std::max<std::int64_t>(0, std::int64_t{span} - windowOffset) + margin;
 
         std::vector<ChannelRead> reads;
@@ -116,11 +133,11 @@ void SeriesLoader::loadEvents(const ChartSource& source, DateTime start, std::in
     arTPoint& pairs = out.Series.front();
     for (q.First(); !q.Eof(); q.Next()) {
         if (!IsDurationEvent(static_cast<int>(q.FieldByName("DataType").AsInteger()))) continue;
-        const std::int32_t x1 = analysis::SecondsBetween(start, q.FieldByName("DataTime").AsDateTime());
+        const std::int32_t x1 = SecondsBetween(start, q.FieldByName("DataTime").AsDateTime());
         const auto length = static_cast<std::int32_t>(q.FieldByName("TimeLen").AsInteger());
         pairs.push_back({x1, 0});
         pairs.push_back({x1 + length, 0});
     }
 }
 
-}  // namespace somnexa::views
+}  // namespace somnexa::analysis

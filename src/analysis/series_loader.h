@@ -23,7 +23,7 @@ namespace somnexa::storage {
 class TDM;
 }
 
-namespace somnexa::views {
+namespace somnexa::analysis {
 
 inline constexpr int kRealtimeChart = 1;
 inline constexpr int kLogChart = 2;
@@ -43,6 +43,19 @@ struct LoadedSeries {
     std::vector<std::int64_t> WholeSamples;  // per segment, for the chart engine
     std::int32_t Rate = 0;                   // of the channel as the files store it; 0 when none was read
 };
+
+// The chart definitions of the realtime view, or of the log view (the
+// realtime charts, then the log charts), in their order on screen.
+const char* ViewDiagramSql(bool logView);
+
+// The window of the whole therapy day: from the later of currentDay and the
+// first session start, whole minutes up to the earlier of the day's end and
+// the last session end, plus one minute.
+struct DayWindow {
+    std::int32_t Offset = 0;  // seconds after currentDay
+    std::int32_t Span = 60;
+};
+DayWindow WholeDayWindow(DateTime currentDay, DateTime first, DateTime last);
 
 // Whether tData type code is one of the duration events drawn as rectangles.
 bool IsDurationEvent(int code);
@@ -83,4 +96,4 @@ private:
     int fileReads_ = 0;
 };
 
-}  // namespace somnexa::views
+}  // namespace somnexa::analysis

@@ -1,0 +1,198 @@
+#include "app/report_printing.h"
+
+#include <algorithm>
+
+#include "analysis/patient_data.h"
+#include "analysis/windows/analysis_window.h"
+#include "analysis/windows/column_chart_picture.h"
+#include "analysis/windows/table_column_list_window.h"
+#include "analysis/windows/table_column_window.h"
+#include "analysis/windows/table_static_window.h"
+#include "device/qt_scheduler.h"
+#include "report/chart_pictures.h"
+#include "report/preview/report_preview.h"
+#include "report/report_painter.h"
+#include "report/report_templates.h"
+#include "report/view_printout.h"
+#include "storage/data_module.h"
+#include "ui/loading_window.h"
+#include "views/data_view.h"
+
+namespace somnexa::app {
+
+namespace {
+
+constexpr int kChinese = 1;
+constexpr int kColumnListPage = 4;
+constexpr int kLogViewPage = 3;
+constexpr int kColumnChartPage = 6;
+
+// Only the charts that exist, so that each takes the next picture place.
+charts::ChartSnapshotList existing(charts::ChartSnapshotList charts) {
+    std::erase_if(charts, [](const auto& chart) { return !chart || chart->aspect() <= 0.0; });
+    return charts;
+}
+
+}  // namespace
+
+// ---- the report's charts ------------------------------------------------------
+
+WindowReportPictures::WindowReportPictures(analysis::windows::TfrmTableColumn* column,
+                                           analysis::windows::TfrmTableColumnList* list, views::DataView* logView)
+    : column_(column), list_(list), logView_(logView) {
+    if (list_) listMonths_ = list_->MonthCharts(list_->chartWidth());
+}
+
+void WindowReportPictures::TakeDayCharts(const std::vector<std::int32_t>& reportDays, const arTDate& dates) {
+    days_.clear();
+    if (!logView_) return;
+    for (const std::int32_t r : reportDays) {
+        if (r < 0 || static_cast<std::size_t>(r) >= dates.size() || days_.contains(r)) continue;
+        days_[r] = existing(logView_->DayCharts(dates[static_cast<std::size_t>(r)]));
+    }
+}
+
+report::ReportPicture WindowReportPictures::ColumnChartMonth() {
+    if (!column_) return {};
+    const double aspect = static_cast<double>(analysis::windows::kMonthPictureHeight) /
+                          analysis::windows::kMonthPictureWidth;
+    return report::PictureRenderedAt(aspect, [column = column_](const QSize& pixels, double) {
+        return column ? column->MonthPicture(pixels) : QImage();
+    });
+}
+
+std::vector<report::ReportPicture> WindowReportPictures::ColumnListMonths() {
+    return report::ChartPictures(listMonths_);
+}
+
+std::vector<report::ReportPicture> WindowReportPictures::DayLogCharts(std::int32_t reportDay, DateTime) {
+    const auto found = days_.find(reportDay);
+    if (found == days_.end()) return {};
+    return report::ChartPictures(found->second);
+}
+
+// ---- the analysis report ------------------------------------------------------
+
+AnalysisPrinting::AnalysisPrinting(AppContext& context, analysis::windows::TfrmAnalysis& window,
+                                   device::Scheduler* scheduler)
+    : QObject(&window), context_(context), window_(window) {
+    if (scheduler == nullptr) ownClock_ = std::make_unique<device::QtScheduler>();
+    scheduler_ = scheduler != nullptr ? scheduler : ownClock_.get();
+}
+
+AnalysisPrinting::~AnalysisPrinting() {
+    stopTimer();
+    delete loading_.data();
+}
+
+void AnalysisPrinting::Start() {
+    if (timer_ != 0) return;  // a print is on its way already
+    if (!loading_) loading_ = new TfrmLoading(context_.resourceDir(), &window_);
+    loading_->setWindowModality(Qt::ApplicationModal);
+    loading_->show();
+    timer_ = scheduler_->startTimer(kPrintDelayMs, [this] { btnPrintClick(); });
+}
+
+void AnalysisPrinting::stopTimer() {
+    if (timer_ != 0) scheduler_->stopTimer(timer_);
+    timer_ = 0;
+}
+
+void AnalysisPrinting::closeLoading() {
+    if (!loading_) return;
+    loading_->close();
+    delete loading_.data();
+}
+
+void AnalysisPrinting::btnPrintClick() {
+    // The timer goes first: the preview runs its own event loop, in which a
+    // running timer would print again every second.
+    stopTimer();
+    // The pages that draw the report's pictures bring themselves up to date.
+    window_.SelectItem(kColumnListPage);
+    window_.SelectItem(kLogViewPage);
+    window_.SelectItem(kColumnChartPage);
+
+    analysis::AnalysisSelection& selection = window_.workspace().Selection;
+    storage::TDM& dm = context_.dm();
+    analysis::ComputePatientData(dm, context_.CurrentPatientID, selection.PatientData);
+    report::ReportTemplate rpt = report::AnalysisReportTemplate();
+    storage::TranslationTable texts;
+    storage::LoadLanguageTable(dm, rpt.FormName, context_.LanguageCode, texts);
+    rpt.Translate([&texts](std::string_view text) { return texts.translate(text); });
+
+    // The report draws its rows' charts whenever it is laid out again, so the
+    // source stays until the next print.
+    pictures_ = std::make_unique<WindowReportPictures>(window_.tableColumn(), window_.tableColumnList(),
+                                                       dynamic_cast<views::DataView*>(window_.pageWindow(kLogViewPage)));
+    WindowReportPictures& pictures = *pictures_;
+    report::AnalysisReportInput input;
+    input.Data = &selection.PatientData;
+    input.ReportDays = selection.ReportDays;
+    input.Rules = window_.tableStatic() != nullptr ? window_.tableStatic()->figureRules()
+                                                   : analysis::FigureRules::ByDayCount;
+    input.Now = DateTime(dm.now());
+    input.Dm = &dm;
+    input.Catalogue = [this](std::string_view text) { return context_.CatalogueText(text); };
+    input.Pictures = &pictures;
+    if (selection.PatientData.DateCount > 0) pictures.TakeDayCharts(selection.ReportDays, selection.PatientData.Dates);
+    if (selection.PatientData.DateCount == 0 || !report::FillAnalysisReport(rpt, input)) {
+        closeLoading();
+        window_.ShowInfo(report::kNoDataToPrint);
+        return;
+    }
+    closeLoading();
+    PreviewReport(context_, rpt, &window_);
+}
+
+AnalysisPrinting* AttachPrinting(AppContext& context, analysis::windows::TfrmAnalysis& window, device::Scheduler* scheduler) {
+    auto* printing = new AnalysisPrinting(context, window, scheduler);
+    window.setPrintReport([printing](analysis::windows::AnalysisWorkspace&) { printing->Start(); });
+    if (analysis::windows::TfrmTableColumnList* list = window.tableColumnList()) {
+        analysis::windows::AnalysisWorkspace& workspace = window.workspace();
+        list->onPrint = [&context, &workspace](analysis::windows::TfrmTableColumnList& l) {
+            PrintColumnList(context, l, workspace.Selection.PatientData.Info);
+        };
+    }
+    return printing;
+}
+
+// ---- the windows' own printouts -----------------------------------------------
+
+void PrintDataView(AppContext& context, views::DataView& view, const TPatientInfo& info) {
+    report::ViewPrintoutInput input;
+    input.View = view.kind() == views::ViewKind::Log ? report::PrintedView::Log : report::PrintedView::Realtime;
+    input.Info = &info;
+    input.Now = DateTime(context.dm().now());
+    input.Start = view.start();
+    input.Span = view.span();
+    input.Charts = view.PrintCharts();
+    input.Catalogue = [&context](std::string_view text) { return context.CatalogueText(text); };
+    input.FormTexts = [&view](std::string_view text) { return view.Translate(text); };
+    PreviewReport(context, report::ViewPrintout(input), &view);
+}
+
+void PrintColumnList(AppContext& context, analysis::windows::TfrmTableColumnList& list, const TPatientInfo& info) {
+    report::ColumnListPrintoutInput input;
+    input.Info = &info;
+    input.Now = DateTime(context.dm().now());
+    input.Month = list.shownMonth();
+    input.Charts = list.MonthCharts(list.chartWidth());
+    input.FormTexts = [&list](std::string_view text) { return list.Translate(text); };
+    PreviewReport(context, report::ColumnListPrintout(input), &list);
+}
+
+void PreviewReport(AppContext& context, const report::ReportTemplate& report, QWidget* owner) {
+    if (context.PreviewReport) {
+        context.PreviewReport(report, owner);
+        return;
+    }
+    report::RenderOptions options;
+    options.FontFamily = report::ReportFontFamily(context.LanguageCode == kChinese);
+    const auto* form = dynamic_cast<const TQvForm*>(owner);
+    report::ShowReportPreview(report, context.presenter(), options,
+                              [form](std::string_view text) { return form ? form->Translate(text) : std::string(text); },
+                              owner);
+}
+
+}  // namespace somnexa::app

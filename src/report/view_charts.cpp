@@ -1,0 +1,105 @@
+#include "report/view_charts.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+
+#include "analysis/patient_data.h"
+#include "analysis/series_loader.h"
+#include "charts/diagram_definition.h"
+#include "storage/data_module.h"
+
+namespace somnexa::report {
+
+namespace {
+
+const QColor kPanelColour(0xD2, 0xDC, 0xE6);
+constexpr int kAxisHeight = 32;
+constexpr int kFillMinimum = 40;  // as the view: a chart that fills the rest never gets less
+
+struct Row {
+    analysis::ChartSource source;
+    int height = 0;
+};
+
+std::vector<Row> diagramRows(storage::TDM& dm, bool logView, int areaHeight) {
+    std::vector<Row> rows;
+    storage::Query q;
+    if (dm.ExecSQL(q, analysis::ViewDiagramSql(logView), storage::kMasterConnection, true) <= 0) return rows;
+    int top = 1;
+    for (q.First(); !q.Eof(); q.Next()) {
+        Row row;
+        row.source.Type = static_cast<int>(q.FieldByName("Type").AsInteger());
+        row.source.Code = static_cast<int>(q.FieldByName("Code").AsInteger());
+        row.source.CodePos = static_cast<int>(q.FieldByName("CodePos").AsInteger());
+        row.source.DataMode = static_cast<int>(q.FieldByName("DataMode").AsInteger());
+        int height = static_cast<int>(q.FieldByName("Height").AsInteger());
+        if (height <= 0) height = std::max(kFillMinimum, areaHeight - top);
+        else if (!q.FieldByName("Visible").AsBoolean()) height = 0;
+        row.height = height;
+        top += height;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string translatedLegend(const std::string& legend, const TextTranslator& tr) {
+    if (!tr) return legend;
+    QStringList parts = QString::fromStdString(legend).split(QLatin1Char('|'));
+    for (QString& part : parts) part = QString::fromStdString(tr(part.toStdString()));
+    return parts.join(QLatin1Char('|')).toStdString();
+}
+
+}  // namespace
+
+ViewWindow WholeDayViewWindow(storage::TDM& dm, DateTime day) {
+    const DateTime noon = day.datePart().addSeconds(43200);
+    DateTime first;
+    DateTime last;
+    analysis::DaySessionRange(dm, noon, first, last);
+    const analysis::DayWindow window = analysis::WholeDayWindow(noon, first, last);
+    return {noon.addSeconds(window.Offset), window.Span};
+}
+
+charts::ChartSnapshotList LoadViewCharts(storage::TDM& dm, PrintedView view, DateTime start, std::int32_t span,
+                                         QSize chartArea, const TextTranslator& formTexts, const QFont& font) {
+    const std::vector<Row> rows = diagramRows(dm, view == PrintedView::Log, chartArea.height());
+    const int width = chartArea.width();
+    std::vector<analysis::ChartSource> sources;
+    for (const Row& row : rows) sources.push_back(row.source);
+    analysis::SeriesLoader loader(dm);
+    std::vector<analysis::LoadedSeries> loaded;
+    loader.Load(sources, start, span, width - charts::kPlotLeft, loaded);
+
+    charts::ChartSnapshotList snapshots(rows.size() + 1);
+    std::int32_t firstCols = 60;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        charts::FixedChartHost host(width, rows[i].height);
+        host.panelColor = kPanelColour;
+        host.panelFont = font;
+        charts::TQvDiagrams chart(host);
+        charts::LoadDiagramDefinition(dm, rows[i].source.Type, rows[i].source.Code, rows[i].source.CodePos, chart);
+        chart.TimeLength = span;
+        chart.StartTime = start.days();
+        chart.ChannleName = translatedLegend(chart.ChannleName, formTexts);
+        if (loaded[i].Rate > 0) chart.Rate = loaded[i].Rate;
+        chart.SetData(std::move(loaded[i].Series), std::move(loaded[i].WholeSamples));
+        if (i == 0) firstCols = chart.Cols;
+        if (chart.Name.empty() || rows[i].height == 0) continue;
+        snapshots[i + 1] = std::make_shared<const charts::ChartSnapshot>(charts::SnapshotChart(chart));
+    }
+    charts::FixedChartHost axisHost(width, kAxisHeight);
+    axisHost.panelColor = kPanelColour;
+    axisHost.panelFont = font;
+    charts::TQvDiagrams axis(axisHost);
+    axis.Cols = firstCols;
+    axis.TimeLength = span;
+    axis.DrawWidth = width;
+    axis.StartTime = start.days();
+    axis.DrawCoordinateX(1, "HH:NN:SS", 10);
+    snapshots[0] = std::make_shared<const charts::ChartSnapshot>(charts::SnapshotChart(axis, "HH:NN:SS", 10));
+    return snapshots;
+}
+
+}  // namespace somnexa::report

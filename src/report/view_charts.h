@@ -1,0 +1,39 @@
+#pragma once
+// The charts of a data view for one window, set up without the window: the
+// view's chart definitions, the series read for the window and the time
+// axis, laid out as the view lays out its panels in a chart area of the
+// size given. The command line prints views with it.
+
+#include <QFont>
+#include <QSize>
+
+#include <cstdint>
+
+#include "charts/chart_snapshot.h"
+#include "records/date_time.h"
+#include "report/view_printout.h"
+
+namespace somnexa::storage {
+class TDM;
+}
+
+namespace somnexa::report {
+
+// The chart area of a view on a common screen: the width of its charts and
+// the height of its scroll box.
+inline constexpr QSize kViewChartArea{1180, 560};
+
+// The window shown by the whole-day button of a therapy day (day at any time).
+struct ViewWindow {
+    DateTime Start;
+    std::int32_t Span = 0;
+};
+ViewWindow WholeDayViewWindow(storage::TDM& dm, DateTime day);
+
+// Chart i of the view (0 the time axis) over span seconds from start; null
+// where the view prints nothing (a chart without a name, a hidden panel).
+charts::ChartSnapshotList LoadViewCharts(storage::TDM& dm, PrintedView view, DateTime start, std::int32_t span,
+                                         QSize chartArea = kViewChartArea, const TextTranslator& formTexts = {},
+                                         const QFont& font = QFont());
+
+}  // namespace somnexa::report
