@@ -21,7 +21,7 @@
 #include "report/report_layout.h"
 #include "report/report_painter.h"
 #include "views/data_view.h"
-#include "views/chart_panel.h"
+#include "ui/chart_panel.h"
 #include "views/qv_toolbar.h"
 #include "ui/window_message.h"
 #include "ui/window_messages.h"
