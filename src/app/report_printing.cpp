@@ -9,6 +9,7 @@
 #include "analysis/windows/table_column_window.h"
 #include "analysis/windows/table_static_window.h"
 #include "device/qt_scheduler.h"
+#include "patients/sex_text.h"
 #include "report/chart_pictures.h"
 #include "report/preview/report_preview.h"
 #include "report/report_painter.h"
@@ -135,6 +136,7 @@ void AnalysisPrinting::btnPrintClick() {
     input.Dm = &dm;
     input.Catalogue = [this](std::string_view text) { return context_.CatalogueText(text); };
     input.Pictures = &pictures;
+    input.Gender = patients::ShownSexOfPatient(dm, context_.CurrentPatientID, context_.LanguageCode);
     if (selection.PatientData.DateCount > 0) pictures.TakeDayCharts(selection.ReportDays, selection.PatientData.Dates);
     if (selection.PatientData.DateCount == 0 || !report::FillAnalysisReport(rpt, input)) {
         closeLoading();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "analysis/patient_data.h"
@@ -14,6 +15,7 @@
 #include "cli/patient_access.h"
 #include "cli/patient_selection.h"
 #include "cli/report_language.h"
+#include "patients/sex_text.h"
 #include "report/analysis_report.h"
 #include "report/report_painter.h"
 #include "report/report_templates.h"
@@ -62,6 +64,7 @@ int cmdReport(const Words& words) {
     input.Now = DateTime(dm.now());
     input.Dm = &dm;
     input.Catalogue = [&catalogue](std::string_view text) { return catalogue.CatalogueText(text); };
+    input.Gender = patients::ShownSexOfPatient(dm, std::filesystem::path(selection.Patient).stem().string(), languageCode);
     if (!report::FillAnalysisReport(rpt, input)) {
         presenter.ShowInfo(report::kNoDataToPrint);
         return 1;

@@ -12,6 +12,7 @@
 #include "cli/offscreen_application.h"
 #include "cli/patient_access.h"
 #include "cli/report_language.h"
+#include "patients/sex_text.h"
 #include "report/compliance_report.h"
 #include "report/report_painter.h"
 #include "storage/data_module.h"
@@ -46,7 +47,8 @@ int cmdReportCompliance(const Words& words) {
     const analysis::ComplianceRule rule =
         dm.conn.isOpen() ? analysis::LoadComplianceRule(dm) : analysis::ComplianceRule{};
     const std::string patientID = std::filesystem::path(patient).stem().string();
-    const report::ComplianceReportData data = report::GatherComplianceReport(dm, patientID, rule);
+    report::ComplianceReportData data = report::GatherComplianceReport(dm, patientID, rule);
+    data.Gender = patients::ShownSexOfPatient(dm, patientID, languageCode);
 
     OffscreenApplication app;
     report::ReportTemplate rpt = report::ComplianceReportTemplate();

@@ -46,6 +46,15 @@ SexWordings::SexWordings(storage::TDM& dm, int languageCode) {
     }
 }
 
+std::string ShownSexOfPatient(storage::TDM& dm, const std::string& patientID, int languageCode) {
+    storage::Query q;
+    if (dm.ExecSQL(q, "select Gender from tPatients where PatientID =" + storage::QuotedStr(patientID),
+                   storage::kPatientConnection, false) <= 0)
+        return {};
+    const std::string stored = q.FieldByName("Gender").AsString();
+    return trimmed(stored).empty() ? std::string() : SexWordings(dm, languageCode).shown(stored);
+}
+
 Sex SexWordings::read(std::string_view stored) const {
     const std::string_view t = trimmed(stored);
     if (t.empty()) return Sex::Unknown;

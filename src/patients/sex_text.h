@@ -37,4 +37,10 @@ private:
     std::string femaleShown_ = "Female";
 };
 
+// A patient's sex in the wording of languageCode, from the whole text the
+// patient database keeps: the patient record of the data files holds only
+// four bytes, too few for "Female". Empty when the patient or the text is
+// not there.
+std::string ShownSexOfPatient(storage::TDM& dm, const std::string& patientID, int languageCode);
+
 }  // namespace somnexa::patients

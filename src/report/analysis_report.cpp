@@ -16,7 +16,7 @@ namespace {
 // A few millimetres between a rule and the charts it anchors.
 constexpr double kBelowRule = 2.0;
 
-void fillPatient(ReportTemplate& t, const TPatientInfo& info, DateTime now) {
+void fillPatient(ReportTemplate& t, const TPatientInfo& info, const std::string& gender, DateTime now) {
     const std::string id = fixedText(info.PatientID);
     const std::string name = fixedText(info.PatientName);
     t.SetText("mmoID1", id);
@@ -24,7 +24,7 @@ void fillPatient(ReportTemplate& t, const TPatientInfo& info, DateTime now) {
     t.SetText("mmoName1", name);
     t.SetText("mmoName", name);
     t.SetText("mmoDate1", now.format(DateTimeForm::DateTimeText));
-    t.SetText("mmoGender", fixedText(info.Gender));
+    t.SetText("mmoGender", gender.empty() ? fixedText(info.Gender) : gender);
     // A patient saved without a birthday holds 0, which would print as 1899-12-30.
     t.SetText("mmoBirthday", info.Birthday == 0.0 ? std::string() : DateTime(info.Birthday).format(DateTimeForm::DateText));
     t.SetText("mmoAge", std::to_string(info.Age));
@@ -65,7 +65,7 @@ bool FillAnalysisReport(ReportTemplate& t, const AnalysisReportInput& in) {
     if (!in.Data || in.Data->DateCount == 0 || in.Data->Dates.empty()) return false;
     const analysis::TPatientData& data = *in.Data;
 
-    fillPatient(t, data.Info, in.Now);
+    fillPatient(t, data.Info, in.Gender, in.Now);
     // The true period percentiles come from the days' samples, as on the statistics table.
     const analysis::PeriodFigures figures =
         in.Dm ? analysis::ComputePeriodFigures(*in.Dm, data, in.Rules) : analysis::ComputePeriodFigures(data, in.Rules);

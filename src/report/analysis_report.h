@@ -46,6 +46,7 @@ struct AnalysisReportInput {
     storage::TDM* Dm = nullptr;                    // names unknown work modes through its catalogue
     analysis::Translator Catalogue;                // message-catalogue captions; none leaves them as written
     ReportPictureSource* Pictures = nullptr;       // null: no charts
+    std::string Gender;                            // the sex as shown; empty: the record's four bytes
 };
 
 // Fills report (the analysis template, its fixed texts already translated).

@@ -121,7 +121,7 @@ void FillComplianceReport(ReportTemplate& t, const ComplianceReportData& data, D
     t.SetText("mmoReportTime", now.format(DateTimeForm::DateTimeText));
     t.SetText("mmoID", fixedText(data.Info.PatientID));
     t.SetText("mmoName", fixedText(data.Info.PatientName));
-    t.SetText("mmoGender", fixedText(data.Info.Gender));
+    t.SetText("mmoGender", data.Gender.empty() ? fixedText(data.Info.Gender) : data.Gender);
     t.SetText("mmoBirthday",
               data.Info.Birthday == 0.0 ? std::string() : DateTime(data.Info.Birthday).format(DateTimeForm::DateText));
     fillResult(t, data.Result, tr);

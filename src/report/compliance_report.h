@@ -31,6 +31,7 @@ struct ComplianceNightRow {
 
 struct ComplianceReportData {
     TPatientInfo Info;
+    std::string Gender;  // the sex as shown; empty: the record's four bytes
     analysis::ComplianceResult Result;
     std::vector<ComplianceNightRow> Rows;  // every day of the best window, oldest first
 };

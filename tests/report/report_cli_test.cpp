@@ -96,6 +96,25 @@ TEST_F(ReportCommand, ChineseReport) {
     EXPECT_NE(text.find("S/T"), std::string::npos);
 }
 
+// The patient record of the data files holds four bytes of the sex ("Fema");
+// the report prints the whole stored text, in the report's language.
+TEST_F(ReportCommand, TheSexIsPrintedWholeInTheReportsLanguage) {
+    ASSERT_EQ(runTool({"sql", patientDb, "update tPatients set Gender = 'Female'"}).exitCode, 0);
+    const struct {
+        const char* language;
+        const char* shown;
+    } cases[] = {{"en", "Female"}, {"zh", "女"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const std::string pdf = folder.file(std::string("sex_") + c.language + ".pdf");
+        const auto r = report({"--days", "2025-01-01"}, pdf, c.language);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string text = pdfText(pdf);
+        EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+        EXPECT_EQ(text.find("Fema\n"), std::string::npos);
+    }
+}
+
 TEST_F(ReportCommand, ManyDaysRunOnToFurtherPagesNumberedThroughout) {
     for (int d = 2; d <= 31; ++d) {
         dm.OpenPatientDatabase(patientDb);
