@@ -29,8 +29,12 @@ void fillPatient(ReportTemplate& t, const TPatientInfo& info, const std::string&
     t.SetText("mmoBirthday", info.Birthday == 0.0 ? std::string() : DateTime(info.Birthday).format(DateTimeForm::DateText));
     t.SetText("mmoAge", std::to_string(info.Age));
     t.SetText("mmoBMI", fixedText(info.BMI));
-    t.SetText("mmoHeight", fixedText(info.Height) + " cm");
-    t.SetText("mmoWidth", fixedText(info.Weight) + " kg");
+    // A unit alone would read as a measured value that is not there.
+    const auto withUnit = [](const std::string& value, const char* unit) {
+        return value.empty() ? value : value + unit;
+    };
+    t.SetText("mmoHeight", withUnit(fixedText(info.Height), " cm"));
+    t.SetText("mmoWidth", withUnit(fixedText(info.Weight), " kg"));
     t.SetText("mmoPhone", fixedText(info.Phone));
     t.SetText("mmoEMail", fixedText(info.E_Mail));
     t.SetText("mmoAddress", fixedText(info.Address));

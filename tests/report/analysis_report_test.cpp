@@ -145,6 +145,16 @@ TEST_F(AnalysisReport, PatientBlockAndReportTime) {
     EXPECT_EQ(text(t, "mmoAddress"), "3 Lake Street");
 }
 
+TEST_F(AnalysisReport, MeasurementsNotTakenPrintNoUnitAndTheStoredSexWins) {
+    data.Info.Height[0] = '\0';
+    data.Info.Weight[0] = '\0';
+    input.Gender = "Female";
+    const ReportTemplate t = fill();
+    EXPECT_EQ(text(t, "mmoHeight"), "");
+    EXPECT_EQ(text(t, "mmoWidth"), "");
+    EXPECT_EQ(text(t, "mmoGender"), "Female");
+}
+
 TEST_F(AnalysisReport, AnUnsetBirthdayPrintsEmptyRatherThanTheZeroDate) {
     data.Info.Birthday = 0.0;
     EXPECT_EQ(text(fill(), "mmoBirthday"), "");
