@@ -13,6 +13,24 @@ const char* ViewDiagramSql(bool logView) {
                    : "select * from tDiagram where [type]=1 order by sortindex";
 }
 
+std::vector<ViewDiagramRow> LoadViewDiagramRows(storage::TDM& dm, bool logView) {
+    std::vector<ViewDiagramRow> rows;
+    storage::Query q;
+    if (dm.ExecSQL(q, ViewDiagramSql(logView), storage::kMasterConnection, true) <= 0) return rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+        ViewDiagramRow row;
+        row.Source.Type = static_cast<int>(q.FieldByName("Type").AsInteger());
+        row.Source.Code = static_cast<int>(q.FieldByName("Code").AsInteger());
+        row.Source.CodePos = static_cast<int>(q.FieldByName("CodePos").AsInteger());
+        row.Source.DataMode = static_cast<int>(q.FieldByName("DataMode").AsInteger());
+        row.Height = static_cast<int>(q.FieldByName("Height").AsInteger());
+        row.Visible = q.FieldByName("Visible").AsBoolean();
+        row.MoveStep = static_cast<std::int32_t>(q.FieldByName("MoveStep").AsInteger());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 DayWindow WholeDayWindow(DateTime currentDay, DateTime first, DateTime last) {
     constexpr std::int32_t kDaySeconds = 86400;
     const DateTime a = std::max(currentDay, first);

@@ -48,6 +48,18 @@ struct LoadedSeries {
 // realtime charts, then the log charts), in their order on screen.
 const char* ViewDiagramSql(bool logView);
 
+// One chart of a view as its definition row gives it.
+struct ViewDiagramRow {
+    ChartSource Source;
+    int Height = 0;  // 0 or less: the chart takes what the others leave
+    bool Visible = true;
+    std::int32_t MoveStep = 0;
+};
+
+// The rows of ViewDiagramSql, in order; empty when the query fails (its error
+// box has been shown).
+std::vector<ViewDiagramRow> LoadViewDiagramRows(storage::TDM& dm, bool logView);
+
 // The window of the whole therapy day: from the later of currentDay and the
 // first session start, whole minutes up to the earlier of the day's end and
 // the last session end, plus one minute.

@@ -25,18 +25,13 @@ struct Row {
 
 std::vector<Row> diagramRows(storage::TDM& dm, bool logView, int areaHeight) {
     std::vector<Row> rows;
-    storage::Query q;
-    if (dm.ExecSQL(q, analysis::ViewDiagramSql(logView), storage::kMasterConnection, true) <= 0) return rows;
     int top = 1;
-    for (q.First(); !q.Eof(); q.Next()) {
+    for (const analysis::ViewDiagramRow& definition : analysis::LoadViewDiagramRows(dm, logView)) {
         Row row;
-        row.source.Type = static_cast<int>(q.FieldByName("Type").AsInteger());
-        row.source.Code = static_cast<int>(q.FieldByName("Code").AsInteger());
-        row.source.CodePos = static_cast<int>(q.FieldByName("CodePos").AsInteger());
-        row.source.DataMode = static_cast<int>(q.FieldByName("DataMode").AsInteger());
-        int height = static_cast<int>(q.FieldByName("Height").AsInteger());
+        row.source = definition.Source;
+        int height = definition.Height;
         if (height <= 0) height = std::max(kFillMinimum, areaHeight - top);
-        else if (!q.FieldByName("Visible").AsBoolean()) height = 0;
+        else if (!definition.Visible) height = 0;
         row.height = height;
         top += height;
         rows.push_back(row);

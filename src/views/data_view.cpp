@@ -124,20 +124,11 @@ DataView::DataView(app::AppContext& context, device::Scheduler& scheduler, analy
     axisLayout->setContentsMargins(0, 0, 0, 0);
     panels_.push_back(new ChartPanel(pnlInfo0, 0, kPanelColour, QStringLiteral("pnlDiagram")));
     axisLayout->addWidget(panels_.front());
-    const std::string sql = analysis::ViewDiagramSql(kind == ViewKind::Log);
-    if (context.dm().ExecSQL(q, sql, storage::kMasterConnection, true) > 0)
-        for (q.First(); !q.Eof(); q.Next()) {
-            Row row;
-            row.source.Type = static_cast<int>(q.FieldByName("Type").AsInteger());
-            row.source.Code = static_cast<int>(q.FieldByName("Code").AsInteger());
-            row.source.CodePos = static_cast<int>(q.FieldByName("CodePos").AsInteger());
-            row.source.DataMode = static_cast<int>(q.FieldByName("DataMode").AsInteger());
-            row.height = static_cast<int>(q.FieldByName("Height").AsInteger());
-            row.visible = q.FieldByName("Visible").AsBoolean();
-            row.moveStep = static_cast<std::int32_t>(q.FieldByName("MoveStep").AsInteger());
-            rows_.push_back(row);
-            panels_.push_back(new ChartPanel(stack_, static_cast<int>(rows_.size()), kPanelColour, QStringLiteral("pnlDiagram")));
-        }
+    for (const analysis::ViewDiagramRow& d : analysis::LoadViewDiagramRows(context.dm(), kind == ViewKind::Log)) {
+        rows_.push_back(Row{d.Source, d.Height, d.Visible, d.MoveStep});
+        panels_.push_back(
+            new ChartPanel(stack_, static_cast<int>(rows_.size()), kPanelColour, QStringLiteral("pnlDiagram")));
+    }
     defined_.resize(panels_.size());
     pictures_.resize(panels_.size());
     for (ChartPanel* panel : panels_) {

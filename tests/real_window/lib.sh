@@ -6,6 +6,15 @@ RWT_STEP=0
 RWT_PID=
 RWT_FAILED=0
 
+# Runs the script again (SCRIPT ARGS...) inside one private display of its
+# own, unless it runs in one already; the screen size fixes where the windows
+# are placed.
+rwt_in_display() {
+    [[ -n "${SOMNEXA_REAL_WINDOW_DISPLAY:-}" ]] && return 0
+    exec xvfb-run -a -s "-screen 0 ${SCREEN_SIZE:-1280x1024}x24 -nolisten tcp" \
+        env SOMNEXA_REAL_WINDOW_DISPLAY=1 "$@"
+}
+
 rwt_log() { printf '%s %s\n' "$(date +%H:%M:%S)" "$*" >&2; }
 
 rwt_fail() {

@@ -13,18 +13,11 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+rwt_in_display "$0" "$@"
 bin=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
-
-if [[ -z "${SOMNEXA_REAL_WINDOW_DISPLAY:-}" ]]; then
-    # One private display for the whole run; the screen size fixes where the
-    # windows are placed.
-    exec xvfb-run -a -s "-screen 0 ${SCREEN_SIZE:-1280x1024}x24 -nolisten tcp" \
-        env SOMNEXA_REAL_WINDOW_DISPLAY=1 "$0" "$@"
-fi
-
-source "$here/lib.sh"
 rwt_setup "$bin" "$out"
 trap rwt_cleanup EXIT
 

@@ -11,16 +11,11 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+rwt_in_display "$0" "$@"
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
-
-if [[ -z "${SOMNEXA_REAL_WINDOW_DISPLAY:-}" ]]; then
-    exec xvfb-run -a -s "-screen 0 ${SCREEN_SIZE:-1280x1024}x24 -nolisten tcp" \
-        env SOMNEXA_REAL_WINDOW_DISPLAY=1 "$0" "$@"
-fi
-
-source "$here/lib.sh"
 RWT_DEFINE_ONLY=1
 for file in "$here"/steps/[0-9]*.sh; do source "$file"; done
 unset RWT_DEFINE_ONLY
