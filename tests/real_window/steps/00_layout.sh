@@ -25,8 +25,8 @@ rwt_header_button() {
     rwt_click "$w" $((width - $1)) 22
 }
 
-rwt_menu() { rwt_click "$(rwt_main_window)" "$(rwt_menu_x "$1")" "$RWT_MENU_Y"; sleep 0.5; }
-rwt_tile() { local p=(${RWT_TILES[$1]}); rwt_click "$(rwt_main_window)" "${p[0]}" "${p[1]}"; sleep 0.5; }
+rwt_menu() { rwt_click "$(rwt_main_window)" "$(rwt_menu_x "$1")" "$RWT_MENU_Y"; sleep 0.3; }
+rwt_tile() { local p=(${RWT_TILES[$1]}); rwt_click "$(rwt_main_window)" "${p[0]}" "${p[1]}"; sleep 0.3; }
 
 # The Patient Info page.
 RWT_PI_NEW="773 924"

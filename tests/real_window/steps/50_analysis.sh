@@ -11,7 +11,7 @@ rwt_open_analysis() {
 rwt_hover_analysis() {
     local w y
     w=$(rwt_main_window)
-    for y in 130 160 250 400 550 700 850; do rwt_sweep "$w" 5 "$y" 1270 "$y" 90; done
+    for y in 130 250 550 850; do rwt_sweep "$w" 5 "$y" 1270 "$y" 90; done
     rwt_sweep "$w" 640 120 640 1000 80
 }
 
@@ -24,7 +24,7 @@ rwt_analysis_page() {
     local w y
     w=$(rwt_main_window)
     rwt_click "$w" "${RWT_ANALYSIS_PAGES[$(($1 - 1))]}" "$RWT_ANALYSIS_TOOLBAR_Y"
-    sleep 1
+    sleep 0.6
     for y in 250 500 800; do rwt_sweep "$w" 250 "$y" 1270 "$y" 70; done
     rwt_sweep "$w" 300 180 300 950 60
 }

@@ -34,9 +34,8 @@ rwt_step language_chosen rwt_choose_language
 rwt_step close_confirmed rwt_close_program Return
 rwt_step restart_chinese rwt_restart_in_chinese
 rwt_step zh_hover_menu rwt_hover_menu
+# The patient and download pages come with the new patient and the reading.
 rwt_step zh_page_open_patient rwt_open_page 1
-rwt_step zh_page_patient_info rwt_open_page 2
-rwt_step zh_page_download rwt_open_page 3
 rwt_step zh_page_home rwt_open_page 0
 rwt_step zh_options_open rwt_open_options
 rwt_step zh_options_hover rwt_hover_navigator
