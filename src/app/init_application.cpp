@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/qt_texts.h"
 #include "ui/app_context.h"
 #include "storage/shared_routines.h"
 
@@ -25,6 +26,7 @@ bool InitApplication(AppContext& context) {
     dm.MasterDBPath = context.programFile(QStringLiteral("DBQorvel.mdb")).toStdString();
     if (!dm.ConnectDatabase(storage::kMasterConnection)) return false;
     context.LanguageCode = languageFromOption(dm.GetOption("Language", "1"));
+    UseQtTexts(context.LanguageCode);
     context.MessageCatalogue.table.clear();
     storage::LoadLanguageTable(dm, "MessageBox", context.LanguageCode, context.MessageCatalogue.table);
     return true;

@@ -1,11 +1,14 @@
 // Start-up: the order of creation, one instance per session, the failures
 // that end the start, and the initialisation's values.
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QMessageBox>
 
 #include "app_fixture.h"
 #include "app/main_window.h"
 #include "app/program.h"
+#include "ui/qt_presenter.h"
 
 namespace somnexa::app::test {
 namespace {
@@ -115,6 +118,21 @@ TEST_F(InitApplicationTest, AnEmptyOptionTableGivesLanguageOne) {
     ASSERT_TRUE(InitApplication(*context));
     EXPECT_EQ(context->LanguageCode, 1);
     EXPECT_EQ(context->CatalogueText("Error"), "错误");
+}
+
+// Qt's own texts follow the language: a Chinese user's question box answers
+// with "是" and "否", an English one with Yes and No, also after a second start.
+TEST_F(InitApplicationTest, MessageBoxButtonsSpeakTheProgramsLanguage) {
+    const auto yesText = [] {
+        auto box = makeMessageBox(storage::BoxKind::Question, QStringLiteral("t"), QStringLiteral("q"), nullptr);
+        return box->button(QMessageBox::Yes)->text();
+    };
+    init(1);
+    EXPECT_TRUE(yesText().contains(QString::fromUtf8("是"))) << yesText().toStdString();
+    ASSERT_TRUE(InitApplication(*context));
+    EXPECT_TRUE(yesText().contains(QString::fromUtf8("是"))) << yesText().toStdString();
+    init(3);
+    EXPECT_EQ(yesText(), QStringLiteral("&Yes"));
 }
 
 TEST_F(InitApplicationTest, ReadsTheLanguageAndItsCatalogueAndCanRunTwice) {
