@@ -380,12 +380,16 @@ bool DownloadWorkflow::StartDownload() {
     setState(DownloadState::RealtimePhase);
     postMessage(msg::WM_DEVICE_NOTIFY, 5, 1);
     transferTotal_ = 0;
+    // What each chosen row will fetch, looked up once: the estimate of the
+    // time left sums what is still to come on every progress tick.
+    rowBytes_.assign(rows_.size(), RowBytes{});
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (!rows_[i].checked) continue;
         const int log = FindSession(rowIds_[i], 0);
-        if (log >= 0) transferTotal_ += logIndex_[static_cast<std::size_t>(log)].Size;
+        if (log >= 0) rowBytes_[i].log = logIndex_[static_cast<std::size_t>(log)].Size;
         const int rt = FindSession(rowIds_[i], 1);
-        if (rt >= 0) transferTotal_ += realtimeIndex_[static_cast<std::size_t>(rt)].Size;
+        if (rt >= 0) rowBytes_[i].realtime = realtimeIndex_[static_cast<std::size_t>(rt)].Size;
+        transferTotal_ += rowBytes_[i].log + rowBytes_[i].realtime;
     }
     return true;
 }
@@ -699,16 +703,9 @@ void DownloadWorkflow::ProgressTick() {
 std::int64_t DownloadWorkflow::bytesAfterCurrent() const {
     std::int64_t bytes = 0;
     const bool realtimePhase = state_ == DownloadState::RealtimePhase;
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (!rows_[i].checked) continue;
-        if (realtimePhase && i >= nextRow_) {
-            const int rt = FindSession(rowIds_[i], 1);
-            if (rt >= 0) bytes += realtimeIndex_[static_cast<std::size_t>(rt)].Size;
-        }
-        if (realtimePhase || i >= nextRow_) {
-            const int log = FindSession(rowIds_[i], 0);
-            if (log >= 0) bytes += logIndex_[static_cast<std::size_t>(log)].Size;
-        }
+    for (std::size_t i = 0; i < rowBytes_.size(); ++i) {
+        if (realtimePhase && i >= nextRow_) bytes += rowBytes_[i].realtime;
+        if (realtimePhase || i >= nextRow_) bytes += rowBytes_[i].log;
     }
     return bytes;
 }

@@ -226,6 +226,12 @@ private:
     int selected_ = -1;
     std::vector<SessionRow> rows_;
     std::vector<std::int32_t> rowIds_;
+    // Bytes each row fetches in this download (0 for a row not chosen).
+    struct RowBytes {
+        std::int64_t realtime = 0;
+        std::int64_t log = 0;
+    };
+    std::vector<RowBytes> rowBytes_;
     bool min10_ = true;
     bool overwrite_ = false;
     bool leadPressure_ = true;
