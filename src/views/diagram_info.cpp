@@ -88,8 +88,12 @@ void TfrmDiagramInfo::ShowAt(int x, int y) {
     p.end();
     setGeometry(left, top, width, height);
     // Without a compositing window manager the see-through corners would
-    // come out black: the mask cuts them away on any desktop.
-    app::RoundCorners(this, 10);
+    // come out black: the mask cuts them away on any desktop. It follows the
+    // size, which changes far less often than the mouse moves.
+    if (maskSize_ != size()) {
+        app::RoundCorners(this, 10);
+        maskSize_ = size();
+    }
     update();
     show();
 }

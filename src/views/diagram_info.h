@@ -37,6 +37,7 @@ private:
     QSize screen() const;
 
     QImage image_;
+    QSize maskSize_;  // the size the window mask was cut for
 };
 
 }  // namespace somnexa::views
