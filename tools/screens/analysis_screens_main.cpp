@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "analysis/windows/analysis_window.h"
+#include "analysis/windows/export_dialog.h"
 #include "analysis/windows/table_calc_window.h"
 #include "analysis/windows/table_column_list_window.h"
 #include "analysis/windows/table_static_window.h"
@@ -137,6 +138,15 @@ bool visit(const QString& demo, const QDir& out, int language, const QString& ta
     settle();
     window.SelectItem(6);
     ok = save(&window, out, tag + QStringLiteral("_analysis_column_chart")) && ok;
+    window.SelectItem(7);
+    ok = save(&window, out, tag + QStringLiteral("_analysis_compliance")) && ok;
+    window.SelectItem(98);
+    if (analysis::windows::TfrmExport* dialog = window.exportDialog()) {
+        ok = save(dialog, out, tag + QStringLiteral("_analysis_export")) && ok;
+        dialog->close();
+    } else {
+        ok = false;
+    }
     return printReport(context, window, out, language, tag) && ok;
 }
 
