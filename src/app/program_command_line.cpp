@@ -16,7 +16,8 @@ ProgramCommandLine::ProgramCommandLine()
       fault_(QStringLiteral("fault"),
              QStringLiteral("Faults of the simulated ventilator, comma-separated: %1.")
                  .arg(QString::fromLatin1(devsim::kFaultTextUsage.data(),
-                                          static_cast<qsizetype>(devsim::kFaultTextUsage.size()))),
+                                          static_cast<qsizetype>(devsim::kFaultTextUsage.size()))
+                          .replace(QLatin1Char(','), QStringLiteral(", "))),
              QStringLiteral("faults")) {}
 
 void ProgramCommandLine::describe(QCommandLineParser& parser) const {

@@ -52,7 +52,9 @@ TEST(ProgramCommandLine, RefusesWhatItCannotUse) {
         const bool ok = take(c.args, line, error);
         EXPECT_EQ(ok, c.parses && c.reads) << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << error.toStdString();
-        if (!ok) EXPECT_FALSE(line.simulate);
+        if (!ok) {
+            EXPECT_FALSE(line.simulate);
+        }
     }
 }
 

@@ -72,7 +72,8 @@ TEST(CliArgs, RefusesWhatItCannotRead) {
 
 TEST(CliArgs, HelpIsAskedWhereAnOptionMayStand) {
     const OptionSpec spec{.values = {"out"}};
-    for (const std::vector<std::string> words : {std::vector<std::string>{"--help"}, {"-h"}, {"--out", "x", "--help"}}) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--out", "x", "--help"}}) {
         EXPECT_THROW(Args(words, spec), HelpAsked);
     }
     // As the value of an option it is a value left out.

@@ -111,7 +111,9 @@ TEST_F(DownloadUnderFaults, DoubledSwappedOrGarbledReportsNeverStoreOtherData) {
         SCOPED_TRACE(fault);
         const std::string name = "garbled" + std::to_string(n++);
         const auto r = download(name, {"--fault", fault});
-        if (r.exitCode != 0) EXPECT_FALSE(r.err.empty());
+        if (r.exitCode != 0) {
+            EXPECT_FALSE(r.err.empty());
+        }
         for (const auto& [file, bytes] : dataFiles(dir_->path() / name)) {
             SCOPED_TRACE(file);
             ASSERT_TRUE(reference_->count(file));
