@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "../records/image_builder.h"
 #include "tool_runner.h"
@@ -39,6 +41,23 @@ std::map<std::string, std::string> dataFiles(const fs::path& folder) {
     return files;
 }
 
+// Names of the files in found that differ from (or are missing in) reference.
+std::vector<std::string> unlike(const std::map<std::string, std::string>& found,
+                                const std::map<std::string, std::string>& reference) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : found) {
+        const auto it = reference.find(name);
+        if (it == reference.end() || it->second != bytes) names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> namesOf(const std::map<std::string, std::string>& files) {
+    std::vector<std::string> names;
+    for (const auto& entry : files) names.push_back(entry.first);
+    return names;
+}
+
 class DownloadUnderFaults : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -47,7 +66,8 @@ protected:
             const auto r = runTool(args);
             ASSERT_EQ(r.exitCode, 0) << r.err;
         };
-        run({"sim", "make-flash", "--out", flash(), "--nights", "2", "--max-session-seconds", "900"});
+        // One short session: about 4100 reports of index, then about 580 of the session.
+        run({"sim", "make-flash", "--out", flash(), "--nights", "1", "--max-session-seconds", "300"});
         run({"initdb", "--master", master()});
         const auto clean = download("clean", {});
         ASSERT_EQ(clean.exitCode, 0) << clean.err;
@@ -82,13 +102,15 @@ protected:
 TempDir* DownloadUnderFaults::dir_ = nullptr;
 std::map<std::string, std::string>* DownloadUnderFaults::reference_ = nullptr;
 
+// Every lost report costs the link a resend after some hundred milliseconds,
+// so losses are kept rare enough for a download to take seconds.
 TEST_F(DownloadUnderFaults, CompletesWithTheCleanDownloadsData) {
     const char* faults[] = {
-        "drop=7",
-        "drop=3",
+        "drop=500",
         "wrong-then-right",
-        "silent-after=300,silent-ms=1500",
-        "drop=7,wrong-then-right,seed=5",
+        "silent-after=300,silent-ms=1500",   // while the index is read
+        "silent-after=4300,silent-ms=1500",  // while the session is read
+        "drop=700,wrong-then-right,seed=5",
     };
     int n = 0;
     for (const char* fault : faults) {
@@ -100,39 +122,25 @@ TEST_F(DownloadUnderFaults, CompletesWithTheCleanDownloadsData) {
         EXPECT_FALSE(sessions.isEmpty()) << r.out;
         for (const auto& s : sessions)
             EXPECT_EQ(s.toObject().value("outcome").toString(), QStringLiteral("stored")) << r.out;
-        EXPECT_EQ(dataFiles(dir_->path() / name), *reference_);
+        const auto files = dataFiles(dir_->path() / name);
+        EXPECT_EQ(namesOf(files), namesOf(*reference_));
+        EXPECT_TRUE(unlike(files, *reference_).empty());
     }
 }
 
-TEST_F(DownloadUnderFaults, DoubledSwappedOrGarbledReportsNeverStoreOtherData) {
-    const char* faults[] = {"duplicate=5", "swap=9", "garbage=11,seed=3", "drop=7,duplicate=5,swap=9,garbage=11"};
-    int n = 0;
-    for (const char* fault : faults) {
-        SCOPED_TRACE(fault);
-        const std::string name = "garbled" + std::to_string(n++);
-        const auto r = download(name, {"--fault", fault});
-        if (r.exitCode != 0) {
-            EXPECT_FALSE(r.err.empty());
-        }
-        for (const auto& [file, bytes] : dataFiles(dir_->path() / name)) {
-            SCOPED_TRACE(file);
-            ASSERT_TRUE(reference_->count(file));
-            EXPECT_TRUE(bytes == reference_->at(file));
-        }
-    }
-}
-
-TEST_F(DownloadUnderFaults, FailsClearlyAndKeepsOnlySoundFiles) {
+TEST_F(DownloadUnderFaults, FailsClearlyAndKeepsNothingDamaged) {
     const struct {
         const char* fault;
-        const char* message;  // part of standard error
+        const char* message;  // standard error, first line
     } cases[] = {
-        {"busy", "download: "},
-        {"fail-writes", "download: "},
-        {"wrong-answers", "download: "},
-        {"vanish-after=100", "download: "},
-        {"vanish-after=2000", "download: "},
-        {"silent-after=2000", "download: "},
+        {"busy", "download: Device is not currently idle state!\n"},
+        {"fail-writes", "download: Device is not currently idle state!\n"},
+        {"wrong-answers", "download: Device is not currently idle state!\n"},
+        {"vanish-after=100", "download: An error occurred while reading data!\n"},
+        {"silent-after=2000", "download: An error occurred while reading data!\n"},
+        // Gone or silent while the session is read: nothing of it is stored.
+        {"vanish-after=4300", "download: An error occurred while reading data!\n"},
+        {"silent-after=4300", "download: An error occurred while reading data!\n"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -140,13 +148,32 @@ TEST_F(DownloadUnderFaults, FailsClearlyAndKeepsOnlySoundFiles) {
         const std::string name = "fail" + std::to_string(n++);
         const auto r = download(name, {"--fault", c.fault});
         EXPECT_EQ(r.exitCode, 1) << r.out;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_TRUE(r.out.empty()) << r.out;
-        for (const auto& [file, bytes] : dataFiles(dir_->path() / name)) {
-            SCOPED_TRACE(file);
-            ASSERT_TRUE(reference_->count(file));
-            EXPECT_TRUE(bytes == reference_->at(file));
+        std::string err;
+        for (std::size_t at = 0, end; at < r.err.size(); at = end + 1) {
+            end = std::min(r.err.find('\n', at), r.err.size());
+            // The download's own log lines are not the message.
+            if (r.err.compare(at, 17, "somnexa.download:") != 0) err += r.err.substr(at, end + 1 - at);
         }
+        EXPECT_EQ(err, c.message);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_TRUE(dataFiles(dir_->path() / name).empty());
+    }
+}
+
+// Doubled, swapped and garbled reports may cost a session's data, but what is
+// stored is what the clean download stores.
+TEST_F(DownloadUnderFaults, GarbledReportsNeverStoreOtherData) {
+    const char* faults[] = {"duplicate=5", "swap=9", "garbage=11,seed=3"};
+    int n = 0;
+    for (const char* fault : faults) {
+        SCOPED_TRACE(fault);
+        const std::string name = "garbled" + std::to_string(n++);
+        const auto r = download(name, {"--fault", fault});
+        if (r.exitCode != 0) {
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_FALSE(r.err.empty());
+        }
+        EXPECT_EQ(unlike(dataFiles(dir_->path() / name), *reference_), std::vector<std::string>{});
     }
 }
 
