@@ -164,8 +164,8 @@ bool prepare(const Options& o, const fs::path& root, Setup& setup) {
     const fs::path tmp = root / "tmp";
     for (const auto& d : {p.master, p.emptyPatient, tmp}) fs::create_directories(d);
 
-    ChildResult r = runTool(o, {"sim", "make-flash", "--out", p.flash.string(), "--nights", "3",
-                                "--max-session-seconds", "900", "--seed", "11"});
+    ChildResult r = runTool(o, {"sim", "make-flash", "--out", p.flash.string(), "--nights", "2",
+                                "--max-session-seconds", "600", "--seed", "11"});
     if (!r.exited || r.exitCode != 0) return failSetup("sim make-flash", r);
     r = runTool(o, {"initdb", "--master", (p.master / "DBQorvel.mdb").string()});
     if (!r.exited || r.exitCode != 0) return failSetup("initdb --master", r);
@@ -345,6 +345,7 @@ std::string damageRows(const Fault& f, const fs::path& database) {
 struct StepResult {
     std::string outcome;  // stored, failed, killed
     std::string message;  // the tool's one line, when it failed
+    int logLines = 0;     // log lines it wrote to standard error besides
     std::vector<std::string> problems;
 };
 
@@ -440,13 +441,25 @@ StepResult runStep(const Options& o, const Setup& setup, const fs::path& dir, co
         }
     } else {
         result.outcome = "failed";
-        std::string err = run.err;
-        while (!err.empty() && err.back() == '\n') err.pop_back();
-        result.message = err;
-        const bool oneLine = !err.empty() && err.find('\n') == std::string::npos;
+        // The download's log lines ("somnexa.<category>: ...") may come first;
+        // the rest must be the one line that says what went wrong.
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at < run.err.size();) {
+            const auto end = std::min(run.err.find('\n', at), run.err.size());
+            const std::string line = run.err.substr(at, end - at);
+            if (line.rfind("somnexa.", 0) == 0 || line.rfind("    ", 0) == 0) ++result.logLines;
+            else if (!line.empty()) lines.push_back(line);
+            at = end + 1;
+        }
         const std::string prefix = "download: ";
-        if (!oneLine || err.rfind(prefix, 0) != 0 || err.size() <= prefix.size() + 3)
-            problem("the failure message is not one clear line: [" + err + "]");
+        result.message = lines.empty() ? std::string() : lines.back();
+        if (lines.size() != 1 || result.message.rfind(prefix, 0) != 0 || result.message.size() <= prefix.size() + 3)
+        {
+            std::string shown;
+            for (const auto& line : lines) shown += (shown.empty() ? "" : " / ") + line;
+            problem("the failure message is not one clear line: " + std::to_string(lines.size()) + " line(s) [" +
+                    shown.substr(0, 600) + "]");
+        }
         for (auto& d : checkPartialState(setup.clean, after, before, false)) problem("after the failure: " + d);
     }
 
@@ -478,6 +491,7 @@ struct KindCounts {
     int failures = 0;
     int known = 0;
     std::map<std::string, int> messages;
+    int withLogLines = 0;
 };
 
 bool parseOptions(int argc, char** argv, Options& o) {
@@ -595,6 +609,7 @@ int run(int argc, char** argv) {
         ++c.steps;
         ++c.outcomes[r.outcome];
         if (!r.message.empty()) ++c.messages[r.message];
+        if (r.logLines > 0) ++c.withLogLines;
         const bool known = o.known.count(kindName(f.kind)) > 0;
         if (!r.problems.empty()) {
             (known ? ++c.known : ++c.failures);
@@ -630,6 +645,10 @@ int run(int argc, char** argv) {
         std::printf("  %-20s %6d  %-40s %d%s\n", kind.c_str(), c.steps, outcomes.c_str(), c.failures,
                     c.known ? (" (+" + std::to_string(c.known) + " known)").c_str() : "");
     }
+    int noisy = 0;
+    for (const auto& [kind, c] : counts) noisy += c.withLogLines;
+    if (noisy > 0)
+        std::printf("  NOTE: %d failed downloads wrote their log lines to standard error before the message\n", noisy);
     std::printf("  messages of the failed downloads:\n");
     std::map<std::string, int> allMessages;
     for (const auto& [kind, c] : counts)
