@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
-  libsqlite3-dev libhidapi-dev libudev-dev libedf-dev
+  libsqlite3-dev libhidapi-dev libudev-dev libedf-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth poppler-utils
   openbox xdotool imagemagick x11-utils desktop-file-utils appstream

@@ -1,12 +1,9 @@
 // somnexa: the clinic program. Where its files live is decided in
 // data_folder.h (the program folder when portable, otherwise the user's data
-// location). One option, for trying a download without hardware:
+// location). Its options, for trying a download without hardware, are in
+// program_command_line.h:
 //
-//   somnexa --simulate FLASH [--latency-us N]
-//
-// makes the download page find a simulated ventilator holding the flash image
-// FLASH (as somnexa-tool sim make-flash writes it) instead of the USB bus,
-// answering at N microseconds per report (0, the default: at once).
+//   somnexa --simulate FLASH [--latency-us N] [--fault TEXT]
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -19,38 +16,22 @@
 #include "app/data_folder.h"
 #include "app/display_check.h"
 #include "app/program.h"
+#include "app/program_command_line.h"
 #include "app/program_log.h"
 #include "ui/program_style.h"
 #include "charts/options/opt_diagram.h"
 #include "devsim/flash_image.h"
 #include "devsim/simulated_source.h"
 
-namespace {
-
-void describeOptions(QCommandLineParser& parser, const QCommandLineOption& simulate, const QCommandLineOption& latency) {
-    parser.setApplicationDescription(QStringLiteral("Qorvel Somnexa Management System"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOption(simulate);
-    parser.addOption(latency);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("somnexa"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(SOMNEXA_VERSION));
-    const QCommandLineOption simulate(QStringLiteral("simulate"),
-                                      QStringLiteral("Download from a simulated ventilator holding the flash image <flash>."),
-                                      QStringLiteral("flash"));
-    const QCommandLineOption latency(QStringLiteral("latency-us"),
-                                     QStringLiteral("Microseconds per report of the simulated ventilator (default 0)."),
-                                     QStringLiteral("n"), QStringLiteral("0"));
+    somnexa::app::ProgramCommandLine commandLine;
     // Help and version are answered without a screen.
     if (somnexa::app::asksForTextOnly(std::vector<std::string>(argv + 1, argv + argc))) {
         QCoreApplication text(argc, argv);
         QCommandLineParser parser;
-        describeOptions(parser, simulate, latency);
+        commandLine.describe(parser);
         parser.process(text);
     }
     if (!somnexa::app::displayReachable(argc, argv)) {
@@ -61,7 +42,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QCommandLineParser parser;
-    describeOptions(parser, simulate, latency);
+    commandLine.describe(parser);
     parser.process(application);
 
     somnexa::app::applyProgramStyle(application);
@@ -78,21 +59,21 @@ int main(int argc, char** argv) {
         somnexa::app::installProgramLog(paths.dataDir);
         return true;
     };
-    if (parser.isSet(simulate)) {
-        const QFileInfo flash(parser.value(simulate));
+    QString optionError;
+    if (!commandLine.read(parser, optionError)) {
+        std::fprintf(stderr, "somnexa: %s\n", qPrintable(optionError));
+        return 2;
+    }
+    if (const auto& simulate = commandLine.simulate) {
+        const QFileInfo flash(simulate->flash);
         std::string error;
         if (!somnexa::devsim::FlashImage::load(flash.absoluteFilePath().toStdString(), &error)) {
-            std::fprintf(stderr, "somnexa: cannot use the flash image %s: %s\n", qPrintable(parser.value(simulate)),
+            std::fprintf(stderr, "somnexa: cannot use the flash image %s: %s\n", qPrintable(simulate->flash),
                          error.c_str());
             return 2;
         }
-        bool number = false;
-        const int us = parser.value(latency).toInt(&number);
-        if (!number || us < 0) {
-            std::fprintf(stderr, "somnexa: --latency-us takes a number >= 0\n");
-            return 2;
-        }
-        options.deviceSource = somnexa::devsim::SimulatedDeviceSource(flash.absoluteFilePath().toStdString(), us);
+        options.deviceSource = somnexa::devsim::SimulatedDeviceSource(flash.absoluteFilePath().toStdString(),
+                                                                      simulate->latencyUs, simulate->faults);
     }
     somnexa::app::Program program(std::move(options));
     switch (program.start()) {

@@ -1,25 +1,69 @@
 #include "cli/cli_args.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 namespace somnexa::cli {
 
-Args::Args(const std::vector<std::string>& words, const std::set<std::string>& flags) {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        if (w.size() > 2 && w.compare(0, 2, "--") == 0) {
-            const std::string name = w.substr(2);
-            if (flags.count(name)) {
-                switches_.insert(name);
-            } else if (i + 1 < words.size()) {
-                options_.emplace(name, words[++i]);
-            } else {
-                fail("option --" + name + " needs a value");
-            }
-        } else {
-            positional_.push_back(w);
-        }
+namespace {
+
+bool isHelp(const std::string& word) { return word == "--help" || word == "-h"; }
+
+}  // namespace
+
+Args::Args(const std::vector<std::string>& words, const OptionSpec& options) {
+    CLI::App app;
+    // Unknown options are collected and refused below, by name.
+    app.allow_extras(true);
+    std::map<std::string, CLI::Option*> valued;
+    std::set<std::string> names;
+    const auto addValued = [&](const std::string& name) {
+        names.insert("--" + name);
+        valued[name] = app.add_option("--" + name)
+                           ->type_size(1)
+                           ->allow_extra_args(false)
+                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    };
+    for (const auto& name : options.values) addValued(name);
+    for (const auto& name : options.repeated) addValued(name);
+    std::map<std::string, CLI::Option*> flags;
+    for (const auto& name : options.flags) {
+        names.insert("--" + name);
+        flags[name] = app.add_flag("--" + name);
+    }
+    app.add_option("words", positional_);
+
+    std::vector<std::string> reversed(words.rbegin(), words.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        throw HelpAsked{};
+    } catch (const CLI::ArgumentMismatch&) {
+        // The only mismatch an option of one value can meet: the line ends
+        // where its value should be.
+        throw UsageError("option " + (words.empty() ? std::string("?") : words.back()) + " needs a value");
+    } catch (const CLI::ParseError& e) {
+        throw UsageError(e.what());
+    }
+    for (const auto& extra : app.remaining()) throw UsageError("unknown option '" + extra + "'");
+
+    for (const auto& [name, option] : valued) {
+        const std::vector<std::string>& given = option->results();
+        if (given.empty()) continue;
+        // "--out --pdf": the value is missing, the next option taken for it.
+        for (const auto& v : given)
+            if (names.count(v) || isHelp(v)) throw UsageError("option --" + name + " needs a value");
+        const bool repeatable =
+            std::find(options.repeated.begin(), options.repeated.end(), name) != options.repeated.end();
+        if (given.size() > 1 && !repeatable) throw UsageError("option --" + name + " given more than once");
+        options_[name] = given;
+    }
+    for (const auto& [name, flag] : flags) {
+        if (flag->count() > 1) throw UsageError("option --" + name + " given more than once");
+        if (flag->count() == 1) switches_.insert(name);
     }
 }
 
@@ -27,15 +71,13 @@ bool Args::has(const std::string& name) const { return switches_.count(name) || 
 
 std::optional<std::string> Args::value(const std::string& name) const {
     auto it = options_.find(name);
-    if (it == options_.end()) return std::nullopt;
-    return it->second;
+    if (it == options_.end() || it->second.empty()) return std::nullopt;
+    return it->second.front();
 }
 
 std::vector<std::string> Args::values(const std::string& name) const {
-    std::vector<std::string> out;
-    auto [first, last] = options_.equal_range(name);
-    for (auto it = first; it != last; ++it) out.push_back(it->second);
-    return out;
+    auto it = options_.find(name);
+    return it == options_.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::string Args::required(const std::string& name) {

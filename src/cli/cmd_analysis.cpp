@@ -48,7 +48,7 @@ void writeDay(JsonWriter& json, const DateTime& date, const analysis::TAnalysis&
 }  // namespace
 
 int cmdStats(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"patient-db", "days", "from", "to", "master"}});
     DaySelection selection;
     if (!selection.read(args) || !args.positional().empty()) {
         std::fprintf(stderr,
@@ -80,7 +80,7 @@ int cmdStats(const Words& words) {
 }
 
 int cmdPieces(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"patient-db"}});
     const std::string patient = args.required("patient-db");
     if (!args.ok() || !args.positional().empty()) {
         std::fprintf(stderr, "usage: somnexa-tool pieces --patient-db FILE\n");

@@ -138,7 +138,7 @@ void writeResult(JsonWriter& json, const ComplianceResult& r, DateTime today) {
 }  // namespace
 
 int cmdCompliance(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"patient-db", "today", "master", "hours", "share", "window", "within"}});
     const std::string patient = args.required("patient-db");
     const auto todayText = args.value("today");
     if (!args.ok() || !args.positional().empty()) {

@@ -13,6 +13,7 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
+#include "cli/simulator_options.h"
 #include "device/hid_protocol.h"
 #include "device/hidapi_backend.h"
 #include "device/message_sink.h"
@@ -72,18 +73,13 @@ std::unique_ptr<Connection> connect(Args& args, std::string& error) {
     application();
     auto c = std::make_unique<Connection>();
     if (const auto flash = args.value("simulate")) {
-        devsim::VentilatorOptions options;
-        options.reportLatencyUs = static_cast<int>(args.integer("latency-us").value_or(0));
-        options.faults.dropEvery = static_cast<int>(args.integer("drop-every").value_or(0));
-        if (!args.ok()) return error = args.error(), nullptr;
-        if (options.reportLatencyUs < 0 || options.faults.dropEvery < 0)
-            return error = "--latency-us and --drop-every take numbers >= 0", nullptr;
+        const auto options = simulatorOptions(args);
+        if (!options) return error = args.error(), nullptr;
         auto backend = std::make_unique<devsim::SimulatedBackend>(c->scheduler);
-        if (!backend->plugInFile(*flash, options, &error)) return nullptr;
+        if (!backend->plugInFile(*flash, *options, &error)) return nullptr;
         c->backend = std::move(backend);
     } else {
-        if (args.has("latency-us") || args.has("drop-every"))
-            return error = "--latency-us and --drop-every need --simulate", nullptr;
+        if (hasSimulatorOptions(args)) return error = "--latency-us, --fault and --drop-every need --simulate", nullptr;
         c->backend = std::make_unique<HidapiBackend>(c->scheduler);
     }
     c->link = std::make_unique<TQvHid>(*c->backend, c->scheduler, &c->inbox);
@@ -153,6 +149,8 @@ std::optional<ReadRequest> readRequest(Args& args) {
 int readRange(Args& args) {
     const auto request = readRequest(args);
     const std::string out = args.required("out");
+    // A bad pace or fault text is the command line's fault, like a bad range.
+    if (args.has("simulate")) simulatorOptions(args);
     if (!request || !args.ok()) return usageError(args.error());
     std::string error;
     auto c = connect(args, error);
@@ -211,7 +209,10 @@ int readRange(Args& args) {
 
 int cmdDevice(const Words& words) {
     if (words.empty()) return usageError("give list or read");
-    Args args(Words(words.begin() + 1, words.end()), {});
+    const OptionSpec listOptions{.values = {"simulate"}};
+    const OptionSpec readOptions{.values = {"simulate", "latency-us", "fault", "drop-every", "headers", "region",
+                                            "address", "size", "out"}};
+    Args args(Words(words.begin() + 1, words.end()), words.front() == "read" ? readOptions : listOptions);
     if (!args.positional().empty()) return usageError("unexpected word '" + args.positional().front() + "'");
     if (words.front() == "list") return listDevices(args);
     if (words.front() == "read") return readRange(args);

@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/patient_access.h"
+#include "cli/simulator_options.h"
 #include "device/download_workflow.h"
 #include "device/qt_scheduler.h"
 #include "devsim/simulated_backend.h"
@@ -123,12 +124,14 @@ int cmdDownload(const Words& words) {
         const fs::path temp = fs::temp_directory_path(ec);
         if (!ec) clearStaleImageFolders(temp);
     }
-    Args args(words, {"all", "overwrite", "min10"});
+    Args args(words, {.values = {"simulate", "patient-db", "master", "latency-us", "fault"},
+                      .flags = {"all", "overwrite", "min10"},
+                      .repeated = {"session"}});
     if (!args.positional().empty()) return usageError("unexpected word '" + args.positional().front() + "'");
     const std::string flash = args.required("simulate");
     const std::string patientDb = args.required("patient-db");
     const std::string master = defaultMasterPath(args.value("master"));
-    const auto latency = args.integer("latency-us");
+    const auto options = simulatorOptions(args);
     std::vector<std::int32_t> wanted;
     for (const auto& id : args.values("session")) {
         try {
@@ -141,7 +144,7 @@ int cmdDownload(const Words& words) {
     }
     if (!args.ok()) return usageError(args.error());
     if (args.has("all") == !wanted.empty()) return usageError("give either --all or --session ID ...");
-    if (latency && *latency < 0) return usageError("--latency-us takes a number >= 0");
+    if (!options) return usageError(args.error());
     std::error_code ec;
     if (!fs::is_regular_file(patientDb, ec)) return fail("patient database not found: " + patientDb);
     if (!fs::is_regular_file(master, ec)) return fail("master database not found: " + master + " (give --master FILE)");
@@ -149,10 +152,8 @@ int cmdDownload(const Words& words) {
     application();
     device::QtScheduler scheduler;
     devsim::SimulatedBackend backend(scheduler);
-    devsim::VentilatorOptions options;
-    options.reportLatencyUs = static_cast<int>(latency.value_or(0));
     std::string error;
-    if (!backend.plugInFile(flash, options, &error)) return fail(error);
+    if (!backend.plugInFile(flash, *options, &error)) return fail(error);
 
     BoxList boxes;
     storage::TDM dm(&boxes);

@@ -65,7 +65,7 @@ bool readRange(const std::string& from, const std::string& to, DateTime& first, 
 }  // namespace
 
 int cmdExportEdf(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"patient-db", "out", "session", "from", "to", "master"}});
     const std::string patient = args.required("patient-db");
     const std::string out = args.required("out");
     const auto session = args.integer("session");
@@ -116,7 +116,7 @@ int cmdExportEdf(const Words& words) {
 }
 
 int cmdExportCsv(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"patient-db", "out", "from", "to", "master"}});
     const std::string patient = args.required("patient-db");
     const std::string out = args.required("out");
     const std::string from = args.required("from");

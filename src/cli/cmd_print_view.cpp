@@ -50,7 +50,7 @@ std::optional<std::int32_t> offsetOfClockTime(const std::string& text) {
 }  // namespace
 
 int cmdPrintView(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"patient-db", "day", "view", "pdf", "language", "start", "span", "master"}});
     const std::string patient = args.required("patient-db");
     const std::string dayText = args.required("day");
     const std::string viewText = args.required("view");

@@ -78,7 +78,7 @@ void print(const JsonWriter& json) { std::printf("%s\n", json.text().c_str()); }
 }  // namespace
 
 int cmdDecodeIndex(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"region"}});
     ImageArgs in;
     if (!readImageArgs(args, in)) return fail("decode-index", args.error());
     ImageCopy copy(in.image);
@@ -114,7 +114,7 @@ int cmdDecodeIndex(const Words& words) {
 }
 
 int cmdDecodeSession(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"region", "out", "rate-a", "rate-log", "points-per-sample"}});
     ImageArgs in;
     if (!readImageArgs(args, in)) return fail("decode-session", args.error());
     const std::string out = args.required("out");
@@ -177,7 +177,7 @@ int cmdDecodeSession(const Words& words) {
 }
 
 int cmdDump(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"channel"}});
     if (args.positional().size() != 1) args.fail("expects one data FILE");
     int code = -1, pos = -1;
     if (const auto channel = args.value("channel")) {

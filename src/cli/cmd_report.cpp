@@ -36,7 +36,7 @@ int usage() {
 }  // namespace
 
 int cmdReport(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"patient-db", "days", "from", "to", "master", "pdf", "language"}});
     DaySelection selection;
     const bool selected = selection.read(args);
     const std::string pdf = args.required("pdf");

@@ -32,7 +32,7 @@ int usage() {
 }  // namespace
 
 int cmdReportCompliance(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"patient-db", "pdf", "language", "master"}});
     const std::string patient = args.required("patient-db");
     const std::string pdf = args.required("pdf");
     const std::optional<int> language = reportLanguage(args);

@@ -43,7 +43,7 @@ void writeRange(JsonWriter& json, const char* key, const devsim::StoredRange& r)
 }
 
 int makeFlash(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"out", "nights", "seed", "product", "max-session-seconds"}});
     const std::string out = args.required("out");
     const auto nights = args.integer("nights");
     const auto seed = args.integer("seed");

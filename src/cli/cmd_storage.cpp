@@ -67,7 +67,7 @@ int cmdSql(const Words& words) {
 }
 
 int cmdInitDb(const Words& words) {
-    Args args(words, {});
+    Args args(words, {.values = {"master", "patient"}});
     const auto master = args.value("master");
     const auto patient = args.value("patient");
     if (!args.ok() || !args.positional().empty() || master.has_value() == patient.has_value()) {

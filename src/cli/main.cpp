@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "devsim/fault_text.h"
 
 namespace {
 
@@ -24,10 +26,10 @@ constexpr Command kCommands[] = {
     {"device", somnexa::cli::cmdDevice,
      "device list [--simulate FLASH]\n"
      "  somnexa-tool device read [--simulate FLASH] (--headers A|B | --region A|B --address N --size N) --out IMAGE"
-     " [--latency-us U] [--drop-every K]"},
+     " [--latency-us U] [--fault FAULTS] [--drop-every K]"},
     {"download", somnexa::cli::cmdDownload,
      "download --simulate FLASH --patient-db FILE (--all | --session ID ...) [--overwrite] [--min10]"
-     " [--master FILE] [--latency-us U]"},
+     " [--master FILE] [--latency-us U] [--fault FAULTS]"},
     {"sql", somnexa::cli::cmdSql, "sql DB \"STATEMENT\""},
     {"initdb", somnexa::cli::cmdInitDb, "initdb --master FILE | --patient FILE"},
     {"sim", somnexa::cli::cmdSim,
@@ -52,9 +54,36 @@ constexpr Command kCommands[] = {
      "export-csv --patient-db FILE --from D --to D --out FILE [--master FILE]"},
 };
 
+void printFaultsNote(std::FILE* to) {
+    std::fprintf(to, "FAULTS: the simulated ventilator's misbehaviour, comma-separated:\n  %.*s\n",
+                 int(somnexa::devsim::kFaultTextUsage.size()), somnexa::devsim::kFaultTextUsage.data());
+}
+
 void printUsage(std::FILE* to) {
     std::fprintf(to, "usage: somnexa-tool COMMAND ...\n");
     for (const auto& c : kCommands) std::fprintf(to, "  somnexa-tool %.*s\n", int(c.usage.size()), c.usage.data());
+    printFaultsNote(to);
+}
+
+void printCommandUsage(std::FILE* to, const Command& c) {
+    std::fprintf(to, "usage: somnexa-tool %.*s\n", int(c.usage.size()), c.usage.data());
+    if (c.usage.find("FAULTS") != std::string_view::npos) printFaultsNote(to);
+}
+
+// Runs one command; a command line it cannot read is refused here, naming
+// what is wrong, and --help answers with the command's usage.
+int run(const Command& c, const somnexa::cli::Words& words) {
+    try {
+        if (!words.empty() && (words.front() == "--help" || words.front() == "-h")) throw somnexa::cli::HelpAsked{};
+        return c.run(words);
+    } catch (const somnexa::cli::HelpAsked&) {
+        printCommandUsage(stdout, c);
+        return 0;
+    } catch (const somnexa::cli::UsageError& e) {
+        std::fprintf(stderr, "somnexa-tool %.*s: %s\n", int(c.name.size()), c.name.data(), e.what());
+        printCommandUsage(stderr, c);
+        return 2;
+    }
 }
 
 int usage() {
@@ -78,7 +107,7 @@ int main(int argc, char** argv) {
     }
     const somnexa::cli::Words words(argv + 2, argv + argc);
     for (const auto& c : kCommands)
-        if (c.name == name) return c.run(words);
+        if (c.name == name) return run(c, words);
     std::fprintf(stderr, "somnexa-tool: unknown command '%s'\n", argv[1]);
     return usage();
 }

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "device/device_source.h"
+#include "devsim/fault_options.h"
 
 namespace somnexa::devsim {
 
-// latencyUs: microseconds per report, 0 (or less) instant.
-device::DeviceSourceMaker SimulatedDeviceSource(std::string flashPath, int latencyUs);
+// latencyUs: microseconds per report, 0 (or less) instant; faults: the
+// misbehaviour the ventilator shows from the start.
+device::DeviceSourceMaker SimulatedDeviceSource(std::string flashPath, int latencyUs, FaultOptions faults = {});
 
 }  // namespace somnexa::devsim
