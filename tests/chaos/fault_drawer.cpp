@@ -135,7 +135,7 @@ std::string linkOption(FaultKind kind, Draw& draw) {
     case FaultKind::LinkVanish: return "vanish-after=" + std::to_string(draw.logBetween(1, 6000));
     case FaultKind::LinkBusy: return "busy";
     case FaultKind::LinkFailWrites: return "fail-writes";
-    case FaultKind::LinkWrongAnswers: return "wrong-answers";
+    case FaultKind::LinkWrongAnswers: return draw.chance(50) ? "wrong-answers" : "wrong-then-right";
     default: return {};
     }
 }
