@@ -2,7 +2,8 @@
 // each that nothing was half-stored and that a clean run afterwards brings the
 // patient to exactly the state a clean download gives.
 //
-//   chaos_test [--seed S] [--budget-seconds T | --faults N] [--step N] [--known KIND,...] [--keep]
+//   chaos_test [--seed S] [--budget-seconds T | --faults N [--from-step N]] [--step N] [--known KIND,...]
+//              [--watchdog-seconds W] [--keep] [--tool PATH]
 //
 // Without --faults the run draws faults until the time budget (default 75 s)
 // is spent; --faults N runs N faults whatever the time. --step N replays one
@@ -55,8 +56,10 @@ struct Options {
     double budgetSeconds = 75;
     long long faults = -1;
     long long onlyStep = -1;
+    long long firstStep = 1;  // a long run split over processes: each takes its own steps of one seed
     std::set<std::string> known;
     bool keep = false;
+    int watchdogMs = 60000;  // a download still running then counts as hung
 };
 
 std::string databaseName() { return kIdentity.id + ".mdb"; }
@@ -388,7 +391,7 @@ StepResult runStep(const Options& o, const Setup& setup, const fs::path& dir, co
         spec.args.push_back(f.linkFaults);
     }
     spec.env = {{"TMPDIR", tmp.string()}, {"QT_QPA_PLATFORM", "offscreen"}};
-    spec.watchdogMs = 90000;
+    spec.watchdogMs = o.watchdogMs;
     if (f.kind == FaultKind::Kill) spec.killAfterMs = static_cast<int>(setup.cleanMs * f.killPerMille / 1000);
     if (f.kind == FaultKind::DiskFull) spec.fileSizeLimit = f.fileSizeLimit;
 
@@ -468,7 +471,7 @@ StepResult runStep(const Options& o, const Setup& setup, const fs::path& dir, co
     auto words = downloadWords(patient, master, p.flash);
     words.push_back("--all");
     if (damaged) words.push_back("--overwrite");
-    const ChildResult rerun = runTool(o, words, tmp, 90000);
+    const ChildResult rerun = runTool(o, words, tmp, o.watchdogMs);
     if (!rerun.exited || rerun.exitCode != 0) {
         problem("the clean re-run failed (exit " + std::to_string(rerun.exitCode) + ", signal " +
                 std::to_string(rerun.signal) + "): " + firstLine(rerun.err));
@@ -505,6 +508,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
             if (a == "--seed") {
                 o.seed = std::stoull(value());
                 o.seedGiven = true;
+            } else if (a == "--from-step") {
+                o.firstStep = std::max(1LL, std::stoll(value()));
             } else if (a == "--step") {
                 o.onlyStep = std::stoll(value());
             } else if (a == "--budget-seconds") {
@@ -513,6 +518,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
                 o.faults = std::stoll(value());
             } else if (a == "--tool") {
                 o.tool = value();
+            } else if (a == "--watchdog-seconds") {
+                o.watchdogMs = static_cast<int>(std::stod(value()) * 1000);
             } else if (a == "--keep") {
                 o.keep = true;
             } else if (a == "--known") {
@@ -579,7 +586,7 @@ int run(int argc, char** argv) {
     long long stepsRun = 0;
     const auto start = Clock::now();
     long long longestStepMs = 0;
-    const long long first = o.onlyStep >= 0 ? o.onlyStep : 1;
+    const long long first = o.onlyStep >= 0 ? o.onlyStep : o.firstStep;
     for (long long step = first; !gStop; ++step) {
         if (o.onlyStep >= 0 && step != o.onlyStep) break;
         if (o.onlyStep < 0) {
@@ -636,7 +643,8 @@ int run(int argc, char** argv) {
         }
     }
 
-    std::printf("chaos: seed %llu, %lld faults in %.0f s\n", static_cast<unsigned long long>(o.seed), stepsRun,
+    std::printf("chaos: seed %llu, %lld faults (steps %lld..%lld) in %.0f s\n", static_cast<unsigned long long>(o.seed),
+                stepsRun, first, first + stepsRun - 1,
                 std::chrono::duration<double>(Clock::now() - start).count());
     std::printf("  %-20s %6s  %-40s %s\n", "kind", "faults", "outcomes", "failures");
     for (const auto& [kind, c] : counts) {
