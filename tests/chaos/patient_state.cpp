@@ -301,7 +301,7 @@ std::vector<std::string> checkPartialState(const PatientState& clean, const Pati
         const bool asClean = c != clean.files.end() && c->second.sha256 == f.sha256;
         const bool asBefore = b != before.files.end() && b->second.sha256 == f.sha256;
         if (!asClean && !asBefore)
-            d.push_back("file " + name + " is not whole (" + std::to_string(f.size) + " bytes, clean " +
+            d.push_back("file " + name + " is not the clean download's (" + std::to_string(f.size) + " bytes, clean " +
                         (c == clean.files.end() ? std::string("none") : std::to_string(c->second.size)) + ")");
         // A digest the run recorded must be the file's.
         const auto digests = valuesOf(got.digests, name);
