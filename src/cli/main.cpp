@@ -27,7 +27,7 @@ constexpr Command kCommands[] = {
      " [--latency-us U] [--drop-every K]"},
     {"download", somnexa::cli::cmdDownload,
      "download --simulate FLASH --patient-db FILE (--all | --session ID ...) [--overwrite] [--min10]"
-     " [--master FILE] [--latency-us U]"},
+     " [--master FILE] [--latency-us U] [--verbose]"},
     {"sql", somnexa::cli::cmdSql, "sql DB \"STATEMENT\""},
     {"initdb", somnexa::cli::cmdInitDb, "initdb --master FILE | --patient FILE"},
     {"sim", somnexa::cli::cmdSim,
