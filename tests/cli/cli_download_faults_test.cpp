@@ -1,6 +1,6 @@
 // somnexa-tool download when the patient's store cannot take the data: a
-// full disk under a data file or under the database, a damaged database, a
-// database another program holds. Each ends with one sentence in the user's
+// full disk under a data file, a database whose journal cannot be made, a
+// damaged database, a database another program holds. Each ends with one sentence in the user's
 // terms as the only line on standard error; the steps and the database's own
 // words go to the log file (and to standard error with --verbose).
 
@@ -127,11 +127,11 @@ TEST_F(ToolDownloadFaults, EachFailureIsOneSentenceAndTheDetailsGoToTheLogFile) 
              fs::create_symlink("/dev/full", folder + "/" + file + ".part");
          },
          "The disk is full: the data file %f could not be written.", false},
-        {"a full disk under the database",
+        {"a folder in the way of the database's journal",
          [](const ToolDownloadFaults&, const std::string&, const std::string& db, const std::string&) {
-             fs::create_symlink("/dev/full", db + "-journal");
+             fs::create_directory(db + "-journal");
          },
-         "The disk is full: the database '%d' cannot be written.", false},
+         "The disk reported a read or write error on the database '%d'.", false},
         {"a damaged database",
          [](const ToolDownloadFaults&, const std::string&, const std::string& db, const std::string&) {
              std::ofstream(db, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
@@ -181,6 +181,10 @@ TEST_F(ToolDownloadFaults, TheStepsOfAFailureAreInTheLogFileAndEchoedOnlyWhenVer
     EXPECT_NE(logged.find("step"), std::string::npos) << logged;
     EXPECT_NE(logged.find("result failed"), std::string::npos) << logged;
 
+    // The same fault again, for the run that echoes the log.
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(folder() + "/" + *firstRealtimeFile_ + ".part", ec)))
+        fs::create_symlink("/dev/full", folder() + "/" + *firstRealtimeFile_ + ".part");
     const auto verbose = download({"--verbose"});
     ASSERT_EQ(verbose.exitCode, 1);
     const auto lines = linesOf(verbose.err);
