@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "analysis/column_cache.h"
+#include "bench/end_of_run.h"
 #include "analysis/windows/analysis_window.h"
 #include "analysis/windows/day_list_widget.h"
 #include "analysis/windows/table_calc_window.h"
@@ -53,6 +54,7 @@ struct OpenPatient {
 
 OpenPatient& patient(int years) {
     static std::map<int, std::unique_ptr<OpenPatient>> patients;
+    if (patients.empty()) bench::atEndOfRun([] { patients.clear(); });
     auto& p = patients[years];
     if (!p) p = std::make_unique<OpenPatient>(years * 365);
     return *p;

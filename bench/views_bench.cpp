@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "analysis/analysis_records.h"
+#include "bench/end_of_run.h"
 #include "ui/app_context.h"
 #include "app/init_application.h"
 #include "device/virtual_scheduler.h"
@@ -68,8 +69,12 @@ struct Night {
 };
 
 Night& night() {
-    static Night n;
-    return n;
+    static std::unique_ptr<Night> n;
+    if (!n) {
+        n = std::make_unique<Night>();
+        bench::atEndOfRun([] { n.reset(); });
+    }
+    return *n;
 }
 
 std::int64_t pointBytes(const DataView& v) {

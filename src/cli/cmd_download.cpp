@@ -1,10 +1,14 @@
 // somnexa-tool download: the download workflow without windows, from a
 // simulated ventilator into a patient's folder and database. Prints, as JSON,
-// the sessions it handled and the data files it wrote.
+// the sessions it handled and the data files it wrote. A failure is one
+// sentence on standard error; the steps that led to it, the link's reports
+// and the database's own words go to the log file somnexa-tool.log beside the
+// master database (--verbose echoes them on standard error).
 
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -28,10 +32,68 @@ namespace {
 namespace fs = std::filesystem;
 using device::DownloadState;
 
+// A box's text on one line: the database layer's texts join their parts
+// with line breaks.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!line.empty() && line.back() != ' ') line += ' ';
+        } else {
+            line += c;
+        }
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
 int fail(const std::string& message) {
-    std::fprintf(stderr, "download: %s\n", message.c_str());
+    std::fprintf(stderr, "download: %s\n", oneLine(message).c_str());
     return 1;
 }
+
+constexpr char kToolLogName[] = "somnexa-tool.log";
+
+// Where the log lines go while the download runs.
+struct ToolLog {
+    std::FILE* file = nullptr;
+    bool echo = false;
+};
+ToolLog toolLog;
+
+void writeToToolLog(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const char* kind = type == QtDebugMsg ? "debug" : type == QtInfoMsg ? "info" : type == QtWarningMsg ? "warning"
+                                                                                                          : "error";
+    const QByteArray line = QStringLiteral("%1 %2 %3: %4")
+                                .arg(QDateTime::currentDateTime().toString(Qt::ISODate), QLatin1String(kind),
+                                     QLatin1String(context.category ? context.category : "default"), text)
+                                .toUtf8();
+    if (toolLog.file) {
+        std::fprintf(toolLog.file, "%s\n", line.constData());
+        std::fflush(toolLog.file);
+    }
+    if (toolLog.echo) std::fprintf(stderr, "%s\n", line.constData());
+}
+
+// Sends Qt's log lines to the log file from now on, and back when it ends.
+class ToolLogScope {
+public:
+    ToolLogScope(const fs::path& file, bool echo) {
+        toolLog.file = std::fopen(file.c_str(), "a");
+        toolLog.echo = echo;
+        before_ = qInstallMessageHandler(writeToToolLog);
+    }
+    ~ToolLogScope() {
+        qInstallMessageHandler(before_);
+        if (toolLog.file) std::fclose(toolLog.file);
+        toolLog = {};
+    }
+    ToolLogScope(const ToolLogScope&) = delete;
+    ToolLogScope& operator=(const ToolLogScope&) = delete;
+
+private:
+    QtMessageHandler before_ = nullptr;
+};
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "download: %s\n", message.c_str());
@@ -125,7 +187,7 @@ int cmdDownload(const Words& words) {
         if (!ec) clearStaleImageFolders(temp);
     }
     Args args(words, {.values = {"simulate", "patient-db", "master", "latency-us", "fault"},
-                      .flags = {"all", "overwrite", "min10"},
+                      .flags = {"all", "overwrite", "min10", "verbose"},
                       .repeated = {"session"}});
     if (!args.positional().empty()) return usageError("unexpected word '" + args.positional().front() + "'");
     const std::string flash = args.required("simulate");
@@ -150,6 +212,7 @@ int cmdDownload(const Words& words) {
     if (!fs::is_regular_file(master, ec)) return fail("master database not found: " + master + " (give --master FILE)");
 
     application();
+    const ToolLogScope logScope(fs::absolute(master, ec).parent_path() / kToolLogName, args.has("verbose"));
     device::QtScheduler scheduler;
     devsim::SimulatedBackend backend(scheduler);
     std::string error;

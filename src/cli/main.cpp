@@ -29,7 +29,7 @@ constexpr Command kCommands[] = {
      " [--latency-us U] [--fault FAULTS] [--drop-every K]"},
     {"download", somnexa::cli::cmdDownload,
      "download --simulate FLASH --patient-db FILE (--all | --session ID ...) [--overwrite] [--min10]"
-     " [--master FILE] [--latency-us U] [--fault FAULTS]"},
+     " [--master FILE] [--latency-us U] [--fault FAULTS] [--verbose]"},
     {"sql", somnexa::cli::cmdSql, "sql DB \"STATEMENT\""},
     {"initdb", somnexa::cli::cmdInitDb, "initdb --master FILE | --patient FILE"},
     {"sim", somnexa::cli::cmdSim,

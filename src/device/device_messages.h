@@ -8,4 +8,10 @@ namespace somnexa::msg {
 inline constexpr int WM_DEVICE_NOTIFY = 1024 + 800;  // 1824
 inline constexpr int WM_DEVICE_ERROR = 1024 + 801;   // 1825
 
+// The lParam of WM_DEVICE_NOTIFY 255 (a failed transfer): the ventilator fell
+// silent or went away, or the image file could not be written (the link's
+// imageError() tells why).
+inline constexpr int kTransferLost = 11;
+inline constexpr int kImageWriteFailed = 12;
+
 }  // namespace somnexa::msg

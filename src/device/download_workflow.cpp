@@ -1,6 +1,10 @@
 #include "device/download_workflow.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -236,7 +240,7 @@ void DownloadWorkflow::ChooseDevice(int index) {
     }
     if (const std::int32_t r = startRead(kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders); r < 0) {
         setState(DownloadState::Failed);
-        showError(TransferRefusedText(r));
+        showError(refusedText(r));
         return;
     }
     setState(DownloadState::LoadingLogIndex);
@@ -260,7 +264,7 @@ void DownloadWorkflow::onLogIndex() {
         }
         transferTotal_ = kRegionAHeaderBytes;
         if (const std::int32_t s = startRead(kRegionAStart, kRegionAHeaderBytes, kRegionAHeaders); s != 0) {
-            stopWithError(TransferRefusedText(s));
+            stopWithError(refusedText(s));
             return;
         }
         setState(DownloadState::LoadingRealtimeIndex);
@@ -367,6 +371,7 @@ bool DownloadWorkflow::StartDownload() {
             return false;
         }
     }
+    if (!checkPatientStore()) return false;
     Step step(*this);
     log_.begin(selected_ >= 0 && static_cast<std::size_t>(selected_) < devices_.size()
                    ? devices_[static_cast<std::size_t>(selected_)].data.ProductName
@@ -396,18 +401,68 @@ bool DownloadWorkflow::StartDownload() {
 
 void DownloadWorkflow::Cancel() { postMessage(msg::WM_DEVICE_NOTIFY, 255, 0); }
 
-void DownloadWorkflow::preparePhase(int type) {
+bool DownloadWorkflow::checkPatientStore() {
+    storage::TDM* dm = settings_.dm;
+    if (!dm) return true;
+    TPatientInfo info{};
+    if (dm->ReadPatientInfo(patientId_, info, false) == -1) {
+        showError(databaseFailureText(PatientIdentityFailedText(dm->lastFailure().fault), dm->lastFailure()));
+        return false;
+    }
+    if (!dm->ProbeWrite(storage::kPatientConnection, false)) {
+        showError(databaseFailureText(DatabaseFaultText(dm->lastFailure().fault), dm->lastFailure()));
+        return false;
+    }
+    const std::string folder = patientFolder();
+    if (folder.empty()) return true;
+    // One byte written and removed again: a folder that takes it takes the
+    // data files (short of a disk that fills up meanwhile).
+    const std::string probe = folder + ".somnexa-write-check-" + std::to_string(::getpid());
+    int error = 0;
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        const char byte = 0;
+        if (::write(fd, &byte, 1) != 1) error = errno ? errno : EIO;
+        if (::close(fd) != 0 && error == 0) error = errno ? errno : EIO;
+        ::unlink(probe.c_str());
+    }
+    if (error == 0) return true;
+    const std::string reason = withValues(catalogue(FileErrorReason(error)), {std::to_string(error)});
+    showError(withValues(catalogue(FolderFailedText(error)), {folder, reason}));
+    return false;
+}
+
+std::string DownloadWorkflow::databaseFailureText(const std::string& key,
+                                                  const storage::DatabaseFailure& failure) const {
+    qCWarning(lcDownload).noquote() << QString::fromStdString("database " + failure.path + ": " + failure.message +
+                                                              (failure.sql.empty() ? "" : " in: " + failure.sql));
+    std::string path = failure.path;
+    if (path.empty() && settings_.dm) path = settings_.dm->PatientDBPath;
+    return withValues(catalogue(key), {"'" + path + "'"});
+}
+
+bool DownloadWorkflow::preparePhase(int type) {
     nextRow_ = 0;
     fileHeader_ = DataFileHeader{};
     patientInfoBlock_ = TPatientInfo{};
     channelList_.clear();
-    if (settings_.dm) settings_.dm->ReadPatientInfo(patientId_, patientInfoBlock_);
+    // Data files never go out without the patient's identity: a database that
+    // cannot be read now (locked past the busy timeout, gone, damaged) stops
+    // the download before anything is written.
+    if (settings_.dm && settings_.dm->ReadPatientInfo(patientId_, patientInfoBlock_, false) == -1) {
+        const storage::DatabaseFailure failure = settings_.dm->lastFailure();
+        stopWithError(databaseFailureText(PatientIdentityFailedText(failure.fault), failure));
+        return false;
+    }
     if (settings_.loadChannels(type, channelList_) <= 0) channelList_.clear();
     std::uint16_t points = 1;
     if (type == kLogChannels && selected_ >= 0 && static_cast<std::size_t>(selected_) < devices_.size() &&
         devices_[static_cast<std::size_t>(selected_)].data.ModelNumber == kSlowLogModel)
         points = kSlowLogPointsPerSample;
     for (auto& channel : channelList_) channel.PointsPerSample = points;
+    return true;
 }
 
 // The session's data file, named after its start, when the session holds
@@ -435,7 +490,7 @@ bool DownloadWorkflow::writeDataFile(const Decoded& session, std::uint8_t fileKi
         dropImage();
         setState(DownloadState::Failed);
         const std::string reason = catalogue(FileErrorReason(error));
-        showError(withValues(catalogue(kWriteFailedText), {file, withValues(reason, {std::to_string(error)})}));
+        showError(withValues(catalogue(DataFileFailedText(error)), {file, withValues(reason, {std::to_string(error)})}));
         return false;
     }
     written = file;
@@ -443,7 +498,7 @@ bool DownloadWorkflow::writeDataFile(const Decoded& session, std::uint8_t fileKi
 }
 
 void DownloadWorkflow::startRealtimePhase() {
-    preparePhase(kRealtimeChannels);
+    if (!preparePhase(kRealtimeChannels)) return;
     continueRealtimePhase();
 }
 
@@ -491,7 +546,7 @@ void DownloadWorkflow::continueRealtimePhase() {
         if (const std::int32_t r = startRead(static_cast<std::uint32_t>(entry.Address),
                                              static_cast<std::uint32_t>(entry.Size), kRegionARange);
             r < 0) {
-            stopWithError(TransferRefusedText(r));
+            stopWithError(refusedText(r));
             return;
         }
         ShowProgress();
@@ -503,7 +558,7 @@ void DownloadWorkflow::continueRealtimePhase() {
 
 void DownloadWorkflow::startLogPhase() {
     setState(DownloadState::LogPhase);
-    preparePhase(kLogChannels);
+    if (!preparePhase(kLogChannels)) return;
     continueLogPhase();
 }
 
@@ -541,6 +596,8 @@ void DownloadWorkflow::onLogSession() {
     StoreOptions options;
     options.overwrite = overwrite_;
     options.savedEvents = &savedEvents_;
+    // The box below says what failed, in one sentence.
+    options.showErrors = false;
     // The log file is written only for a session that is going to be stored:
     // a kept session keeps its files as they are, and a file that cannot be
     // written stores nothing.
@@ -548,6 +605,14 @@ void DownloadWorkflow::onLogSession() {
     options.beforeStore = [&] {
         writeFailed = !writeDataFile(session, kLogFileKind, entry.Time, done.logFile);
         return !writeFailed;
+    };
+    // The digests of the session's files are committed with its rows, so a
+    // stored session never lacks them, also when it is interrupted after.
+    storage::DatabaseFailure digestFailure;
+    bool digestsFailed = false;
+    options.afterRows = [&] {
+        digestsFailed = !recordDigests(done, sessionFiles(entry), digestFailure);
+        return !digestsFailed;
     };
     done.store = StoreSessionRows(*settings_.dm, logSessions_.front(), realtimeIndex_, options);
     if (writeFailed) return;
@@ -557,17 +622,50 @@ void DownloadWorkflow::onLogSession() {
         writtenFiles_.push_back(done.logFile);
         if (view_) view_->fileWritten(done.logFile);
     }
-    if (done.store.outcome != StoreOutcome::Failed)
-        storage::RecordDownloadedFiles(*settings_.dm, {done.realtimeFile, done.logFile});
+    // A session stored before keeps its files; those an interrupted download
+    // left without a digest get one now.
+    if (done.store.outcome == StoreOutcome::Kept)
+        digestsFailed = !recordDigests(done, sessionFiles(entry), digestFailure);
     downloaded_.push_back(done);
     if (view_) view_->sessionHandled(done);
-    if (done.store.outcome == StoreOutcome::Failed) {
-        // The error box has been shown by the database layer.
+    if (done.store.outcome == StoreOutcome::Failed || digestsFailed) {
+        const storage::DatabaseFailure& failure = digestsFailed ? digestFailure : done.store.failure;
         CloseProgress();
         setState(DownloadState::Failed);
+        showError(databaseFailureText(DatabaseFaultText(failure.fault), failure));
         return;
     }
     continueLogPhase();
+}
+
+std::pair<std::string, std::string> DownloadWorkflow::sessionFiles(const TLogData& entry) const {
+    const std::string folder = patientFolder();
+    std::pair<std::string, std::string> files;
+    std::error_code ec;
+    const int rt = FindSession(entry.Id, 1);
+    if (rt >= 0)
+        if (const auto name = DataFileName(realtimeIndex_[static_cast<std::size_t>(rt)].Time, kRealtimeFileKind);
+            name && std::filesystem::is_regular_file(folder + *name, ec))
+            files.first = folder + *name;
+    if (const auto name = DataFileName(entry.Time, kLogFileKind);
+        name && std::filesystem::is_regular_file(folder + *name, ec))
+        files.second = folder + *name;
+    return files;
+}
+
+bool DownloadWorkflow::recordDigests(const DownloadedSession& done, const std::pair<std::string, std::string>& files,
+                                     storage::DatabaseFailure& failure) {
+    for (const std::string& file : {files.first, files.second}) {
+        if (file.empty()) continue;
+        const bool writtenNow = file == done.realtimeFile || file == done.logFile;
+        const bool ok = writtenNow ? storage::RecordFileDigest(*settings_.dm, file, false)
+                                   : storage::RecordMissingFileDigest(*settings_.dm, file, false);
+        if (!ok) {
+            failure = settings_.dm->lastFailure();
+            return false;
+        }
+    }
+    return true;
 }
 
 void DownloadWorkflow::continueLogPhase() {
@@ -581,7 +679,7 @@ void DownloadWorkflow::continueLogPhase() {
         if (const std::int32_t r = startRead(static_cast<std::uint32_t>(entry.Address),
                                              static_cast<std::uint32_t>(entry.Size), kRegionBRange);
             r < 0) {
-            stopWithError(TransferRefusedText(r));
+            stopWithError(refusedText(r));
             return;
         }
         ShowProgress();
@@ -611,6 +709,10 @@ std::string DownloadWorkflow::summaryText() const {
 
 void DownloadWorkflow::onFailure(std::intptr_t lParam) {
     if (progressVisible_) CloseProgress();
+    if (lParam == msg::kImageWriteFailed) {
+        showErrorAfter(DownloadState::Failed, tempFolderText());
+        return;
+    }
     if (lParam != 0) {
         showErrorAfter(DownloadState::Failed, ImageFailedText(kFailed));
         return;
@@ -635,6 +737,23 @@ std::int32_t DownloadWorkflow::startRead(std::uint32_t address, std::uint32_t si
         dropImage();
     }
     return r;
+}
+
+std::string DownloadWorkflow::refusedText(std::int32_t code) const {
+    // A transfer that could not even create its image file.
+    if (code == kFailed && link_ && link_->imageError() != 0) return tempFolderText();
+    return TransferRefusedText(code);
+}
+
+std::string DownloadWorkflow::tempFolderText() const {
+    const int error = link_ && link_->imageError() != 0 ? link_->imageError() : EIO;
+    std::string folder = settings_.imageFolder;
+    if (folder.empty()) {
+        std::error_code ec;
+        folder = std::filesystem::current_path(ec).string();
+    }
+    const std::string reason = withValues(catalogue(FileErrorReason(error)), {std::to_string(error)});
+    return withValues(catalogue(TempFolderFailedText(error)), {folder, reason});
 }
 
 void DownloadWorkflow::dropImage() {

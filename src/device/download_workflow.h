@@ -191,7 +191,22 @@ private:
     void onLogSession();
     void continueLogPhase();
     void onFailure(std::intptr_t lParam);
-    void preparePhase(int type);
+    // false when the patient's details cannot be read: the download has stopped.
+    bool preparePhase(int type);
+    // Before anything is read from the ventilator: the patient's details can be
+    // read, and the patient database and folder can be written. false (with
+    // the error box) when not.
+    bool checkPatientStore();
+    // The box text for a database that failed (key: a sentence with one "%s"
+    // for the file); the engine's words and the statement go to the log.
+    std::string databaseFailureText(const std::string& key, const storage::DatabaseFailure& failure) const;
+    // The data files of a log session on disk: its realtime file (kept from
+    // before or written now) and its log file; empty names for files absent.
+    std::pair<std::string, std::string> sessionFiles(const TLogData& entry) const;
+    // Records the digests of a handled session's files: replaced for the files
+    // written now, kept for those recorded before. false with failure set.
+    bool recordDigests(const DownloadedSession& done, const std::pair<std::string, std::string>& files,
+                       storage::DatabaseFailure& failure);
     // Reads the image the link wrote and lets the link and the file go.
     bool takeImage(std::vector<std::uint8_t>& image);
     template <typename Decoded>
@@ -199,6 +214,9 @@ private:
                        std::string& written);
     std::string catalogue(const std::string& text) const;
     std::int32_t startRead(std::uint32_t address, std::uint32_t size, int type);
+    // The box text for a transfer StartRead refused.
+    std::string refusedText(std::int32_t code) const;
+    std::string tempFolderText() const;
     void dropImage();
     void ShowProgress();
     void CloseProgress();

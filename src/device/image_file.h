@@ -2,6 +2,7 @@
 // The image file a transfer writes: created empty, written at a movable
 // position (a resent request overwrites its partial bytes).
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -21,10 +22,15 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     bool write(std::span<const std::uint8_t> bytes);
     bool seek(std::uint32_t position);
-    void close();
+    // false when the bytes still buffered could not be written out.
+    bool close();
+    // The errno of the last create, write or close that failed; 0 after a
+    // successful create.
+    int lastError() const { return error_; }
 
 private:
     std::FILE* file_ = nullptr;
+    int error_ = 0;
 };
 
 }  // namespace somnexa::device

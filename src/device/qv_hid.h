@@ -81,6 +81,9 @@ public:
     bool reading() const { return reading_; }
     bool timerEnabled() const { return timerId_ != 0; }
     bool imageOpen() const { return image_.isOpen(); }
+    // The errno of the image file's last failure (0 when none): a StartRead
+    // that could not create it, or a transfer that ended with kImageWriteFailed.
+    int imageError() const { return image_.lastError(); }
     int idleTicks() const { return idleTicks_; }
     std::uint32_t currentAddress() const { return address_; }
     // Requests written again after silence, since construction.

@@ -88,7 +88,7 @@ void TQvHid::OnReport(const HidDevice* device, std::span<const std::uint8_t> dat
     const std::size_t take = std::min<std::size_t>(data.size(), total_ - received_);
     if (!image_.write(data.first(take))) {
         abandonTransfer();
-        postToOwner(msg::WM_DEVICE_NOTIFY, 255, 11);
+        postToOwner(msg::WM_DEVICE_NOTIFY, 255, msg::kImageWriteFailed);
         return;
     }
     received_ += static_cast<std::uint32_t>(take);
@@ -112,12 +112,13 @@ void TQvHid::OnReport(const HidDevice* device, std::span<const std::uint8_t> dat
 
 void TQvHid::completeTransfer() {
     writeFrame(buildFrame(kCmdReadRange, kEndOfTransfer));
-    image_.close();
+    // The last bytes are written out only now: a full disk may show here.
+    const bool kept = image_.close();
     disableTimer();
     busy_ = false;
     reading_ = false;
     scheduler_.sleepMs(10);
-    postToOwner(msg::WM_DEVICE_NOTIFY, completionCode(regionType_), 0);
+    postToOwner(msg::WM_DEVICE_NOTIFY, kept ? completionCode(regionType_) : 255, kept ? 0 : msg::kImageWriteFailed);
     received_ = 0;
 }
 

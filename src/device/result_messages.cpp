@@ -28,6 +28,43 @@ std::string FileErrorReason(int error) {
     }
 }
 
+bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+std::string DataFileFailedText(int error) {
+    if (IsDiskFull(error)) return "The disk is full: the data file %s could not be written.";
+    return "The data file %s could not be written: %s.";
+}
+
+std::string FolderFailedText(int error) {
+    if (IsDiskFull(error)) return "The disk is full: nothing can be written to the patient folder %s.";
+    return "Nothing can be written to the patient folder %s: %s.";
+}
+
+std::string TempFolderFailedText(int error) {
+    if (IsDiskFull(error)) return "The temporary folder %s is full: the data read from the ventilator cannot be kept.";
+    return "The data read from the ventilator cannot be kept in the temporary folder %s: %s.";
+}
+
+std::string DatabaseFaultText(DatabaseFault fault) {
+    switch (fault) {
+        case DatabaseFault::InUse: return "The database %s is in use by another program.";
+        case DatabaseFault::Full: return "The disk is full: the database %s cannot be written.";
+        case DatabaseFault::ReadOnly: return "The database %s cannot be written: the file or its folder is read-only.";
+        case DatabaseFault::Damaged: return "The database %s is damaged and cannot be read.";
+        case DatabaseFault::Missing: return "The database %s does not exist.";
+        case DatabaseFault::Io: return "The disk reported a read or write error on the database %s.";
+        case DatabaseFault::None:
+        case DatabaseFault::Other: break;
+    }
+    return "The database %s refused the change; the log file holds the details.";
+}
+
+std::string PatientIdentityFailedText(DatabaseFault fault) {
+    if (fault == DatabaseFault::None || fault == DatabaseFault::Other)
+        return "The patient's details could not be read from the database %s.";
+    return DatabaseFaultText(fault);
+}
+
 std::string ToolDecodeFailure(int code) {
     switch (code) {
         case kFailed: return "wrong image kind";

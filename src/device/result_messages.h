@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "records/result_codes.h"
+
 namespace somnexa::device {
 
 // ---- the windows ----------------------------------------------------------
@@ -17,6 +19,24 @@ std::string ImageFailedText(int code);
 // Why a file could not be written, for an errno value. The key may hold one
 // "%s" for the number of an error that has no wording of its own.
 std::string FileErrorReason(int error);
+
+// Whether an errno says that the disk (or the user's share of it) is full.
+bool IsDiskFull(int error);
+// A data file that could not be written (one "%s": the file; a full disk
+// gets its own sentence, other causes a second "%s" for FileErrorReason).
+std::string DataFileFailedText(int error);
+// The patient folder, in which nothing can be written (one "%s": the folder,
+// a second for FileErrorReason unless the disk is full).
+std::string FolderFailedText(int error);
+// The image file of a transfer in the temporary folder (one "%s": the
+// folder, a second for FileErrorReason unless the disk is full).
+std::string TempFolderFailedText(int error);
+// A database that failed, in the user's terms (one "%s": the file). The
+// engine's own text and the statement belong in the log, not here.
+std::string DatabaseFaultText(DatabaseFault fault);
+// The patient's details could not be read for the data files (one "%s": the
+// file); the fault's own sentence when it says more.
+std::string PatientIdentityFailedText(DatabaseFault fault);
 
 // ---- the command-line tool ------------------------------------------------
 // A flash image the decoder refused.

@@ -39,15 +39,16 @@ std::string insertSessionSql(const std::string& t, const std::string& r, const T
 bool writeRows(storage::TDM& dm, const TLogData& s, DateTime openTime, const std::string& t, const std::string& r,
                const StoreOptions& options, StoreResult& result) {
     storage::Query q;
+    const bool show = options.showErrors;
     const std::string where = "OpenTime=#" + t + "#";
     if (options.overwrite) {
         if (dm.ExecSQL(q, "delete from tData where SessionID in (select SessionID from tSession where " + where + ")",
-                       kPatientConnection, true) < 0)
+                       kPatientConnection, show) < 0)
             return false;
-        if (dm.ExecSQL(q, "delete from tSession where " + where, kPatientConnection, true) < 0) return false;
+        if (dm.ExecSQL(q, "delete from tSession where " + where, kPatientConnection, show) < 0) return false;
     }
-    if (dm.ExecSQL(q, insertSessionSql(t, r, s), kPatientConnection, true) < 0) return false;
-    if (dm.ExecSQL(q, "select SessionID from tSession where " + where, kPatientConnection, true) <= 0) return false;
+    if (dm.ExecSQL(q, insertSessionSql(t, r, s), kPatientConnection, show) < 0) return false;
+    if (dm.ExecSQL(q, "select SessionID from tSession where " + where, kPatientConnection, show) <= 0) return false;
     result.sessionId = q.FieldByName("SessionID").AsString();
     if (result.sessionId.empty()) return false;
 
@@ -58,7 +59,7 @@ bool writeRows(storage::TDM& dm, const TLogData& s, DateTime openTime, const std
             openTime.addSeconds(static_cast<double>(e.Offset) - e.TimeLen).format(DateTimeForm::DateTimeText);
         const std::string sql = prefix + d + "#," + std::to_string(e.Code) + "," + std::to_string(e.Value) + "," +
                                 std::to_string(e.TimeLen) + ")";
-        if (dm.ExecSQL(q, sql, kPatientConnection, true) < 0) return false;
+        if (dm.ExecSQL(q, sql, kPatientConnection, show) < 0) return false;
         ++result.events;
         if (options.savedEvents) ++*options.savedEvents;
     }
@@ -73,7 +74,11 @@ StoreResult StoreSessionRows(storage::TDM& dm, const TLogData& session, const ar
     if (options.savedEvents) *options.savedEvents = 0;
     const auto open = DeviceTimeToDateTime(session.Time);
     if (!open) return result;  // a session without a valid start cannot be named
-    if (!dm.ConnectDatabase(kPatientConnection)) return result;
+    const bool show = options.showErrors;
+    if (!dm.ConnectDatabase(kPatientConnection, show)) {
+        result.failure = dm.lastFailure();
+        return result;
+    }
 
     // The moment to the second, as the statements carry it.
     result.openTime = open->format(DateTimeForm::DateTimeText);
@@ -83,23 +88,36 @@ StoreResult StoreSessionRows(storage::TDM& dm, const TLogData& session, const ar
 
     storage::Query q;
     const int found =
-        dm.ExecSQL(q, "select * from tSession where OpenTime=#" + result.openTime + "#", kPatientConnection, true);
-    if (found < 0) return result;
+        dm.ExecSQL(q, "select * from tSession where OpenTime=#" + result.openTime + "#", kPatientConnection, show);
+    if (found < 0) {
+        result.failure = dm.lastFailure();
+        return result;
+    }
     if (found > 0 && !options.overwrite) {
         result.outcome = StoreOutcome::Kept;
         return result;
     }
 
     if (options.beforeStore && !options.beforeStore()) return result;
-    if (!dm.BeginTransaction(kPatientConnection)) return result;
+    if (!dm.BeginTransaction(kPatientConnection, show)) {
+        result.failure = dm.lastFailure();
+        return result;
+    }
     StoreOptions run = options;
     run.overwrite = found > 0;
-    const bool ok = writeRows(dm, session, openTime, result.openTime, result.realTime, run, result);
-    if (ok && dm.CommitTransaction(kPatientConnection)) {
+    bool ok = writeRows(dm, session, openTime, result.openTime, result.realTime, run, result);
+    if (!ok) result.failure = dm.lastFailure();
+    // A refusing hook tells its caller itself why.
+    if (ok && options.afterRows && !options.afterRows()) ok = false;
+    if (ok && dm.CommitTransaction(kPatientConnection, show)) {
         result.outcome = StoreOutcome::Stored;
         result.replaced = found > 0;
     } else {
-        dm.RollbackTransaction(kPatientConnection);
+        if (ok) result.failure = dm.lastFailure();
+        // The engine has rolled back already after some failures (a full
+        // disk, say); asking again would only bury the cause under "no
+        // transaction is active".
+        if (dm.conn1.inTransaction()) dm.RollbackTransaction(kPatientConnection, show);
         result.sessionId.clear();
         result.events = 0;
     }

@@ -28,6 +28,9 @@ struct StoreResult {
     std::string sessionId;  // of the row written (empty unless Stored)
     int events = 0;         // tData rows written
     bool replaced = false;  // Stored over a session that was there already
+    // Failed: what the database said (kind, file, text, statement); empty for
+    // a session without a valid start or a refused beforeStore/afterRows.
+    storage::DatabaseFailure failure;
 };
 
 struct StoreOptions {
@@ -37,6 +40,13 @@ struct StoreOptions {
     std::function<bool()> beforeStore;
     // Counts the tData rows written while storing; reset to 0 at the end.
     int* savedEvents = nullptr;
+    // Runs inside the transaction once the rows are written, before they are
+    // committed: what it writes is kept with the rows or not at all. false
+    // makes the storing fail with nothing changed.
+    std::function<bool()> afterRows;
+    // The database layer's error boxes; off for a caller that tells the user
+    // itself from StoreResult::failure.
+    bool showErrors = true;
 };
 
 // session: the decoded log session; realtimeIndex: the realtime session index,

@@ -22,4 +22,16 @@ inline constexpr int kInvalidTime = -4;
 // The ventilator did not answer in time.
 inline constexpr int kTimeout = -4;
 
+// What went wrong with a database, in the terms the user is told about.
+enum class DatabaseFault {
+    None,
+    Missing,   // the file does not exist
+    InUse,     // another program holds it locked beyond the busy timeout
+    Full,      // the disk (or the user's share of it) is full
+    ReadOnly,  // the file or its folder cannot be written
+    Damaged,   // not a database, or a damaged one
+    Io,        // the disk reported a read or write error
+    Other,     // anything else (a statement the engine refused, say)
+};
+
 }  // namespace somnexa

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,35 @@ bool isLockError(int code) {
 
 }  // namespace
 
+DatabaseFault FaultOfSqliteCode(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE: return DatabaseFault::None;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return DatabaseFault::InUse;
+        case SQLITE_FULL: return DatabaseFault::Full;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN: return DatabaseFault::ReadOnly;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return DatabaseFault::Damaged;
+        case SQLITE_IOERR: return DatabaseFault::Io;
+        default: return DatabaseFault::Other;
+    }
+}
+
+void Connection::noteFault() {
+    fault_ = db_ ? FaultOfSqliteCode(sqlite3_extended_errcode(db_)) : DatabaseFault::Other;
+    if (fault_ == DatabaseFault::None) fault_ = DatabaseFault::Other;
+    // The engine says "full" only for ENOSPC; a quota or a file size limit
+    // reached is a write error to it, and a full disk to the user.
+    if (fault_ == DatabaseFault::Io) {
+        const int error = sqlite3_system_errno(db_);
+        if (error == ENOSPC || error == EDQUOT || error == EFBIG) fault_ = DatabaseFault::Full;
+    }
+}
+
 std::string DatabaseInUseText(const std::string& path) {
     return "The database '" + path + "' is in use by another program.";
 }
@@ -78,17 +108,21 @@ bool Connection::open(const std::string& path, std::string& error) {
     close();
     if (!fileExists(path)) {
         error = "Could not find file '" + path + "'.";
+        fault_ = DatabaseFault::Missing;
         return false;
     }
     if (fileIsEmpty(path)) {
         // SQLite would take an empty file for an empty database and start writing into it.
         error = "Unrecognized database format '" + path + "': the file is empty.";
+        fault_ = DatabaseFault::Damaged;
         return false;
     }
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = "Cannot open '" + path + "': " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        fault_ = FaultOfSqliteCode(db ? sqlite3_extended_errcode(db) : rc);
+        if (fault_ == DatabaseFault::None) fault_ = DatabaseFault::Other;
         sqlite3_close_v2(db);
         return false;
     }
@@ -101,17 +135,22 @@ bool Connection::open(const std::string& path, std::string& error) {
     if (!exec("SELECT count(*) FROM sqlite_master", why)) {
         error = isLockError(sqlite3_extended_errcode(db_)) ? DatabaseInUseText(path)
                                                            : "Unrecognized database format '" + path + "': " + why;
+        // What cannot be read as a schema is damaged, unless the disk or a lock said otherwise.
+        const DatabaseFault fault = fault_;
         close();
+        fault_ = fault == DatabaseFault::Other ? DatabaseFault::Damaged : fault;
         return false;
     }
     if (registerJetFunctions(db_, &clock_) != SQLITE_OK || !installDateConversions(why)) {
         error = "Cannot prepare the connection to '" + path + "': " + why;
         close();
+        fault_ = DatabaseFault::Other;
         return false;
     }
     if (!lock_.acquire(path, why)) {
         error = why;
         close();
+        fault_ = DatabaseFault::InUse;
         return false;
     }
     return true;
@@ -127,6 +166,7 @@ void Connection::close() {
 bool Connection::exec(const char* sql, std::string& error) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        noteFault();
         error = isLockError(sqlite3_extended_errcode(db_)) ? DatabaseInUseText(path_)
                                                            : (message ? std::string(message) : lastError());
         sqlite3_free(message);
@@ -174,11 +214,13 @@ bool Connection::installDateConversions(std::string& error) {
 int Connection::run(std::string_view jetSql, Query* rows, std::string& error) {
     if (!db_) {
         error = "The connection is not open.";
+        fault_ = DatabaseFault::Other;
         return -1;
     }
     Translation tr = translateJet(jetSql);
     if (!tr.ok()) {
         error = tr.error;
+        fault_ = DatabaseFault::Other;
         return -1;
     }
     // Files named inside the statement are attached for its run only.
@@ -190,16 +232,19 @@ int Connection::run(std::string_view jetSql, Query* rows, std::string& error) {
     for (const ExternalDatabase& ext : tr.externals) {
         if (!fileExists(ext.path)) {
             error = "Could not find file '" + ext.path + "'.";
+            fault_ = DatabaseFault::Missing;
             detachAll();
             return -1;
         }
         Statement attach(db_, "ATTACH DATABASE ?1 AS " + ext.alias, error);
         if (!attach.get()) {
+            noteFault();
             detachAll();
             return -1;
         }
         sqlite3_bind_text(attach.get(), 1, ext.path.c_str(), static_cast<int>(ext.path.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(attach.get()) != SQLITE_DONE) {
+            noteFault();
             error = lastError();
             detachAll();
             return -1;
@@ -242,6 +287,7 @@ int Connection::run(std::string_view jetSql, Query* rows, std::string& error) {
                     rows->setResult(std::move(names), std::move(dateTime), std::move(cells));
                     result = count;
                 } else {
+                    noteFault();
                     error = lastError();
                 }
             } else {
@@ -252,8 +298,13 @@ int Connection::run(std::string_view jetSql, Query* rows, std::string& error) {
                 // triggers touch; schema statements change no rows.
                 if (rc == SQLITE_DONE)
                     result = (sqlite3_stmt_readonly(s) || tr.changesSchema) ? 0 : sqlite3_changes(db_);
-                else error = lastError();
+                else {
+                    noteFault();
+                    error = lastError();
+                }
             }
+        } else {
+            noteFault();
         }
     }
     detachAll();
@@ -306,6 +357,18 @@ bool Connection::shadowTable(const std::string& table, std::string& error) {
 }
 
 bool Connection::begin(std::string& error) { return db_ && exec("BEGIN", error); }
+bool Connection::probeWrite(std::string& error) {
+    if (!db_) {
+        error = "The connection is not open.";
+        fault_ = DatabaseFault::Other;
+        return false;
+    }
+    if (!exec("BEGIN IMMEDIATE", error)) return false;
+    const bool wrote = exec("CREATE TABLE main.somnexa_write_check(x INTEGER)", error);
+    std::string ignored;
+    if (inTransaction()) exec("ROLLBACK", ignored);
+    return wrote;
+}
 bool Connection::commit(std::string& error) { return db_ && exec("COMMIT", error); }
 bool Connection::rollback(std::string& error) { return db_ && exec("ROLLBACK", error); }
 bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }

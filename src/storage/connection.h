@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/result_codes.h"
 #include "storage/file_lock.h"
 #include "storage/jet_functions.h"
 #include "storage/query.h"
@@ -14,6 +15,9 @@
 struct sqlite3;
 
 namespace somnexa::storage {
+
+// The kind of an SQLite result code (primary or extended).
+DatabaseFault FaultOfSqliteCode(int code);
 
 // How long a statement waits for another program's lock on the file before
 // it fails: long enough to ride out a short write by another program.
@@ -46,6 +50,10 @@ public:
     bool shadowTable(const std::string& table, std::string& error);
 
     bool begin(std::string& error);
+    // Whether a write can be made now: takes the write lock (waiting up to the
+    // busy timeout for another writer), changes the schema so that the
+    // journal is made, and rolls it all back. The file is left as it was.
+    bool probeWrite(std::string& error);
     bool commit(std::string& error);
     bool rollback(std::string& error);
     bool inTransaction() const;
@@ -58,11 +66,16 @@ public:
 
     sqlite3* handle() const { return db_; }
 
+    // The kind of the last failure of open, run, begin, commit or rollback.
+    DatabaseFault lastFault() const { return fault_; }
+
 private:
     bool exec(const char* sql, std::string& error);
     // The error text of the last failure: a lock held by another program is
     // said in words, not in the engine's.
     std::string lastError() const;
+    // Keeps the kind of the failure just seen (from the engine's code).
+    void noteFault();
     bool installDateConversions(std::string& error);
 
     sqlite3* db_ = nullptr;
@@ -70,6 +83,7 @@ private:
     SharedFileLock lock_;
     Clock clock_;
     int busyTimeoutMs_ = kBusyTimeoutMs;
+    DatabaseFault fault_ = DatabaseFault::None;
 };
 
 // "The database '<path>' is in use by another program."

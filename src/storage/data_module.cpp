@@ -44,21 +44,23 @@ std::string TDM::CatalogueText(std::string_view text) const {
     return catalogue_ ? catalogue_->CatalogueText(text) : std::string(text);
 }
 
-bool TDM::ConnectDatabase(int kind) {
+bool TDM::ConnectDatabase(int kind, bool showError) {
     std::string error;
     bool ok = false;
     if (kind == kMasterConnection) {
         ok = conn.isOpen() || conn.open(MasterDBPath, error);
+        if (!ok) lastFailure_ = {conn.lastFault(), MasterDBPath, error, {}};
     } else {
         conn1.close();
         ok = conn1.open(PatientDBPath, error);
+        if (!ok) lastFailure_ = {conn1.lastFault(), PatientDBPath, error, {}};
         if (ok && !keptStatements_.empty()) {
             std::string why;
             if (keptPath_ != PatientDBPath) keptStatements_.clear();
             else replayKeptRows(why);
         }
     }
-    if (!ok && presenter_) presenter_->ShowError(CatalogueText("Database connection failed!") + "\n\r" + error);
+    if (!ok && showError && presenter_) presenter_->ShowError(CatalogueText("Database connection failed!") + "\n\r" + error);
     return ok;
 }
 
@@ -67,7 +69,9 @@ bool TDM::DisconnectDatabase(int kind) {
     return false;
 }
 
-void TDM::reportSqlError(const std::string& message, const std::string& sql, bool showError) {
+void TDM::reportSqlError(int kind, const std::string& message, const std::string& sql, bool showError) {
+    const Connection& c = connection(kind);
+    lastFailure_ = {c.lastFault(), kind == kMasterConnection ? MasterDBPath : PatientDBPath, message, sql};
     if (showError && presenter_)
         presenter_->ShowInfo(CatalogueText("Error executing SQL!") + "\n\r" + message + "\n\r" + sql);
 }
@@ -79,7 +83,7 @@ int TDM::ExecSQL(Query& query, const std::string& sql, int kind, bool showError)
     query.SQL = sql;
     std::string error;
     const int result = c.run(sql, isResultSetStatement(sql) ? &query : nullptr, error);
-    if (result < 0) reportSqlError(error, sql, showError);
+    if (result < 0) reportSqlError(kind, error, sql, showError);
     return result;
 }
 
@@ -164,11 +168,15 @@ std::string TDM::NewPatientID() {
     return day + std::string(3 - seq.size(), '0') + seq;
 }
 
-int TDM::ReadPatientInfo(const std::string& patientID, TPatientInfo& info) {
-    if (!ConnectDatabase(kPatientConnection)) return -1;
+int TDM::ReadPatientInfo(const std::string& patientID, TPatientInfo& info, bool showError) {
+    if (!ConnectDatabase(kPatientConnection, showError)) return -1;
     Query q;
-    if (ExecSQL(q, "select * from tPatients where PatientID =" + QuotedStr(patientID), kPatientConnection, true) <= 0)
-        return -2;
+    const int rows =
+        ExecSQL(q, "select * from tPatients where PatientID =" + QuotedStr(patientID), kPatientConnection, showError);
+    // A query that fails (a lock held past the busy timeout, a damaged file)
+    // is a database that cannot be read, not a patient that is missing.
+    if (rows < 0) return -1;
+    if (rows == 0) return -2;
     auto text = [&](const char* column) { return q.FieldByName(column).AsString(); };
     setFixedText(info.PatientID, text("PatientID"));
     setFixedText(info.PatientName, text("PatientName"));
@@ -193,21 +201,32 @@ int TDM::ReadPatientInfo(const std::string& patientID, TPatientInfo& info) {
 bool TDM::BeginTransaction(int kind, bool showError) {
     std::string error;
     if (connection(kind).begin(error)) return true;
-    reportSqlError(error, "BEGIN", showError);
+    reportSqlError(kind, error, "BEGIN", showError);
     return false;
 }
 
 bool TDM::CommitTransaction(int kind, bool showError) {
     std::string error;
     if (connection(kind).commit(error)) return true;
-    reportSqlError(error, "COMMIT", showError);
+    reportSqlError(kind, error, "COMMIT", showError);
     return false;
 }
 
 bool TDM::RollbackTransaction(int kind, bool showError) {
     std::string error;
     if (connection(kind).rollback(error)) return true;
-    reportSqlError(error, "ROLLBACK", showError);
+    reportSqlError(kind, error, "ROLLBACK", showError);
+    return false;
+}
+
+}  // namespace somnexa::storage
+
+namespace somnexa::storage {
+
+bool TDM::ProbeWrite(int kind, bool showError) {
+    std::string error;
+    if (connection(kind).probeWrite(error)) return true;
+    reportSqlError(kind, error, "BEGIN IMMEDIATE", showError);
     return false;
 }
 

@@ -17,6 +17,15 @@
 namespace somnexa::storage {
 
 inline constexpr int kMasterConnection = 1;
+
+// The last database failure of a data module, for callers that tell the user
+// in their own words: its kind, the file, the engine's text and the statement.
+struct DatabaseFailure {
+    DatabaseFault fault = DatabaseFault::None;
+    std::string path;
+    std::string message;
+    std::string sql;  // empty for a failed connection
+};
 inline constexpr int kPatientConnection = 2;
 
 // The platform's quote routine: single quotes around, inner ones doubled.
@@ -43,8 +52,8 @@ public:
 
     // Kind 1 keeps an open master connection (the path is not re-read); any
     // other kind reopens the patient connection on PatientDBPath. The error box
-    // "Database connection failed!" on failure.
-    bool ConnectDatabase(int kind);
+    // "Database connection failed!" on failure, when showError.
+    bool ConnectDatabase(int kind, bool showError = true);
     // true if closing failed.
     bool DisconnectDatabase(int kind);
     // Rows of a result set, rows affected by a command, or -1. A statement is a
@@ -58,13 +67,19 @@ public:
     // "YYYYMMDD" of today and the day's next three-digit sequence; empty when
     // the master database cannot be opened or the day's 999 numbers are used.
     std::string NewPatientID();
-    // 0, -1 (patient database cannot be opened), -2 (no row for the patient).
-    int ReadPatientInfo(const std::string& patientID, TPatientInfo& info);
+    // 0, -1 (patient database cannot be opened or read), -2 (no row for the patient).
+    int ReadPatientInfo(const std::string& patientID, TPatientInfo& info, bool showError = true);
 
     // Transactions on one connection; false (and the error box when asked) on failure.
     bool BeginTransaction(int kind, bool showError = true);
     bool CommitTransaction(int kind, bool showError = true);
     bool RollbackTransaction(int kind, bool showError = true);
+    // Whether a write can be made on the open connection now (lock, journal
+    // and all, Connection::probeWrite); nothing changes.
+    bool ProbeWrite(int kind, bool showError = true);
+
+    // The last failure of a connection, a statement or a transaction.
+    const DatabaseFailure& lastFailure() const { return lastFailure_; }
 
     std::string CatalogueText(std::string_view text) const;
 
@@ -79,7 +94,8 @@ public:
 private:
     bool replayKeptRows(std::string& error);
 
-    void reportSqlError(const std::string& message, const std::string& sql, bool showError);
+    void reportSqlError(int kind, const std::string& message, const std::string& sql, bool showError);
+    DatabaseFailure lastFailure_;
 
     // Rows kept by KeepOnPatientConnection, for the database at keptPath_.
     std::string keptPath_;

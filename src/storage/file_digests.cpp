@@ -21,23 +21,23 @@ bool tableExists(TDM& dm) {
 
 }  // namespace
 
-void EnsureFileDigestTable(TDM& dm) {
+void EnsureFileDigestTable(TDM& dm, bool showError) {
     if (tableExists(dm)) return;
     Query q;
     dm.ExecSQL(q,
                std::string("Create Table ") + kFileDigestTable +
                    "(ID Counter Primary Key, FileName string(255), Sha256 string(64), StoredTime datetime)",
-               kPatientConnection, true);
+               kPatientConnection, showError);
 }
 
-bool RecordFileDigest(TDM& dm, const std::string& fileName) {
+bool RecordFileDigest(TDM& dm, const std::string& fileName, bool showError) {
     const std::optional<std::string> digest = FileSha256Hex(fileName);
     if (!digest) return false;
-    EnsureFileDigestTable(dm);
+    EnsureFileDigestTable(dm, showError);
     const std::string key = QuotedStr(keyOf(fileName));
     Query q;
     const int found = dm.ExecSQL(q, std::string("select Sha256 from ") + kFileDigestTable + " where FileName=" + key,
-                                 kPatientConnection, true);
+                                 kPatientConnection, showError);
     if (found < 0) return false;
     if (found > 0 && q.FieldByName("Sha256").AsString() == *digest) return true;
     const std::string stored = DateTime(dm.now()).format(DateTimeForm::DateTimeText);
@@ -46,13 +46,28 @@ bool RecordFileDigest(TDM& dm, const std::string& fileName) {
                         stored + "# where FileName=" + key
                   : std::string("insert into ") + kFileDigestTable + " (FileName, Sha256, StoredTime) values (" + key +
                         "," + QuotedStr(*digest) + ",#" + stored + "#)";
-    return dm.ExecSQL(q, sql, kPatientConnection, true) > 0;
+    return dm.ExecSQL(q, sql, kPatientConnection, showError) > 0;
 }
 
-void RecordDownloadedFiles(TDM& dm, const std::vector<std::string>& fileNames) {
+bool RecordMissingFileDigest(TDM& dm, const std::string& fileName, bool showError) {
+    if (tableExists(dm)) {
+        Query q;
+        const int found =
+            dm.ExecSQL(q, std::string("select top 1 ID from ") + kFileDigestTable + " where FileName=" +
+                              QuotedStr(keyOf(fileName)),
+                       kPatientConnection, false);
+        if (found < 0) return false;
+        if (found > 0) return true;
+    }
+    return RecordFileDigest(dm, fileName, showError);
+}
+
+bool RecordDownloadedFiles(TDM& dm, const std::vector<std::string>& fileNames) {
+    bool all = true;
     std::error_code ec;
     for (const std::string& name : fileNames)
-        if (!name.empty() && std::filesystem::is_regular_file(name, ec)) RecordFileDigest(dm, name);
+        if (!name.empty() && std::filesystem::is_regular_file(name, ec)) all = RecordFileDigest(dm, name) && all;
+    return all;
 }
 
 std::vector<FileDigest> ReadFileDigests(TDM& dm, const std::vector<std::string>& fileNames) {

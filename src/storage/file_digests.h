@@ -18,16 +18,22 @@ inline constexpr const char* kFileDigestTable = "tFileDigest";
 inline constexpr const char* kNotRecorded = "not recorded";
 
 // Creates the table in the open patient database when it is missing.
-void EnsureFileDigestTable(TDM& dm);
+void EnsureFileDigestTable(TDM& dm, bool showError = true);
 
 // Digests the file as it is now and keeps digest and moment (the data
 // module's clock) under its name; a file recorded with the same digest keeps
 // its first moment. false (and nothing kept) when the file cannot be read or
 // the row cannot be written.
-bool RecordFileDigest(TDM& dm, const std::string& fileName);
+bool RecordFileDigest(TDM& dm, const std::string& fileName, bool showError = true);
 
-// Records every named file that exists; empty names are passed over.
-void RecordDownloadedFiles(TDM& dm, const std::vector<std::string>& fileNames);
+// Keeps the digest of a file that has none recorded yet; a recorded one stays
+// as it is (it tells what the file held when it was stored). true when the
+// file has a recorded digest afterwards.
+bool RecordMissingFileDigest(TDM& dm, const std::string& fileName, bool showError = true);
+
+// Records every named file that exists; empty names are passed over. false
+// when a digest could not be kept.
+bool RecordDownloadedFiles(TDM& dm, const std::vector<std::string>& fileNames);
 
 struct FileDigest {
     std::string FileName;            // as asked for (the name without its folder is the key)

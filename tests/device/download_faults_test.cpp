@@ -64,7 +64,7 @@ protected:
 
 struct WriteFault {
     const char* name;
-    const char* reason;
+    const char* reason;  // nullptr: a full disk, which has a sentence of its own
     // Makes the log file of the first session unwritable.
     void (*arrange)(const std::string& logFile);
 };
@@ -73,7 +73,7 @@ TEST_F(DownloadFaultTest, ADataFileThatCannotBeWrittenFailsTheStepAndStoresNothi
     const WriteFault faults[] = {
         {"a folder in the way of the .part name", "a folder of that name is in the way",
          [](const std::string& f) { fs::create_directory(f + ".part"); }},
-        {"a full disk", "no space left on the device",
+        {"a full disk", nullptr,
          [](const std::string& f) { fs::create_symlink("/dev/full", f + ".part"); }},
         {"a folder in the way of the file itself", "a folder of that name is in the way",
          [](const std::string& f) { fs::create_directories(f + "/inside"); }},
@@ -101,8 +101,9 @@ TEST_F(DownloadFaultTest, ADataFileThatCannotBeWrittenFailsTheStepAndStoresNothi
         ASSERT_TRUE(workflow->StartDownload());
         ASSERT_TRUE(runUntil([&] { return idleState(); }));
         EXPECT_EQ(workflow->state(), DownloadState::Failed);
-        EXPECT_EQ(boxTexts(), std::vector<std::string>{"The data file " + logFile + " could not be written: " +
-                                                       fault.reason + "."});
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{
+                                  fault.reason ? "The data file " + logFile + " could not be written: " + fault.reason + "."
+                                               : "The disk is full: the data file " + logFile + " could not be written."});
         EXPECT_EQ(count("select count(*) from tSession"), before);
         EXPECT_FALSE(fs::is_regular_file(logFile));
         EXPECT_FALSE(workflow->progressVisible());

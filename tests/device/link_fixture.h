@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,9 +23,12 @@ inline constexpr const char* kProduct = "Nimbra-C01";
 class LinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A parameterised test's name ("Name/0") holds a slash: the folder is
+        // made one level deep, so that removing it leaves no parent behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         dir_ = std::filesystem::temp_directory_path() /
-               ("somnexa_link_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("somnexa_link_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + name);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         backend.add(kPath, "Qorvel", kProduct);

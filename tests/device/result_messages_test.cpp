@@ -60,5 +60,48 @@ TEST(ResultMessages, FileErrorsHaveReasons) {
     EXPECT_EQ(FileErrorReason(ENOMEM), "the system reported error %s");
 }
 
+TEST(ResultMessages, AFullDiskIsSaidFirstWhereverItHappens) {
+    for (const int error : {ENOSPC, EDQUOT, EFBIG}) {
+        SCOPED_TRACE(error);
+        EXPECT_TRUE(IsDiskFull(error));
+        EXPECT_EQ(DataFileFailedText(error), "The disk is full: the data file %s could not be written.");
+        EXPECT_EQ(FolderFailedText(error), "The disk is full: nothing can be written to the patient folder %s.");
+        EXPECT_EQ(TempFolderFailedText(error),
+                  "The temporary folder %s is full: the data read from the ventilator cannot be kept.");
+    }
+    for (const int error : {EACCES, EIO, ENOTDIR}) {
+        SCOPED_TRACE(error);
+        EXPECT_FALSE(IsDiskFull(error));
+        EXPECT_EQ(DataFileFailedText(error), "The data file %s could not be written: %s.");
+        EXPECT_EQ(FolderFailedText(error), "Nothing can be written to the patient folder %s: %s.");
+        EXPECT_EQ(TempFolderFailedText(error),
+                  "The data read from the ventilator cannot be kept in the temporary folder %s: %s.");
+    }
+    EXPECT_EQ(DatabaseFaultText(DatabaseFault::Full), "The disk is full: the database %s cannot be written.");
+}
+
+TEST(ResultMessages, EveryDatabaseFaultIsOneSentenceNamingTheFile) {
+    const std::pair<DatabaseFault, const char*> cases[] = {
+        {DatabaseFault::InUse, "The database %s is in use by another program."},
+        {DatabaseFault::ReadOnly, "The database %s cannot be written: the file or its folder is read-only."},
+        {DatabaseFault::Damaged, "The database %s is damaged and cannot be read."},
+        {DatabaseFault::Missing, "The database %s does not exist."},
+        {DatabaseFault::Io, "The disk reported a read or write error on the database %s."},
+        {DatabaseFault::Other, "The database %s refused the change; the log file holds the details."},
+        {DatabaseFault::None, "The database %s refused the change; the log file holds the details."},
+    };
+    for (const auto& [fault, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(DatabaseFaultText(fault), text);
+        const std::string s = DatabaseFaultText(fault);
+        EXPECT_EQ(s.find('\n'), std::string::npos);
+        EXPECT_EQ(s.find("%s"), s.rfind("%s")) << "one place for the file";
+    }
+    // The identity names the lock or the damage when it knows it.
+    EXPECT_EQ(PatientIdentityFailedText(DatabaseFault::InUse), DatabaseFaultText(DatabaseFault::InUse));
+    EXPECT_EQ(PatientIdentityFailedText(DatabaseFault::Other),
+              "The patient's details could not be read from the database %s.");
+}
+
 }  // namespace
 }  // namespace somnexa::device

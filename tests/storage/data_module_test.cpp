@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -214,6 +217,109 @@ TEST_F(DataModule, NewPatientIdCountsTheDaysSequence) {
 TEST_F(DataModule, NewPatientIdIsEmptyWithoutMasterDatabase) {
     dm.MasterDBPath = folder.file("missing.mdb");
     EXPECT_EQ(dm.NewPatientID(), "");
+}
+
+// Another program's connection holding a transaction of the given kind.
+struct HeldDatabase {
+    HeldDatabase(const std::string& file, const char* kind) {
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, (std::string("BEGIN ") + kind).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~HeldDatabase() {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    sqlite3* db = nullptr;
+};
+
+TEST_F(DataModule, ReadPatientInfoOfADatabaseHeldByAnotherProgramFailsWithItsKindAndNoBox) {
+    ASSERT_TRUE(dm.ConnectDatabase(kPatientConnection));
+    ASSERT_EQ(dm.ExecSQL(q, "insert into tPatients (PatientID,PatientName) values ('20191031001','Li')",
+                         kPatientConnection, true),
+              1);
+    dm.conn1.setBusyTimeout(50);
+    {
+        ASSERT_TRUE(dm.ConnectDatabase(kPatientConnection));
+        HeldDatabase other(dm.PatientDBPath, "EXCLUSIVE");
+        ASSERT_EQ(sqlite3_exec(other.db, "update tPatients set PatientName='Li'", nullptr, nullptr, nullptr), SQLITE_OK);
+        Query rows;
+        EXPECT_EQ(dm.ExecSQL(rows, "select * from tPatients", kPatientConnection, false), -1);
+        EXPECT_EQ(dm.lastFailure().fault, DatabaseFault::InUse);
+        TPatientInfo info{};
+        presenter.boxes.clear();
+        EXPECT_EQ(dm.ReadPatientInfo("20191031001", info, false), -1);
+        EXPECT_EQ(dm.lastFailure().fault, DatabaseFault::InUse);
+        EXPECT_EQ(dm.lastFailure().path, dm.PatientDBPath);
+        EXPECT_TRUE(presenter.boxes.empty()) << "no box when not asked for";
+    }
+    TPatientInfo info{};
+    EXPECT_EQ(dm.ReadPatientInfo("20191031001", info, false), 0);
+    EXPECT_EQ(fixedText(info.PatientName), "Li");
+}
+
+TEST_F(DataModule, FailuresAreKnownByTheirKind) {
+    struct Case {
+        const char* name;
+        void (*arrange)(const std::string& db);
+        DatabaseFault fault;
+    };
+    const Case cases[] = {
+        {"a missing file", [](const std::string& db) { std::filesystem::remove(db); }, DatabaseFault::Missing},
+        {"a file that is no database",
+         [](const std::string& db) { std::ofstream(db, std::ios::binary | std::ios::trunc) << std::string(8192, 'x'); },
+         DatabaseFault::Damaged},
+        {"an empty file", [](const std::string& db) { std::ofstream(db, std::ios::binary | std::ios::trunc); },
+         DatabaseFault::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string db = folder.file(std::string("fault-") + c.name + ".mdb");
+        std::string error;
+        ASSERT_TRUE(createDatabase(db, DatabaseKind::Patient, error)) << error;
+        c.arrange(db);
+        dm.PatientDBPath = db;
+        EXPECT_FALSE(dm.ConnectDatabase(kPatientConnection, false));
+        EXPECT_EQ(dm.lastFailure().fault, c.fault);
+        EXPECT_EQ(dm.lastFailure().path, db);
+        EXPECT_TRUE(dm.lastFailure().sql.empty());
+    }
+}
+
+TEST_F(DataModule, ProbeWriteSaysWhetherAWriteCanBeMadeAndChangesNothing) {
+    ASSERT_TRUE(dm.ConnectDatabase(kPatientConnection));
+    const auto before = std::filesystem::file_size(dm.PatientDBPath);
+    EXPECT_TRUE(dm.ProbeWrite(kPatientConnection, false));
+    EXPECT_FALSE(dm.TableExists("somnexa_write_check"));
+    EXPECT_EQ(std::filesystem::file_size(dm.PatientDBPath), before);
+    EXPECT_FALSE(dm.conn1.inTransaction());
+
+    dm.conn1.setBusyTimeout(50);
+    ASSERT_TRUE(dm.ConnectDatabase(kPatientConnection));
+    {
+        HeldDatabase other(dm.PatientDBPath, "IMMEDIATE");
+        EXPECT_FALSE(dm.ProbeWrite(kPatientConnection, false));
+        EXPECT_EQ(dm.lastFailure().fault, DatabaseFault::InUse);
+    }
+    EXPECT_TRUE(dm.ProbeWrite(kPatientConnection, false));
+
+    // A disk that is full when the journal is begun: the file size limit of
+    // the process stands in for it (EFBIG, which the engine calls a write
+    // error and the user a full disk).
+    {
+        struct rlimit before {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lower = before;
+        lower.rlim_cur = 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lower), 0);
+        const bool probed = dm.ProbeWrite(kPatientConnection, false);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_FALSE(probed);
+        EXPECT_EQ(dm.lastFailure().fault, DatabaseFault::Full);
+    }
+    EXPECT_FALSE(dm.conn1.inTransaction());
+    EXPECT_TRUE(dm.ProbeWrite(kPatientConnection, false));
 }
 
 TEST_F(DataModule, ReadPatientInfoFillsTheBlockAndCutsAtCharacters) {
