@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/data_file_check.h"
 #include "records/date_time.h"
 #include "records/device_records.h"
 #include "records/patient_info.h"
@@ -73,6 +74,11 @@ struct TPatientData {
     std::int32_t DateCount = 0;
     arTStartEvent Sessions;  // every session starting or ending on one of Dates, newest first
     arTAnalysis Analysis;    // one entry per entry of Dates, same order
+    // Data files of the selected days that were left out as damaged (missing,
+    // emptied, cut short, changed since stored, samples out of range), each
+    // once: the figures rest on the other files only and are incomplete.
+    std::vector<DamagedFile> DamagedFiles;
+    bool Incomplete() const { return !DamagedFiles.empty(); }
     // Filled by the data views for the printed report; carried here only.
     std::array<ChartPicture, kPictureSlots> RealtimePictures;
     std::array<ChartPicture, kPictureSlots> LogPictures;

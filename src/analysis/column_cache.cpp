@@ -1,18 +1,23 @@
 #include "analysis/column_cache.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <span>
+#include <tuple>
 #include <system_error>
 #include <utility>
 
 #include "analysis/column_statistics.h"
+#include "analysis/data_file_check.h"
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
 #include "records/data_file.h"
 #include "records/data_file_name.h"
 #include "storage/data_module.h"
+#include "storage/sha256.h"
 
 namespace somnexa::analysis {
 
@@ -76,7 +81,30 @@ FileSpan fileSpan(TDataFile& file, const std::string& path, const DayLogFile& f)
 // The statements that store one day: its file rows, then the statistics.
 using DayStatements = std::vector<std::string>;
 
-DayStatements computeDay(const std::string& day, const std::vector<DayLogFile>& files,
+// One row of the cache.
+struct CacheRow {
+    std::int64_t Code = 0;
+    std::int64_t CodePos = 0;
+    std::int64_t Mode = 0;
+    std::string Values;
+    std::string Values1;
+};
+
+// The SHA-256 of a day's rows in a fixed order: kept in the day's check row,
+// so that a row changed, added or removed outside the refresh is seen.
+std::string rowsDigest(const std::string& day, std::vector<CacheRow> rows) {
+    std::sort(rows.begin(), rows.end(), [](const CacheRow& a, const CacheRow& b) {
+        return std::tie(a.Code, a.CodePos, a.Mode, a.Values, a.Values1) <
+               std::tie(b.Code, b.CodePos, b.Mode, b.Values, b.Values1);
+    });
+    std::string text = day + "\n";
+    for (const CacheRow& r : rows)
+        text += std::to_string(r.Code) + "|" + std::to_string(r.CodePos) + "|" + std::to_string(r.Mode) + "|" +
+                r.Values + "|" + r.Values1 + "\n";
+    return storage::Sha256Hex(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+DayStatements computeDay(storage::TDM& dm, const std::string& day, const std::vector<DayLogFile>& files,
                          const std::vector<ChannelGroup>& groups, const std::string& folder) {
     DayStatements out;
     const auto dayDate = DateTime::parse(day);
@@ -89,37 +117,49 @@ DayStatements computeDay(const std::string& day, const std::vector<DayLogFile>& 
     // file's stamp, so that a file that could not be read is tried again.
     std::vector<bool> read(files.size(), true);
     std::vector<FileWindow> windows(files.size());
-    std::vector<std::string> statistics;
+    std::vector<FileVerdict> verdicts(files.size());
+    std::vector<CacheRow> statistics;
     for (std::size_t i = 0; i < files.size(); ++i) {
+        // A damaged file gives no sample: its day's figures rest on the others.
+        verdicts[i] = CheckDataFile(dm, folder + files[i].Name);
         const FileSpan span = fileSpan(file, folder + files[i].Name, files[i]);
-        read[i] = span.Readable;
+        if (verdicts[i].Sound && !span.Readable)
+            verdicts[i] = {false, "its header does not agree with the session it is named after"};
+        read[i] = verdicts[i].Sound;
         windows[i] = ComputeFileWindow(span.Start, span.Seconds, dayStart, 1);
     }
     for (const ChannelGroup& group : groups) {
         samples.clear();
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (!read[i]) continue;
-            if (!AppendDaySamples(file, folder + files[i].Name, files[i], dayStart, group.Code, group.CodePos, samples))
+            if (!AppendDaySamples(file, folder + files[i].Name, files[i], dayStart, group.Code, group.CodePos, samples)) {
                 read[i] = false;
+                verdicts[i] = {false, "its samples cannot be read"};
+            }
         }
         if (samples.empty()) continue;
         const ColumnStatistics stats = ComputeColumnStatistics(samples);
         for (const int kind : group.Kinds)
-            statistics.push_back("Insert into tColumnData (sDate, Code, CodePos, DataMode, [Values]) values (" +
-                                 quotedDay + "," + std::to_string(group.Code) + "," + std::to_string(group.CodePos) +
-                                 "," + std::to_string(kind) + "," + QuotedStr(std::to_string(stats.ByKind(kind))) +
-                                 ")");
+            statistics.push_back({group.Code, group.CodePos, kind, std::to_string(stats.ByKind(kind)), {}});
     }
+    std::vector<CacheRow> rows;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const FileWindow& w = windows[i];
-        const std::string stamp = read[i] ? FileStamp(folder + files[i].Name) : std::string();
-        out.push_back("Insert into tColumnData (sDate, Code, CodePos, DataMode, [Values], Values1) values (" +
-                      quotedDay + ",200,0,0," + QuotedStr(files[i].Name) + "," + QuotedStr(stamp) + ")");
-        out.push_back("Insert into tColumnData (sDate, Code, CodePos, DataMode, [Values], Values1) values (" +
-                      quotedDay + ",201,0,0," + QuotedStr(w.Start.format(DateTimeForm::DateTimeText)) + ", " +
-                      QuotedStr(w.End.format(DateTimeForm::DateTimeText)) + ")");
+        rows.push_back({kFileRowCode, 0, 0, files[i].Name, FileRowText(verdicts[i], FileStamp(folder + files[i].Name))});
+        rows.push_back({kWindowRowCode, 0, 0, w.Start.format(DateTimeForm::DateTimeText),
+                        w.End.format(DateTimeForm::DateTimeText)});
     }
-    out.insert(out.end(), statistics.begin(), statistics.end());
+    rows.insert(rows.end(), statistics.begin(), statistics.end());
+    const std::string digest = rowsDigest(day, rows);
+    for (const CacheRow& r : rows) {
+        const bool hasValues1 = r.Code == kFileRowCode || r.Code == kWindowRowCode;
+        out.push_back("Insert into tColumnData (sDate, Code, CodePos, DataMode, [Values]" +
+                      std::string(hasValues1 ? ", Values1" : "") + ") values (" + quotedDay + "," +
+                      std::to_string(r.Code) + "," + std::to_string(r.CodePos) + "," + std::to_string(r.Mode) + "," +
+                      QuotedStr(r.Values) + (hasValues1 ? "," + QuotedStr(r.Values1) : std::string()) + ")");
+    }
+    out.push_back("Insert into tColumnData (sDate, Code, CodePos, DataMode, [Values]) values (" + quotedDay + "," +
+                  std::to_string(kCheckRowCode) + ",0,0," + QuotedStr(digest) + ")");
     return out;
 }
 
@@ -143,6 +183,64 @@ bool storeDays(storage::Connection& c, const std::vector<std::pair<std::string, 
     return false;
 }
 
+bool isWindowText(const std::string& text) {
+    return DateTime::parse(text).has_value();
+}
+
+// Whether a day's stored rows can be shown: each statistic a whole number,
+// once per configured kind, the 95th and 90th percentiles and the mean not
+// above the maximum; a file row and a window row for each of the day's files
+// and no others; and the rows as the refresh wrote them (the check row).
+bool soundDayRows(const std::string& day, const std::vector<CacheRow>& rows, const std::vector<DayLogFile>& files,
+                  const std::vector<ChannelGroup>& groups) {
+    std::map<std::pair<std::int64_t, std::int64_t>, std::map<std::int64_t, std::int32_t>> values;
+    std::size_t fileRows = 0;
+    std::size_t windowRows = 0;
+    std::vector<CacheRow> checked;
+    std::vector<std::string> digests;
+    for (const CacheRow& row : rows) {
+        if (row.Code == kCheckRowCode) {
+            digests.push_back(row.Values);
+            continue;
+        }
+        checked.push_back(row);
+        if (row.Code == kFileRowCode) {
+            ++fileRows;
+            const bool known = std::any_of(files.begin(), files.end(),
+                                           [&](const DayLogFile& f) { return f.Name == row.Values; });
+            if (!known) return false;
+            continue;
+        }
+        if (row.Code == kWindowRowCode) {
+            ++windowRows;
+            if (!isWindowText(row.Values) || !isWindowText(row.Values1)) return false;
+            continue;
+        }
+        const auto group = std::find_if(groups.begin(), groups.end(), [&](const ChannelGroup& g) {
+            return g.Code == row.Code && g.CodePos == row.CodePos;
+        });
+        if (group == groups.end()) return false;
+        if (std::find(group->Kinds.begin(), group->Kinds.end(), row.Mode) == group->Kinds.end()) return false;
+        const std::optional<std::int32_t> value = ParseStatisticValue(row.Values);
+        if (!value) return false;
+        if (!values[{row.Code, row.CodePos}].emplace(row.Mode, *value).second) return false;
+    }
+    if (fileRows != files.size() || windowRows != files.size()) return false;
+    if (digests.size() != 1 || digests.front() != rowsDigest(day, checked)) return false;
+    for (const auto& [channel, kinds] : values) {
+        const auto maximum = kinds.find(0);
+        if (maximum == kinds.end()) continue;
+        for (const int kind : {1, 2, 3}) {
+            const auto other = kinds.find(kind);
+            if (other != kinds.end() && other->second > maximum->second) return false;
+        }
+        const auto p95 = kinds.find(1);
+        const auto p90 = kinds.find(3);
+        if (p95 != kinds.end() && p90 != kinds.end() && p90->second > p95->second) return false;
+    }
+    return true;
+}
+
 struct SessionSpan {
     std::int64_t OpenMs = 0;
     std::int64_t EndMs = 0;
@@ -164,6 +262,14 @@ bool AppendDaySamples(TDataFile& file, const std::string& path, const DayLogFile
     const int n = file.ReadChannelValues(values, path, code, codePos, 0, w.StartFrame, w.MaxFrames);
     if (n > 0) samples.insert(samples.end(), values.begin(), values.end());
     return n >= 0;
+}
+
+std::optional<std::int32_t> ParseStatisticValue(const std::string& text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || at != end || text.empty()) return std::nullopt;
+    return value;
 }
 
 FileWindow ComputeFileWindow(DateTime fileStart, double totalSeconds, DateTime dayStart, int pointsPerSample) {
@@ -191,7 +297,7 @@ std::string FileStamp(const std::string& path) {
 
 bool ComputeColumnDay(storage::TDM& dm, const std::string& day, const std::vector<DayLogFile>& files) {
     std::string error;
-    return storeDays(dm.conn1, {{day, computeDay(day, files, loadGroups(dm), PatientFolder(dm))}}, error);
+    return storeDays(dm.conn1, {{day, computeDay(dm, day, files, loadGroups(dm), PatientFolder(dm))}}, error);
 }
 
 CacheRefreshResult RefreshColumnCache(storage::TDM& dm) {
@@ -234,6 +340,16 @@ CacheRefreshResult RefreshColumnCache(storage::TDM& dm) {
             fileRows[{q.Fields(0).AsString(), q.Fields(1).AsString()}] = q.Fields(2).AsString();
 
     const std::vector<ChannelGroup> groups = loadGroups(dm);
+    // Days whose other rows are damaged (a value that is no number, out of
+    // its channel's range, contradicting its neighbours, a row of no
+    // configured statistic, a file row of no session): computed again.
+    std::map<std::string, std::vector<CacheRow>> otherRows;
+    if (dm.ExecSQL(q, "select sDate, Code, CodePos, DataMode, [Values], Values1 from tColumnData", kPatientConnection,
+                   true) > 0)
+        for (q.First(); !q.Eof(); q.Next())
+            otherRows[q.Fields(0).AsString()].push_back(
+                {q.Fields(1).AsInteger(), q.Fields(2).AsInteger(), q.Fields(3).AsInteger(), q.Fields(4).AsString(),
+                 q.Fields(5).AsString()});
     const std::string folder = PatientFolder(dm);
     std::map<std::string, std::string> stamps;  // per file name: each file is looked at once
     const auto stampOf = [&](const std::string& name) -> const std::string& {
@@ -257,11 +373,19 @@ CacheRefreshResult RefreshColumnCache(storage::TDM& dm) {
             files.push_back(session.File);
             // Up to date only when the file was read whole, and is the same file still.
             const auto row = fileRows.find({day, session.File.Name});
-            if (row == fileRows.end() || row->second.empty() || row->second != stampOf(session.File.Name))
+            if (row == fileRows.end()) {
+                upToDate = false;
+                continue;
+            }
+            // The verdict holds while the file is the one it was given for;
+            // a file that could not be looked at is looked at again.
+            const FileRowVerdict verdict = ParseFileRow(row->second);
+            if (!verdict.Checked || verdict.Stamp.empty() || verdict.Stamp != stampOf(session.File.Name))
                 upToDate = false;
         }
+        if (upToDate && !files.empty() && !soundDayRows(day, otherRows[day], files, groups)) upToDate = false;
         if (upToDate && !files.empty()) continue;
-        computed.emplace_back(day, computeDay(day, files, groups, folder));
+        computed.emplace_back(day, computeDay(dm, day, files, groups, folder));
         ++result.Computed;
     }
     if (computed.empty()) return result;

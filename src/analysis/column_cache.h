@@ -6,6 +6,7 @@
 // percentile, mean and 90th percentile of the samples in those windows.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ namespace somnexa::analysis {
 
 inline constexpr int kFileRowCode = 200;    // [Values] = log file name, Values1 = its stamp
 inline constexpr int kWindowRowCode = 201;  // [Values], Values1 = window start and end
+// [Values] = SHA-256 of the day's other rows as the refresh wrote them; a day
+// whose rows no longer match it is computed again, never shown.
+inline constexpr int kCheckRowCode = 202;
 
 // One log file of a therapy day: its session and its name.
 struct DayLogFile {
@@ -78,6 +82,10 @@ CacheRefreshResult RefreshColumnCache(storage::TDM& dm);
 // The stamp of a file as its file row keeps it (size and time of the last
 // write); empty when the file cannot be looked at.
 std::string FileStamp(const std::string& path);
+
+// The value of a statistic row ([Values]) when it is a whole number that fits
+// 32 bits; nullopt for anything else, which marks a damaged row.
+std::optional<std::int32_t> ParseStatisticValue(const std::string& text);
 
 // Computes one day and replaces its rows: the file rows, then the statistics
 // of each configured channel. false when the rows could not be stored.

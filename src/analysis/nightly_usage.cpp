@@ -11,7 +11,10 @@ namespace somnexa::analysis {
 
 std::vector<DayPiece> SessionDayPieces(const SessionSpan& session) {
     std::vector<DayPiece> pieces;
-    if (session.Times <= 0) return pieces;
+    // The loop runs over the days the session covers; a length no session
+    // can have (a damaged row) gives no piece rather than years of days.
+    if (session.Times <= 0 || session.Times > kLongestSessionSeconds || !session.OpenTime.inCalendar())
+        return pieces;
     const std::int64_t first = TherapyDayOf(session.OpenTime).dayNumber();
     const std::int64_t last = TherapyDayOf(session.OpenTime.addSeconds(session.Times)).dayNumber();
     // The cut itself is the therapy-day model's; a day is asked only for its own share.
@@ -51,7 +54,11 @@ NightlyUsage ComputeNightlyUsage(const std::vector<SessionSpan>& sessions) {
 std::vector<SessionSpan> LoadSessionSpans(storage::TDM& dm) {
     std::vector<SessionSpan> sessions;
     storage::Query q;
-    const int rows = dm.ExecSQL(q, "select SessionID, OpenTime, Times, RealTime from tSession order by OpenTime",
+    // The rows the statistics count, by the one rule for sound rows; the
+    // others are named by FindDamagedSessions.
+    const int rows = dm.ExecSQL(q,
+                                "select SessionID, OpenTime, Times, RealTime from tSession where " +
+                                    SoundSessionCondition() + " order by OpenTime",
                                 storage::kPatientConnection, true);
     if (rows <= 0) return sessions;
     sessions.reserve(static_cast<std::size_t>(rows));

@@ -1,8 +1,11 @@
 #include "analysis/patient_data.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/column_cache.h"
+#include "analysis/data_file_check.h"
 #include "analysis/therapy_day.h"
 #include "records/data_file_header.h"
 #include "records/data_file_name.h"
@@ -111,10 +114,29 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
         const std::string columnDay = statisticsDay.empty() ? dayText : statisticsDay;
         if (dm.ExecSQL(q, "select * from tColumnData where code < 200 and sDate=" + QuotedStr(columnDay),
                        kPatientConnection, true) > 0)
-            for (q.First(); !q.Eof(); q.Next())
-                day.SetParameter(intField(q, "Code"), intField(q, "DataMode"),
-                                 static_cast<double>(q.FieldByName("Values").AsInteger()));
+            for (q.First(); !q.Eof(); q.Next()) {
+                // A row that is no number is damaged; the cache refresh computes it again.
+                const std::optional<std::int32_t> value = ParseStatisticValue(q.FieldByName("Values").AsString());
+                if (value) day.SetParameter(intField(q, "Code"), intField(q, "DataMode"), static_cast<double>(*value));
+            }
     }
+
+    // The data files the cache left out of these days' figures.
+    data.DamagedFiles.clear();
+    arTDate figureDays = data.Dates;
+    if (!statisticsDay.empty()) figureDays.push_back(*DateTime::parse(statisticsDay));
+    if (!data.Dates.empty() &&
+        dm.ExecSQL(q,
+                   "select [Values], Values1 from tColumnData where Code = " + std::to_string(kFileRowCode) +
+                       " and sDate in " + DayListText(figureDays) + " order by sDate, ID",
+                   kPatientConnection, true) > 0)
+        for (q.First(); !q.Eof(); q.Next()) {
+            const FileRowVerdict verdict = ParseFileRow(q.Fields(1).AsString());
+            if (verdict.Sound) continue;
+            DamagedFile damaged{q.Fields(0).AsString(), verdict.Checked ? verdict.Reason : "it has not been checked"};
+            if (std::find(data.DamagedFiles.begin(), data.DamagedFiles.end(), damaged) == data.DamagedFiles.end())
+                data.DamagedFiles.push_back(std::move(damaged));
+        }
 }
 
 bool DayHasLogFile(storage::TDM& dm, const std::string& day) {
@@ -130,6 +152,18 @@ bool DayHasLogFile(storage::TDM& dm, const std::string& day) {
         const std::string name = folder + DataFileName(q.FieldByName("opentime").AsDateTime(), kLogFileKind);
         if (std::filesystem::is_regular_file(name, ec)) return true;
     }
+    return false;
+}
+
+bool DayHasDamagedFile(storage::TDM& dm, const std::string& day) {
+    Query q;
+    if (dm.ExecSQL(q,
+                   "select Values1 from tColumnData where Code = " + std::to_string(kFileRowCode) +
+                       " and sDate = " + QuotedStr(day),
+                   kPatientConnection, true) <= 0)
+        return false;
+    for (q.First(); !q.Eof(); q.Next())
+        if (!ParseFileRow(q.Fields(0).AsString()).Sound) return true;
     return false;
 }
 

@@ -24,6 +24,11 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
 // True when a session of the therapy day ("YYYY-MM-DD") has its log file in the patient folder.
 bool DayHasLogFile(storage::TDM& dm, const std::string& day);
 
+// True when the cache left a data file of the therapy day ("YYYY-MM-DD") out
+// of its figures as damaged, or has not checked it: the day's figures are
+// incomplete.
+bool DayHasDamagedFile(storage::TDM& dm, const std::string& day);
+
 // Earliest start and latest end of the sessions touching the therapy day of
 // currentDay; both 0 when there is none.
 void DaySessionRange(storage::TDM& dm, DateTime currentDay, DateTime& start, DateTime& end);

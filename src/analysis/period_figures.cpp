@@ -33,6 +33,7 @@ PeriodFigures ComputePeriodFigures(const TPatientData& data, FigureRules rules, 
     f.DayCount = static_cast<std::int32_t>(data.Dates.size());
     f.SessionCount = static_cast<std::int32_t>(data.Sessions.size());
     f.UseSeconds = data.UseSeconds;
+    f.DamagedFiles = data.DamagedFiles;
     if (!data.Dates.empty()) {
         f.FirstDay = data.Dates.front().format(DateTimeForm::DateText);
         f.LastDay = data.Dates.back().format(DateTimeForm::DateText);
@@ -148,6 +149,13 @@ std::vector<NamedText> TableFigureTexts(const PeriodFigures& f) {
     texts.push_back({"lbl95thF", fixed1(f.F95)});  // hidden on the page
     texts.push_back({"lblAvgF", fixed1(f.AvgF)});
     return texts;
+}
+
+std::string IncompleteText(const std::vector<DamagedFile>& files) {
+    if (files.empty()) return {};
+    std::string names;
+    for (const DamagedFile& f : files) names += (names.empty() ? "" : ", ") + f.Name;
+    return "Incomplete: " + names + (files.size() == 1 ? " is" : " are") + " damaged and left out";
 }
 
 std::string TextOf(const std::vector<NamedText>& texts, const std::string& name) {

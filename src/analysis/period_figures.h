@@ -44,6 +44,10 @@ struct PeriodFigures {
     // l/min
     double MaxF = 0, F95 = 0, F90 = 0, AvgF = 0;
     std::int32_t DaysWithPressure = 0;
+
+    // Files left out as damaged: the figures are incomplete.
+    std::vector<DamagedFile> DamagedFiles;
+    bool Incomplete() const { return !DamagedFiles.empty(); }
 };
 
 // The 95th and 90th percentiles of all samples of a period's days together,
@@ -81,6 +85,11 @@ std::vector<NamedText> ReportFigureTexts(const PeriodFigures& f);
 // lbl95thF, lblAvgF. The single-day form (counts per hour with two decimals,
 // the day's own pressure and leak) when f.SingleDay, else the period form.
 std::vector<NamedText> TableFigureTexts(const PeriodFigures& f);
+
+// What the statistics page and the report show above figures that left
+// damaged files out: "Incomplete: A, B are damaged and left out"; empty when
+// nothing was left out.
+std::string IncompleteText(const std::vector<DamagedFile>& files);
 
 // The text of one name in a list, empty when absent.
 std::string TextOf(const std::vector<NamedText>& texts, const std::string& name);

@@ -5,6 +5,7 @@
 
 #include "analysis/column_cache.h"
 #include "analysis/column_statistics.h"
+#include "analysis/data_file_check.h"
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
 #include "records/data_file.h"
@@ -34,7 +35,7 @@ PeriodSamples CollectPeriodSamples(storage::TDM& dm, const arTDate& days) {
     for (const std::string& d : distinct) unique.push_back(*DateTime::parse(d));
     storage::Query q;
     if (dm.ExecSQL(q,
-                   "select sDate, [Values] from tColumnData where Code = " + std::to_string(kFileRowCode) +
+                   "select sDate, [Values], Values1 from tColumnData where Code = " + std::to_string(kFileRowCode) +
                        " and sDate in " + DayListText(unique) + " order by sDate, ID",
                    storage::kPatientConnection, true) <= 0)
         return result;
@@ -42,6 +43,8 @@ PeriodSamples CollectPeriodSamples(storage::TDM& dm, const arTDate& days) {
     const std::string folder = PatientFolder(dm);
     TDataFile file;
     for (q.First(); !q.Eof(); q.Next()) {
+        // A damaged file, or one not checked, gives no sample.
+        if (!ParseFileRow(q.Fields(2).AsString()).Sound) continue;
         const auto day = DateTime::parse(q.Fields(0).AsString());
         DayLogFile log;
         log.Name = q.Fields(1).AsString();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/data_file_check.h"
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
 #include "storage/data_module.h"
@@ -62,14 +63,16 @@ std::vector<SeriesLoader::Session> SeriesLoader::sessions(int type, DateTime sta
     const std::string s = start.format(DateTimeForm::DateTimeText);
     const std::string e = end.format(DateTimeForm::DateTimeText);
     storage::Query q;
-    const std::string sql = "select * from tSession where " + column + " between #" + s + "# and #" + e + "# or (" +
-                            column + " < #" + s + "# and dateadd('s', times, " + column + ") > #" + s + "#)";
+    const std::string sql = "select * from tSession where " + SoundSessionCondition() + " and (" + column +
+                            " between #" + s + "# and #" + e + "# or (" + column + " < #" + s +
+                            "# and dateadd('s', times, " + column + ") > #" + s + "#))";
     if (dm_.ExecSQL(q, sql, storage::kPatientConnection, true) <= 0) return found;
     const std::string folder = PatientFolder(dm_);
     const std::string extension = type == kRealtimeChart ? ".hidr" : ".hidl";
     for (q.First(); !q.Eof(); q.Next()) {
         const DateTime begin = q.FieldByName(column).AsDateTime();
-        found.push_back({begin, folder + begin.format(DateTimeForm::FileStamp) + extension});
+        found.push_back({begin, folder + begin.format(DateTimeForm::FileStamp) + extension,
+                         static_cast<std::int32_t>(q.FieldByName("Times").AsInteger())});
     }
     return found;
 }
@@ -78,6 +81,8 @@ void SeriesLoader::Load(const std::vector<ChartSource>& sources, DateTime start,
                         std::vector<LoadedSeries>& out) {
     out.assign(sources.size(), LoadedSeries{});
     sessionEvents_.clear();
+    damaged_.clear();
+    damagedEvents_.clear();
     fileReads_ = 0;
     loadChannels(sources, kRealtimeChart, start, span, plotWidth, out);
     loadChannels(sources, kLogChart, start, span, plotWidth, out);
@@ -101,6 +106,17 @@ void SeriesLoader::loadChannels(const std::vector<ChartSource>& sources, int typ
     const std::int64_t margin = span / std::max(1, plotWidth) + 2;
     for (std::size_t k = 0; k < found.size(); ++k) {
         const Session& session = found[k];
+        // A damaged file draws nothing: its stretch is marked instead.
+        const FileVerdict verdict = CheckDataFile(dm_, session.file);
+        if (!verdict.Sound) {
+            damaged_.push_back({type, session.begin, session.begin.addSeconds(session.seconds), session.file,
+                                verdict.Reason});
+            for (const std::size_t chart : charts) {
+                out[chart].WholeSamples.push_back(0);
+                out[chart].Series.emplace_back();
+            }
+            continue;
+        }
         // Offsets in whole seconds: the window starts inside the file, or the file inside the window.
         std::int32_t fileOffset = 0;
         std::int32_t windowOffset = 0;
@@ -151,10 +167,16 @@ void SeriesLoader::loadEvents(const ChartSource& source, DateTime start, std::in
     arTPoint& pairs = out.Series.front();
     for (q.First(); !q.Eof(); q.Next()) {
         if (!IsDurationEvent(static_cast<int>(q.FieldByName("DataType").AsInteger()))) continue;
+        // A row whose length no event can have is damaged: named, not drawn.
+        const std::int64_t length = q.FieldByName("TimeLen").AsInteger();
+        if (length < 0 || length > kLongestSessionSeconds) {
+            damagedEvents_.push_back("The event row " + std::to_string(q.FieldByName("ID").AsInteger()) +
+                                     " (length " + std::to_string(length) + " seconds) is damaged and was skipped.");
+            continue;
+        }
         const std::int32_t x1 = SecondsBetween(start, q.FieldByName("DataTime").AsDateTime());
-        const auto length = static_cast<std::int32_t>(q.FieldByName("TimeLen").AsInteger());
         pairs.push_back({x1, 0});
-        pairs.push_back({x1 + length, 0});
+        pairs.push_back({x1 + static_cast<std::int32_t>(length), 0});
     }
 }
 

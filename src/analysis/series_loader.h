@@ -92,10 +92,23 @@ public:
     // Files opened for channel reads by the last load (the measure of its cost).
     int fileReads() const { return fileReads_; }
 
+    // The stretches of the last load whose data file was left out as damaged
+    // (nothing is drawn from it), and the tData rows it skipped as damaged.
+    struct DamagedStretch {
+        int Type = kRealtimeChart;
+        DateTime Begin;
+        DateTime End;
+        std::string File;
+        std::string Reason;
+    };
+    const std::vector<DamagedStretch>& DamagedStretches() const { return damaged_; }
+    const std::vector<std::string>& DamagedEventRows() const { return damagedEvents_; }
+
 private:
     struct Session {
         DateTime begin;
         std::string file;
+        std::int32_t seconds = 0;
     };
     std::vector<Session> sessions(int type, DateTime start, DateTime end);
     void loadChannels(const std::vector<ChartSource>& sources, int type, DateTime start, std::int32_t span,
@@ -105,6 +118,8 @@ private:
     storage::TDM& dm_;
     TDataFile file_;
     std::vector<arTRealTimeEvent> sessionEvents_;
+    std::vector<DamagedStretch> damaged_;
+    std::vector<std::string> damagedEvents_;
     int fileReads_ = 0;
 };
 

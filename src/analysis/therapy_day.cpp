@@ -113,7 +113,6 @@ std::string WorkModeName(std::int32_t mode, const storage::TDM& dm) {
 
 namespace {
 
-constexpr std::int64_t kLongestSessionSeconds = 366 * 86400;
 
 }  // namespace
 

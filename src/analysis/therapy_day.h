@@ -88,6 +88,8 @@ std::string WorkModeName(std::int32_t mode, const storage::TDM& dm);
 // analysis reads only the rows that pass this condition; the others are
 // skipped with a warning.
 std::string SoundSessionCondition();
+// The longest session a sound row can hold.
+inline constexpr std::int32_t kLongestSessionSeconds = 366 * 86400;
 
 struct DamagedSession {
     std::int64_t SessionID = 0;

@@ -74,6 +74,7 @@ int cmdStats(const Words& words) {
     json.key("days").beginArray();
     for (std::size_t i = 0; i < data.Analysis.size(); ++i) writeDay(json, data.Dates[i], data.Analysis[i]);
     json.endArray();
+    writeDamagedFiles(json, figures.DamagedFiles, "stats");
     json.endObject();
     std::printf("%s\n", json.text().c_str());
     return 0;

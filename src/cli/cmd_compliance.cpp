@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/patient_access.h"
+#include "cli/patient_selection.h"
 #include "storage/file_digests.h"
 
 namespace somnexa::cli {
@@ -162,6 +163,9 @@ int cmdCompliance(const Words& words) {
     if (!applyRuleOptions(args, rule, error)) return commandFailed("compliance", error);
 
     const DateTime day = today ? *today : analysis::TherapyDayOf(DateTime(dm.now()));
+    // Damaged session rows count for nothing; each is named, and the result says it is incomplete.
+    const std::vector<analysis::DamagedSession> damaged = analysis::FindDamagedSessions(dm);
+    warnOfDamagedSessions(dm, "compliance");
     const std::vector<analysis::SessionSpan> sessions = analysis::LoadSessionSpans(dm);
     const ComplianceResult result = analysis::EvaluateCompliance(analysis::ComputeNightlyUsage(sessions), rule, day);
 
@@ -169,6 +173,10 @@ int cmdCompliance(const Words& words) {
     json.beginObject();
     writeResult(json, result, day);
     if (result.HasNights) writeProvenance(json, dm, result, sessions);
+    json.field("incomplete", !damaged.empty());
+    json.key("damaged_sessions").beginArray();
+    for (const analysis::DamagedSession& s : damaged) json.value(s.SessionID);
+    json.endArray();
     json.endObject();
     std::printf("%s\n", json.text().c_str());
     return 0;

@@ -70,6 +70,9 @@ int cmdReport(const Words& words) {
         return 1;
     }
 
+    for (const analysis::DamagedFile& f : data.DamagedFiles)
+        std::fprintf(stderr, "somnexa-tool report: warning: %s The figures are incomplete.\n",
+                     analysis::DamagedFileText(f.Name, f.Reason).c_str());
     const int pages = report::WriteReportPdf(rpt, pdf, reportRenderOptions(languageCode));
     if (pages < 0) return commandFailed("report", "cannot write " + pdf);
     std::printf("%s: %d %s\n", pdf.c_str(), pages, pages == 1 ? "page" : "pages");

@@ -21,6 +21,19 @@ void warnOfDamagedSessions(storage::TDM& dm, const char* command) {
         std::fprintf(stderr, "somnexa-tool %s: warning: %s\n", command, analysis::DamagedSessionText(s).c_str());
 }
 
+void writeDamagedFiles(JsonWriter& json, const std::vector<analysis::DamagedFile>& files, const char* command) {
+    json.field("incomplete", !files.empty());
+    json.key("damaged_files").beginArray();
+    for (const analysis::DamagedFile& f : files) {
+        json.beginObject();
+        json.field("file", f.Name).field("reason", f.Reason);
+        json.endObject();
+        std::fprintf(stderr, "somnexa-tool %s: warning: %s The figures are incomplete.\n", command,
+                     analysis::DamagedFileText(f.Name, f.Reason).c_str());
+    }
+    json.endArray();
+}
+
 bool DaySelection::read(Args& args) {
     Patient = args.required("patient-db");
     Days = args.value("days");

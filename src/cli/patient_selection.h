@@ -9,6 +9,7 @@
 #include "analysis/analysis_records.h"
 #include "analysis/period_figures.h"
 #include "cli/cli_args.h"
+#include "cli/json_writer.h"
 
 namespace somnexa::storage {
 class TDM;
@@ -18,6 +19,11 @@ namespace somnexa::cli {
 
 // Damaged session rows are left out of every figure; each is named once on stderr.
 void warnOfDamagedSessions(storage::TDM& dm, const char* command);
+
+// "incomplete" (whether a data file was left out as damaged) and
+// "damaged_files" [{"file", "reason"}] inside an open object, each file also
+// named on stderr.
+void writeDamagedFiles(JsonWriter& json, const std::vector<analysis::DamagedFile>& files, const char* command);
 
 // --patient-db FILE (--days D1,D2,... | --from D --to D) [--master FILE]
 struct DaySelection {

@@ -1,5 +1,6 @@
 #include "export/daily_csv.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -37,6 +38,9 @@ const std::pair<const char*, const char*> kFigureColumns[] = {
     {"leak_mean_l_min", "mmoAvgF"},
 };
 
+// "yes" when a data file of the day was left out as damaged.
+constexpr char kIncompleteColumn[] = "incomplete";
+
 const char* const kSettingColumns[] = {
     "work_mode",          "start_pressure_cmH2O", "ipap_cmH2O",  "epap_cmH2O",  "max_pressure_cmH2O",
     "min_pressure_cmH2O", "epr",                  "insp_sensitivity", "exp_sensitivity", "breaths_per_min",
@@ -73,13 +77,14 @@ const std::vector<std::string>& DailyCsvColumns() {
         std::vector<std::string> c = {"date", "sessions", "usage_h"};
         for (const auto& [column, memo] : kFigureColumns) c.emplace_back(column);
         for (const char* column : kSettingColumns) c.emplace_back(column);
+        c.emplace_back(kIncompleteColumn);
         return c;
     }();
     return columns;
 }
 
 std::vector<std::vector<std::string>> DailySummaryRows(storage::TDM& dm, const std::string& patientID, DateTime first,
-                                                       DateTime last) {
+                                                       DateTime last, std::vector<analysis::DamagedFile>* damaged) {
     std::vector<std::vector<std::string>> rows;
     const analysis::NightlyUsage usage = analysis::ComputeNightlyUsage(analysis::LoadSessionSpans(dm));
     for (std::int64_t day = first.dayNumber(); day <= last.dayNumber(); ++day) {
@@ -95,11 +100,16 @@ std::vector<std::vector<std::string>> DailySummaryRows(storage::TDM& dm, const s
                                         analysis::FormatFixed(data.UseSeconds / 3600.0, 2)};
         for (const auto& [column, memo] : kFigureColumns) row.push_back(TextOf(texts, memo));
         if (data.Sessions.empty()) {
-            row.resize(DailyCsvColumns().size());
+            row.resize(DailyCsvColumns().size() - 1);
         } else {
             const auto settings = settingFields(data.Sessions.front(), dm);  // newest first
             row.insert(row.end(), settings.begin(), settings.end());
         }
+        // A day whose figures left a damaged file out says so.
+        row.emplace_back(data.Incomplete() ? "yes" : "no");
+        if (damaged)
+            for (const analysis::DamagedFile& f : data.DamagedFiles)
+                if (std::find(damaged->begin(), damaged->end(), f) == damaged->end()) damaged->push_back(f);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -146,7 +156,12 @@ ExportResult WriteDailyCsv(const std::vector<std::vector<std::string>>& rows, co
 
 ExportResult ExportDailyCsv(storage::TDM& dm, const std::string& patientID, DateTime first, DateTime last,
                             const std::string& fileName) {
-    return WriteDailyCsv(DailySummaryRows(dm, patientID, first, last), fileName);
+    std::vector<analysis::DamagedFile> damaged;
+    ExportResult result = WriteDailyCsv(DailySummaryRows(dm, patientID, first, last, &damaged), fileName);
+    for (const analysis::DamagedFile& f : damaged) result.Skipped.push_back({f.Name, "damaged: " + f.Reason});
+    for (const analysis::DamagedSession& s : analysis::FindDamagedSessions(dm))
+        result.Notes.push_back(analysis::DamagedSessionText(s));
+    return result;
 }
 
 }  // namespace somnexa::exporting

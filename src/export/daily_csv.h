@@ -2,11 +2,13 @@
 // The daily summary of a range of therapy days as CSV (RFC 4180, UTF-8, one
 // header line): per day with use its sessions, hours of use, indices and
 // counts, pressure and leak figures, and the settings of its newest session.
-// The figures are those of the statistics for that one day.
+// The figures are those of the statistics for that one day; the data files
+// left out as damaged are named among the skipped files of the result.
 
 #include <string>
 #include <vector>
 
+#include "analysis/data_file_check.h"
 #include "export/export_result.h"
 #include "records/date_time.h"
 
@@ -21,8 +23,11 @@ const std::vector<std::string>& DailyCsvColumns();
 
 // The rows of the days from first to last (dates, both included) that have
 // use, oldest first. The per-day cache of channel statistics must be current.
+// The last column, "incomplete", is "yes" for a day whose figures left a
+// damaged data file out; those files are added to damaged (each once).
 std::vector<std::vector<std::string>> DailySummaryRows(storage::TDM& dm, const std::string& patientID, DateTime first,
-                                                       DateTime last);
+                                                       DateTime last,
+                                                       std::vector<analysis::DamagedFile>* damaged = nullptr);
 
 // One CSV line, fields quoted where they need it, ending with CR LF.
 std::string CsvLine(const std::vector<std::string>& fields);

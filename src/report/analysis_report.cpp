@@ -74,6 +74,8 @@ bool FillAnalysisReport(ReportTemplate& t, const AnalysisReportInput& in) {
     const analysis::PeriodFigures figures =
         in.Dm ? analysis::ComputePeriodFigures(*in.Dm, data, in.Rules) : analysis::ComputePeriodFigures(data, in.Rules);
     for (const analysis::NamedText& f : analysis::ReportFigureTexts(figures)) t.SetText(f.Name, f.Text);
+    t.SetText(kIncompleteMemo, analysis::IncompleteText(figures.DamagedFiles));
+    t.SetVisible(kIncompleteMemo, figures.Incomplete());
     fillSettings(t, in);
     fillFooter(t, in.Pictures);
 

@@ -49,6 +49,10 @@ struct AnalysisReportInput {
     std::string Gender;                            // the sex as shown; empty: the record's four bytes
 };
 
+// The memo that says the figures are incomplete (analysis::IncompleteText),
+// shown only then.
+inline constexpr const char* kIncompleteMemo = "mmoIncomplete";
+
 // Fills report (the analysis template, its fixed texts already translated).
 // false, leaving it untouched, when the selection has no day to print.
 bool FillAnalysisReport(ReportTemplate& report, const AnalysisReportInput& input);

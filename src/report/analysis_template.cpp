@@ -142,6 +142,8 @@ ReportBand header() {
            {"Snore index", "mmoCountSI", "mmoSI", false},
            {"FlowLimit index", "mmoCountFI", "mmoFI", false}});
     o.push_back(heading({}, 0, 96.0, 100, "Parameter analysis"));
+    // Shown only when a data file was left out of the figures as damaged.
+    o.push_back(hidden(memo("mmoIncomplete", 100, 96.0, kWidth - 100, 7, {}, 8.0, true)));
     table(o, 104.0, "Press1", "Leakage1",
           {{"Maximum", "mmoMaxP", "mmoMaxF", true},
            {"95th Percentile", "mmo95thP", "mmo95thF", true},

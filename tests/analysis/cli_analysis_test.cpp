@@ -20,6 +20,7 @@ protected:
         addSession({"2024-12-31 22:00:00", 28800, 0, 80});
         addSession({"2025-01-02 10:00:00", 10800, 4, 150});
         writeLogFile("2024-12-31 22:00:00", 28800, 1, [](int f, int code) { return code == 16 ? 800 + f % 5 : 30; });
+        writeLogFile("2025-01-02 10:00:00", 10800, 1, [](int f, int code) { return code == 16 ? 800 + f % 5 : 30; });
         addEvent("2024-12-31 23:00:00", 9);
         addEvent("2025-01-01 03:00:00", 19);
         addEvent("2025-01-01 04:00:00", 19);

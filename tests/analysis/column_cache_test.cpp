@@ -1,4 +1,5 @@
 #include "analysis/column_cache.h"
+#include "analysis/data_file_check.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -195,6 +196,15 @@ TEST_F(ColumnCache, TruncatedFileAddsNothingAndTheRefreshGoesOn) {
     EXPECT_TRUE(presenter.boxes.empty());
 }
 
+// Each file row keeps the verdict on its file with the stamp of the file it
+// was given for; a file that could not be looked at keeps no stamp.
+std::string stampOfRow(storage::TDM& dm, const std::string& day) {
+    storage::Query q;
+    dm.ExecSQL(q, "select Values1 from tColumnData where Code=200 and sDate='" + day + "'",
+               storage::kPatientConnection, true);
+    return q.RecordCount() == 1 ? q.Fields(0).AsString() : "rows: " + std::to_string(q.RecordCount());
+}
+
 TEST_F(ColumnCache, CorruptAndMissingFiles) {
     addSession({"2025-01-06 22:00:00", 28800});
     addSession({"2025-01-08 22:00:00", 28800});
@@ -206,18 +216,12 @@ TEST_F(ColumnCache, CorruptAndMissingFiles) {
     EXPECT_TRUE(cacheRows("2025-01-06", 16).empty());
     EXPECT_TRUE(cacheRows("2025-01-08", 16).empty());
     EXPECT_EQ(cacheRows("2025-01-08", 200), (std::vector<std::string>{"0=20250108220000.hidl"}));
-    // Neither file was read: both days are tried again at the next refresh.
-    EXPECT_EQ(RefreshColumnCache(dm).Computed, 2);
+    // Neither file was read. The damaged one keeps its verdict until it
+    // changes; the missing one is looked for again at the next refresh.
+    EXPECT_EQ(ParseFileRow(stampOfRow(dm, "2025-01-06")).Reason, "the file is truncated or its header is damaged");
+    EXPECT_EQ(ParseFileRow(stampOfRow(dm, "2025-01-08")).Reason, "the file is missing");
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 1);
     EXPECT_TRUE(presenter.boxes.empty());
-}
-
-// Each file row keeps the stamp of the file it was read from; a file that
-// could not be read keeps none.
-std::string stampOfRow(storage::TDM& dm, const std::string& day) {
-    storage::Query q;
-    dm.ExecSQL(q, "select Values1 from tColumnData where Code=200 and sDate='" + day + "'",
-               storage::kPatientConnection, true);
-    return q.RecordCount() == 1 ? q.Fields(0).AsString() : "rows: " + std::to_string(q.RecordCount());
 }
 
 TEST_F(ColumnCache, AFileReadAfterItWasRestoredCountsAtLast) {
@@ -229,8 +233,10 @@ TEST_F(ColumnCache, AFileReadAfterItWasRestoredCountsAtLast) {
 
     EXPECT_EQ(RefreshColumnCache(dm).Computed, 1);
     EXPECT_TRUE(cacheRows("2025-01-06", 16).empty());
-    EXPECT_EQ(stampOfRow(dm, "2025-01-06"), "");
-    EXPECT_EQ(RefreshColumnCache(dm).Computed, 1);
+    EXPECT_EQ(stampOfRow(dm, "2025-01-06"),
+              "damaged " + FileStamp(file) + " | the file is truncated or its header is damaged");
+    // The cut file is not looked at again while it stays as it is.
+    EXPECT_EQ(RefreshColumnCache(dm).Computed, 0);
 
     // The file comes back, its time of writing kept as a copy would keep it.
     const auto written = std::filesystem::last_write_time(file);
@@ -238,7 +244,7 @@ TEST_F(ColumnCache, AFileReadAfterItWasRestoredCountsAtLast) {
     std::filesystem::last_write_time(file, written);
     EXPECT_EQ(RefreshColumnCache(dm).Computed, 1);
     EXPECT_EQ(cacheRows("2025-01-06", 16), (std::vector<std::string>{"0=28790", "1=27352", "2=14395", "3=25913"}));
-    EXPECT_EQ(stampOfRow(dm, "2025-01-06"), FileStamp(file));
+    EXPECT_EQ(stampOfRow(dm, "2025-01-06"), "checked " + FileStamp(file));
     EXPECT_EQ(RefreshColumnCache(dm).Computed, 0);
 }
 

@@ -17,6 +17,7 @@ const QColor kBorder(102, 122, 216);
 const QColor kHighlight(0, 120, 215);
 const QColor kWorkspace(171, 171, 171);
 const QColor kShadow(160, 160, 160);
+const QColor kDamagedMark(200, 0, 0);
 
 }  // namespace
 
@@ -31,6 +32,7 @@ void DayListWidget::setDays(std::vector<TDayInfo> days) {
     dayTop_.assign(days_.size(), 0);
     marked_.clear();
     logFiles_.clear();
+    damagedFiles_.clear();
     int top = 0;
     for (std::size_t i = 0; i < days_.size(); ++i) {
         const std::string month = days_[i].Date.format(DateTimeForm::DateText).substr(0, 7);
@@ -87,6 +89,15 @@ bool DayListWidget::hasLogFile(int dayIndex) {
     return has;
 }
 
+bool DayListWidget::hasDamagedFile(int dayIndex) {
+    const auto it = damagedFiles_.find(dayIndex);
+    if (it != damagedFiles_.end()) return it->second;
+    const bool damaged =
+        DayHasDamagedFile(dm_, days_[static_cast<std::size_t>(dayIndex)].Date.format(DateTimeForm::DateText));
+    damagedFiles_[dayIndex] = damaged;
+    return damaged;
+}
+
 void DayListWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QRect area = event->rect();
@@ -129,6 +140,12 @@ void DayListWidget::paintEvent(QPaintEvent* event) {
                 p.setBrush(QColor(230, 240, 255));
                 p.drawRect(QRect(177, row.top() + 5, 12, 15));
                 for (int y : {9, 12, 15}) p.drawLine(180, row.top() + y, 186, row.top() + y);
+            }
+            if (hasDamagedFile(i)) {
+                // A red cross over the file: the day's figures left a damaged file out.
+                p.setPen(QPen(kDamagedMark, 2));
+                p.drawLine(175, row.top() + 4, 191, row.top() + 21);
+                p.drawLine(191, row.top() + 4, 175, row.top() + 21);
             }
         }
     }

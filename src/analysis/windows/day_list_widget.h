@@ -1,7 +1,8 @@
 #pragma once
 // The analysis window's day list: every therapy day with use, grouped by
 // month (newest first), each day a row with its usage bar coloured by
-// pressure and a mark when the day has a log file. Only the rows in view are
+// pressure, a mark when the day has a log file and a red cross over it when
+// a damaged data file was left out of the day's figures. Only the rows in view are
 // painted, so years of nights open at once.
 
 #include <QWidget>
@@ -57,6 +58,7 @@ private:
         int Top = 0;
     };
     bool hasLogFile(int dayIndex);
+    bool hasDamagedFile(int dayIndex);
 
     storage::TDM& dm_;
     std::vector<TDayInfo> days_;
@@ -64,6 +66,7 @@ private:
     std::vector<int> dayTop_;
     std::set<int> marked_;
     std::map<int, bool> logFiles_;  // looked up when first painted
+    std::map<int, bool> damagedFiles_;
     int height_ = 0;
 };
 

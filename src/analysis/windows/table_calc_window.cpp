@@ -157,6 +157,14 @@ void TfrmTableCalc::drawMonth() {
             drawLogMark(p, markArea(r));
             logMark_[static_cast<std::size_t>(cell)] = true;
         }
+        if (DayHasDamagedFile(context().dm(), dayText)) {
+            // A red cross over the mark: a damaged data file was left out of the day's figures.
+            const QRect m = markArea(r);
+            p.setPen(QPen(QColor(200, 0, 0), 2));
+            p.drawLine(m.topLeft(), m.bottomRight());
+            p.drawLine(m.topRight(), m.bottomLeft());
+            logMark_[static_cast<std::size_t>(cell)] = true;
+        }
         p.setBrush(Qt::NoBrush);
     }
     p.end();

@@ -136,6 +136,14 @@ void TfrmTableStatic::buildLayout() {
     labels_[QStringLiteral("lbl95thF")]->hide();
     rows_[QStringLiteral("lbl95thF")]->hide();
     units_[QStringLiteral("lbl95thF")]->hide();
+    // Shown only when a damaged data file was left out of the figures.
+    auto* incomplete = new QLabel(page);
+    incomplete->setObjectName(QStringLiteral("lblIncomplete"));
+    incomplete->setWordWrap(true);
+    incomplete->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    incomplete->hide();
+    g->addWidget(incomplete, 4, 0, 1, 6);
+    labels_[incomplete->objectName()] = incomplete;
 
     g = section("Working parameters");
     cobList = new QComboBox(page);
@@ -184,6 +192,10 @@ void TfrmTableStatic::showFigures(FigureRules rules) {
     figures_ = ComputePeriodFigures(context().dm(), data, rules);
     for (const NamedText& t : TableFigureTexts(figures_))
         if (QLabel* l = label(QString::fromStdString(t.Name))) l->setText(QString::fromStdString(t.Text));
+    if (QLabel* l = label(QStringLiteral("lblIncomplete"))) {
+        l->setText(QString::fromStdString(IncompleteText(figures_.DamagedFiles)));
+        l->setVisible(figures_.Incomplete());
+    }
     fillSessions();
 }
 
