@@ -232,28 +232,36 @@ QByteArray WriteCharacterMap(const std::map<std::uint32_t, std::uint16_t>& map) 
         put32(sub, g.last);
         put32(sub, g.glyph);
     }
+    // Named for both the Unicode and the Windows platform: a font engine that
+    // finds no Unicode-platform or Windows-BMP entry makes up its own map
+    // from the glyph names instead (none in a CJK font's outlines).
     QByteArray table;
     put16(table, 0);
-    put16(table, 1);
+    put16(table, 2);
+    put16(table, 0);   // Unicode
+    put16(table, 4);   // full repertoire
+    put32(table, 20);
     put16(table, 3);   // Windows
     put16(table, 10);  // full Unicode
-    put32(table, 12);
+    put32(table, 20);
     return table + sub;
 }
 
 bool RegisterPaperCjkFont() {
-    static const bool registered = [] {
-        if (QFontDatabase::families().contains(QString::fromLatin1(kPaperCjkFamily))) return true;
+    // Application fonts belong to the running application: one made again
+    // (tests make several in turn) registers the copy again.
+    if (QFontDatabase::families().contains(QString::fromLatin1(kPaperCjkFamily))) return true;
+    static const std::vector<QByteArray> faces = [] {
+        std::vector<QByteArray> out;
         const QString base = systemCjkSans();
-        if (base.isEmpty()) return false;
-        bool any = false;
-        for (const bool bold : {false, true}) {
-            const std::optional<QByteArray> face = copyFace(base, bold);
-            if (face && QFontDatabase::addApplicationFontFromData(*face) >= 0) any = true;
-        }
-        return any;
+        if (base.isEmpty()) return out;
+        for (const bool bold : {false, true})
+            if (std::optional<QByteArray> face = copyFace(base, bold)) out.push_back(std::move(*face));
+        return out;
     }();
-    return registered;
+    bool any = false;
+    for (const QByteArray& face : faces) any = QFontDatabase::addApplicationFontFromData(face) >= 0 || any;
+    return any;
 }
 
 QFont PaperFont(const QString& family, double pointSize, bool bold) {

@@ -45,7 +45,8 @@ std::map<std::uint32_t, std::uint16_t> ReadCharacterMap(const QByteArray& cmap);
 // of the same glyph: control characters and CJK radicals.
 std::map<std::uint32_t, std::uint16_t> OneCharacterPerGlyph(const std::map<std::uint32_t, std::uint16_t>& map);
 
-// A "cmap" table with one format 12 subtable (Windows, full Unicode).
+// A "cmap" table with one format 12 subtable (full Unicode), named for the
+// Unicode and the Windows platform.
 QByteArray WriteCharacterMap(const std::map<std::uint32_t, std::uint16_t>& map);
 
 }  // namespace somnexa::report

@@ -13,6 +13,7 @@
 #include "pdf_tools.h"
 #include "analysis/series_loader.h"
 #include "charts/diagram_definition.h"
+#include "charts/qv_diagrams.h"
 
 namespace somnexa::report {
 namespace {
