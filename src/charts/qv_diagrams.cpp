@@ -138,8 +138,11 @@ void TQvDiagrams::ReDrawDiagram() {
 }
 
 void TQvDiagrams::PaintOn(QPainter& painter, const std::string& axisFormat, int axisStep) {
-    // Laid out in the host panel as it is now; the image keeps its own size.
+    // Laid out in the host panel as it is now; the image keeps its own size
+    // and the marks drawn onto it (cursor line, highlights).
     const QSize imageSize = size_;
+    const bool cursorDrawn = cursorDrawn_;
+    const std::vector<char> highlighted = highlighted_;
     size_ = host_.clientSize().expandedTo(QSize(0, 0));
     vector_ = true;
     painter.save();
@@ -152,6 +155,8 @@ void TQvDiagrams::PaintOn(QPainter& painter, const std::string& axisFormat, int 
     painter.restore();
     vector_ = false;
     size_ = imageSize;
+    cursorDrawn_ = cursorDrawn;
+    highlighted_ = highlighted;
 }
 
 void TQvDiagrams::setFont(QPainter& painter, QFont font, int pointSize) const {
