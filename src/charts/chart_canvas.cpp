@@ -43,7 +43,8 @@ void drawFrameRect(QPainter& painter, int left, int top, int right, int bottom, 
 }
 
 void drawTextTopLeft(QPainter& painter, int x, int top, const QString& text) {
-    painter.drawText(x, top + QFontMetrics(painter.font()).ascent(), text);
+    // The ascent of the font as the painter's device resolves it.
+    painter.drawText(x, top + QFontMetrics(painter.font(), painter.device()).ascent(), text);
 }
 
 void resetCanvas(QPainter& painter) {

@@ -1,5 +1,7 @@
 #include "charts/chart_snapshot.h"
 
+#include <QPainter>
+
 namespace somnexa::charts {
 
 double ChartSnapshot::aspect() const {
@@ -37,6 +39,29 @@ QImage DrawChartSnapshot(const ChartSnapshot& snapshot, double ratio) {
     QImage image = chart.GetPicture();
     image.setDevicePixelRatio(1.0);
     return image;
+}
+
+void PaintChartSnapshot(const ChartSnapshot& snapshot, QPainter& painter, const QRectF& target,
+                        const QFont* textFont) {
+    if (snapshot.aspect() <= 0.0 || target.width() <= 0.0 || target.height() <= 0.0) return;
+    // A host without area: the engine keeps no image of its own here.
+    FixedChartHost host(0, 0);
+    host.panelColor = snapshot.PanelColour;
+    host.panelFont = snapshot.PanelFont;
+    if (textFont != nullptr) {
+        host.panelFont.setFamily(textFont->family());
+        host.panelFont.setStyleStrategy(textFont->styleStrategy());
+    }
+    TQvDiagrams chart(host);
+    static_cast<ChartProperties&>(chart) = snapshot.Properties;
+    host.size = snapshot.Panel;
+    if (snapshot.Properties.IsTimeAxis) chart.DrawWidth = snapshot.Panel.width();
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / snapshot.Panel.width(), target.height() / snapshot.Panel.height());
+    painter.setClipRect(QRect(QPoint(0, 0), snapshot.Panel), Qt::IntersectClip);
+    chart.PaintOn(painter, snapshot.AxisFormat, snapshot.AxisStep);
+    painter.restore();
 }
 
 }  // namespace somnexa::charts

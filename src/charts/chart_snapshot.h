@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 
 #include <memory>
@@ -39,5 +40,13 @@ ChartSnapshot SnapshotChart(const TQvDiagrams& chart, const std::string& axisFor
 // The snapshot drawn by the engine with ratio image pixels per panel pixel,
 // as a plain image (no pixel ratio attached). Null for an empty panel.
 QImage DrawChartSnapshot(const ChartSnapshot& snapshot, double ratio);
+
+// The snapshot painted by the engine into target (in the painter's
+// coordinates), stretched from the panel's layout: on a page this is
+// drawing, not a picture, so its lines stay sharp at any zoom and its texts
+// are texts of the page. Given a text font, the texts take its family and
+// style at the sizes the panel had. Nothing for an empty panel or target.
+void PaintChartSnapshot(const ChartSnapshot& snapshot, QPainter& painter, const QRectF& target,
+                        const QFont* textFont = nullptr);
 
 }  // namespace somnexa::charts

@@ -14,7 +14,7 @@ int ValueMapping::y(std::int32_t v) const {
     const std::int64_t scaled = (static_cast<std::int64_t>(v) - digitalMin) * height;
     double row = static_cast<double>(height) -
                  std::trunc(static_cast<double>(scaled) / (static_cast<double>(digitalMax) - digitalMin));
-    row = std::clamp(row, -kFarAway, kFarAway);
+    row = std::clamp(row + top, -kFarAway, kFarAway);
     return static_cast<int>(row);
 }
 

@@ -13,13 +13,14 @@
 
 namespace somnexa::charts {
 
-// Raw value to pixel row: H − Trunc((v − min) · H / (max − min)); min lands on
-// the bottom row, max on row 0. Values far outside the range are held a long
-// way off the image so that coordinates stay representable.
+// Raw value to pixel row: top + H − Trunc((v − min) · H / (max − min)); min
+// lands on the bottom row, max on row top. Values far outside the range are
+// held a long way off the image so that coordinates stay representable.
 struct ValueMapping {
     int height = 0;
     std::int32_t digitalMin = 0;
     std::int32_t digitalMax = 0;
+    int top = 0;
 
     bool valid() const { return digitalMax != digitalMin; }
     int y(std::int32_t v) const;

@@ -1,6 +1,8 @@
 #include "charts/qv_diagrams.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QStringList>
 #include <QPainter>
 #include <QPen>
 
@@ -24,6 +26,37 @@ constexpr int kKeySwatch = 12;
 constexpr int kKeyTextLeft = 26;
 constexpr int kKeyPitch = 20;
 constexpr int kLabelGap = 5;
+constexpr double kLabelAir = 3.0;  // least space between two Y labels
+
+// Text metrics in the panel's pixels (96 dots per inch), the same on every
+// device, for the layout.
+const QImage& panelDevice() {
+    static const QImage panel = makeChartImage(1, 1);
+    return panel;
+}
+
+QFontMetricsF panelMetrics(const QFont& font) { return QFontMetricsF(font, &panelDevice()); }
+
+// The height of the ink of the digits, signs and point of a Y label.
+double labelInkHeight(const QFont& font) { return panelMetrics(font).tightBoundingRect(QStringLiteral("-0123456789.")).height(); }
+
+// Lines of at most width: words as long as they fit, a word wider than a
+// whole line elided.
+QStringList wrapText(const QString& text, const QFontMetricsF& metrics, double width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (metrics.horizontalAdvance(joined) <= width) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty()) lines << line;
+        line = metrics.horizontalAdvance(word) <= width ? word : metrics.elidedText(word, Qt::ElideRight, width);
+    }
+    if (!line.isEmpty() || lines.isEmpty()) lines << line;
+    return lines;
+}
 
 QPen dottedPen(const QColor& color) {
     QPen pen(color, 1);
@@ -98,28 +131,90 @@ void TQvDiagrams::ReDrawDiagram() {
     DrawWidth = size_.width();
     if (!image_.isNull()) {
         QPainter painter(&image_);
-        clearImage(painter);
-        if (DiagramModel == kLineChart || DiagramModel == kVerticalBarChart || DiagramModel == kRectangleChart) {
-            drawGrid(painter, 10);
-            drawLegend(painter);
-        } else if (DiagramModel == kColumnChart) {
-            drawGrid(painter, 5);
-            drawLegend(painter);
-        }
-        drawColorKeys(painter);
-        if (!Series.empty()) {
-            if (Rate == 0) Rate = 1;
-            switch (DiagramModel) {
-                case kLineChart: drawLines(painter); break;
-                case kRectangleChart: drawRectangles(painter); break;
-                case kColumnChart: drawColumns(painter); break;
-                default: break;
-            }
-        }
-        drawYAxis(painter);
+        paintChart(painter);
     }
     redrawing_ = false;
     host_.imageChanged();
+}
+
+void TQvDiagrams::PaintOn(QPainter& painter, const std::string& axisFormat, int axisStep) {
+    // Laid out in the host panel as it is now; the image keeps its own size
+    // and the marks drawn onto it (cursor line, highlights).
+    const QSize imageSize = size_;
+    const bool cursorDrawn = cursorDrawn_;
+    const std::vector<char> highlighted = highlighted_;
+    size_ = host_.clientSize().expandedTo(QSize(0, 0));
+    vector_ = true;
+    painter.save();
+    if (IsTimeAxis) {
+        paintTimeAxis(painter, axisFormat, axisStep);
+    } else {
+        DrawWidth = size_.width();
+        paintChart(painter);
+    }
+    painter.restore();
+    vector_ = false;
+    size_ = imageSize;
+    cursorDrawn_ = cursorDrawn;
+    highlighted_ = highlighted;
+}
+
+void TQvDiagrams::setFont(QPainter& painter, QFont font, int pointSize) const {
+    if (pointSize > 0) font.setPointSize(pointSize);
+    // The panel's texts are sized for 96 dots per inch; a device of another
+    // resolution (a page) gets them at the same size relative to the panel.
+    const int dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 96;
+    if (dpi > 0 && dpi != 96 && font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * 96.0 / dpi);
+    painter.setFont(font);
+}
+
+void TQvDiagrams::drawRule(QPainter& painter, int x1, int y1, int x2, int y2) const {
+    // A one-pixel line covers the pixels from (x1, y1) to (x2, y2); drawn as
+    // a line on a page it runs through their centres, so that it covers the
+    // same place at any resolution.
+    if (vector_) painter.drawLine(QLineF(x1 + 0.5, y1 + 0.5, x2 + 0.5, y2 + 0.5));
+    else painter.drawLine(x1, y1, x2, y2);
+}
+
+void TQvDiagrams::paintChart(QPainter& painter) {
+    clearImage(painter);
+    layOutPlot();
+    if (DiagramModel == kLineChart || DiagramModel == kVerticalBarChart || DiagramModel == kRectangleChart) {
+        drawGrid(painter, 10);
+        drawLegend(painter);
+    } else if (DiagramModel == kColumnChart) {
+        drawGrid(painter, 5);
+        drawLegend(painter);
+    }
+    drawColorKeys(painter);
+    if (!Series.empty()) {
+        if (Rate == 0) Rate = 1;
+        switch (DiagramModel) {
+            case kLineChart: drawLines(painter); break;
+            case kRectangleChart: drawRectangles(painter); break;
+            case kColumnChart: drawColumns(painter); break;
+            default: break;
+        }
+    }
+    drawYAxis(painter);
+}
+
+void TQvDiagrams::layOutPlot() {
+    const int h = size_.height();
+    plotTop_ = 0;
+    plotBottom_ = h;
+    if (Rows <= 1) return;
+    // Half the ink of a label above the top line and below the bottom one,
+    // and a pixel of air, when the chart is tall enough to keep a plot.
+    const int half = static_cast<int>(std::ceil(labelInkHeight(host_.font()) / 2.0)) + 1;
+    if (h - 2 * half < Rows) return;
+    plotTop_ = half;
+    plotBottom_ = h - half;
+}
+
+int TQvDiagrams::gridRow(int k) const {
+    if (Rows <= 0) return plotTop_;
+    return plotTop_ + static_cast<int>(std::trunc(static_cast<double>(k) * (plotBottom_ - plotTop_) / Rows));
 }
 
 void TQvDiagrams::drawGrid(QPainter& painter, int solidEvery) {
@@ -130,15 +225,15 @@ void TQvDiagrams::drawGrid(QPainter& painter, int solidEvery) {
     painter.setPen(dottedPen(gridColor));
     if (Rows > 0) {
         for (int k = 0; k <= Rows; ++k) {
-            const int y = static_cast<int>(std::trunc(static_cast<double>(k) * h / Rows));
-            painter.drawLine(kPlotLeft, y, w, y);
+            const int y = gridRow(k);
+            drawRule(painter, kPlotLeft, y, w, y);
         }
     }
     if (Cols > 0 && w > kPlotLeft) {
         for (int k = 0; k <= Cols; ++k) {
             const int x = kPlotLeft + static_cast<int>(std::trunc(static_cast<double>(k) * (w - kPlotLeft) / Cols));
             painter.setPen(k % solidEvery == 0 ? QPen(gridColor, 1) : dottedPen(gridColor));
-            painter.drawLine(x, 0, x, h);
+            drawRule(painter, x, 0, x, h);
         }
     }
 }
@@ -146,25 +241,37 @@ void TQvDiagrams::drawGrid(QPainter& painter, int solidEvery) {
 void TQvDiagrams::drawLegend(QPainter& painter) {
     QFont font = host_.font();
     font.setPointSize(kLegendPointSize);
-    painter.setFont(font);
+    setFont(painter, font);
     painter.setPen(toQColor(clRed));
-    const QFontMetrics metrics(font);
+    // Laid out in the panel's pixels, so that a page wraps as the screen does.
+    const QFontMetricsF metrics = panelMetrics(font);
+    const int lineHeight = QFontMetrics(font, &panelDevice()).height();
+    // The legend keeps left of the widest Y label, so that a long name is
+    // wrapped and, where even a word is too wide, elided inside its band.
+    const QFontMetricsF labelMetrics = panelMetrics(host_.font());
+    double widest = 0.0;
+    for (const std::string& label : yAxisLabels())
+        widest = std::max(widest, labelMetrics.horizontalAdvance(QString::fromStdString(label)));
+    const double room = std::max(1.0, kPlotLeft - kLabelGap - widest - kLegendGap - kLegendLeft);
     int y = kLegendTop;
     QString rest = QString::fromStdString(ChannleName);
     while (!rest.isEmpty()) {
         const qsizetype bar = rest.indexOf(QLatin1Char('|'));
-        const QString line = bar < 0 ? rest : rest.left(bar);
+        const QString part = bar < 0 ? rest : rest.left(bar);
         rest = bar < 0 ? QString() : rest.mid(bar + 1);
-        drawTextTopLeft(painter, kLegendLeft, y, line);
-        y += metrics.height() + kLegendGap;
+        for (const QString& line : wrapText(part, metrics, room)) {
+            drawTextTopLeft(painter, kLegendLeft, y, line);
+            y += lineHeight;
+        }
+        y += kLegendGap;
     }
     legendBottom_ = y;
 }
 
 void TQvDiagrams::drawColorKeys(QPainter& painter) {
     resetCanvas(painter);
-    painter.setFont(host_.font());
-    const QFontMetrics metrics(host_.font());
+    setFont(painter, host_.font());
+    const QFontMetrics metrics(host_.font(), &panelDevice());
     int y = legendBottom_ + kKeyGap;
     for (const TColorKey& key : ColorKeys) {
         drawFrameRect(painter, kLegendLeft, y, kLegendLeft + kKeySwatch, y + kKeySwatch, Qt::black,
@@ -180,8 +287,8 @@ std::vector<std::string> TQvDiagrams::yAxisLabels() const {
     if (Rows <= 1) return labels;
     const std::int64_t span = static_cast<std::int64_t>(MaxY) - MinY;
     for (std::int64_t k = 0; k <= Rows; ++k) {
-        // Magnitudes: the integer step, then the absolute value.
-        const std::int64_t value = std::llabs(MaxY - (k * span) / Rows);
+        // The integer step from the top, sign kept: a range below zero reads as one.
+        const std::int64_t value = MaxY - (k * span) / Rows;
         labels.push_back(formatFloat(static_cast<double>(value), TextFormatY));
     }
     return labels;
@@ -193,18 +300,26 @@ void TQvDiagrams::drawYAxis(QPainter& painter) {
     // The 2-pixel axis covers columns 149 and 150.
     painter.fillRect(kPlotLeft - 1, 0, 2, h, Qt::black);
     if (Rows <= 0) return;
-    painter.setFont(host_.font());
-    const QFontMetrics metrics(host_.font());
+    setFont(painter, host_.font());
+    const QFontMetricsF metrics(painter.font(), painter.device());
     painter.setPen(QPen(Qt::black, 1));
     const std::vector<std::string> labels = yAxisLabels();
+    double lastBottom = -1e9;
     for (int k = 0; k <= Rows; ++k) {
-        const int y = static_cast<int>(std::trunc(static_cast<double>(k) * h / Rows));
-        painter.drawLine(kPlotLeft, y, kPlotLeft + kTickLength - 1, y);
+        const int y = gridRow(k);
+        drawRule(painter, kPlotLeft, y, kPlotLeft + kTickLength - 1, y);
         if (labels.empty()) continue;
         const QString text = QString::fromStdString(labels[static_cast<std::size_t>(k)]);
-        // The label's top sits on its tick; the bottom label is lifted into the image.
-        const int top = std::max(0, std::min(y, h - metrics.height()));
-        drawTextTopLeft(painter, kPlotLeft - metrics.horizontalAdvance(text) - kLabelGap, top, text);
+        // The label's ink is centred on its line (the middle of its pixel
+        // row); a label that would touch the one above it is left out rather
+        // than written over it.
+        const QRectF ink = metrics.tightBoundingRect(text);
+        const double baseline = y + 0.5 - (ink.top() + ink.bottom()) / 2.0;
+        const double top = baseline + ink.top();
+        const double bottom = baseline + ink.bottom();
+        if (top < lastBottom + kLabelAir || top < 0.0 || bottom > h) continue;
+        lastBottom = bottom;
+        painter.drawText(QPointF(kPlotLeft - kLabelGap - metrics.horizontalAdvance(text), baseline), text);
     }
 }
 

@@ -97,6 +97,12 @@ public:
     // The image; a time axis is first cut to DrawWidth. Drawn for a host with
     // a pixel ratio, it is that much finer and carries the ratio.
     QImage GetPicture();
+    // Draws the chart as ReDrawDiagram would (a time axis as DrawCoordinateX
+    // with format and step) onto any painter whose coordinates are the
+    // panel's pixels, e.g. a page scaled to the chart's place: lines stay
+    // lines and texts stay texts, at the device's own resolution. Font sizes
+    // keep their size relative to the panel whatever the device's dots per inch.
+    void PaintOn(QPainter& painter, const std::string& axisFormat = {}, int axisStep = 1);
     // The vertical cursor line at x, removing the previous one; x ≤ 151 only removes it.
     void DrawCursorLine(int x);
     std::string GetPointData(int x) const;
@@ -113,8 +119,16 @@ public:
     void MouseMove(Qt::MouseButtons buttons, QPoint pos, QPoint globalPos);
     void MouseUp(Qt::MouseButton button, QPoint pos);
 
-    // The Y-axis label texts from top to bottom (none when Rows is 1 or less).
+    // The Y-axis label texts from top to bottom (none when Rows is 1 or less),
+    // negative values with their sign.
     std::vector<std::string> yAxisLabels() const;
+    // The pixel row of horizontal grid line k (0 at the top, Rows at the
+    // bottom). With labels, the lines keep half a label's height off the top
+    // and bottom edges, so that every label is centred on its line.
+    int gridRow(int k) const;
+    // The rows that the value range spans: MaxY on the first, MinY on the last.
+    int plotTop() const { return plotTop_; }
+    int plotBottom() const { return plotBottom_; }
 
     const QImage& image() const { return image_; }
     ChartHost& host() const { return host_; }
@@ -128,6 +142,11 @@ public:
 private:
     void fitImage();
     void clearImage(QPainter& painter);
+    void paintChart(QPainter& painter);
+    void paintTimeAxis(QPainter& painter, const std::string& format, int step);
+    void layOutPlot();
+    void setFont(QPainter& painter, QFont font, int pointSize = 0) const;
+    void drawRule(QPainter& painter, int x1, int y1, int x2, int y2) const;
     void drawGrid(QPainter& painter, int solidEvery);
     void drawLegend(QPainter& painter);
     void drawColorKeys(QPainter& painter);
@@ -150,6 +169,9 @@ private:
     QSize size_;          // the panel's size, in which everything is laid out
     double ratio_ = 1.0;  // image pixels per panel pixel
     int legendBottom_ = 0;
+    int plotTop_ = 0;
+    int plotBottom_ = 0;
+    bool vector_ = false;  // painting on a device other than the image
     bool redrawing_ = false;
     int cursorX_ = 0;
     bool cursorDrawn_ = false;

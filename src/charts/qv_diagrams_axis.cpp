@@ -20,12 +20,19 @@ void TQvDiagrams::DrawCoordinateX(int kind, const std::string& format, int step)
         IsTimeAxis = true;
         return;
     }
+    QPainter painter(&image_);
+    paintTimeAxis(painter, format, step);
+    painter.end();
+    IsTimeAxis = true;
+    host_.imageChanged();
+}
+
+void TQvDiagrams::paintTimeAxis(QPainter& painter, const std::string& format, int step) {
     const int h = size_.height();
     const int w = DrawWidth;
-    QPainter painter(&image_);
     clearImage(painter);
-    painter.setFont(host_.font());
-    const QFontMetrics metrics(host_.font());
+    setFont(painter, host_.font());
+    const QFontMetrics metrics(painter.font(), painter.device());
     const int axisY = h - 5;
     const int labelTop = h - metrics.height() - 10;
     // The 2-pixel axis line and the short line down from its start.
@@ -37,16 +44,13 @@ void TQvDiagrams::DrawCoordinateX(int kind, const std::string& format, int step)
         painter.setPen(QPen(Qt::black, 1));
         for (int k = 0; k <= Cols; k += step) {
             const int x = kPlotLeft + static_cast<int>(std::trunc(k * dx));
-            painter.drawLine(x, axisY, x, h - 1);
+            drawRule(painter, x, axisY, x, h - 1);
             const double seconds = std::trunc(static_cast<double>(TimeLength) / Cols * k);
             const DateTime moment = DateTime(StartTime).addSeconds(seconds);
             const QString text = QString::fromStdString(storage::formatMoment(moment.days(), format));
             drawTextTopLeft(painter, x - metrics.horizontalAdvance(text) / 2 - 25, labelTop, text);
         }
     }
-    painter.end();
-    IsTimeAxis = true;
-    host_.imageChanged();
 }
 
 QImage TQvDiagrams::GetPicture() {

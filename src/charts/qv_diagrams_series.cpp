@@ -27,7 +27,7 @@ void TQvDiagrams::drawPolylineFine(QPainter& painter, const std::vector<QPoint>&
     // trace zigzags across the whole height in every column, so one outline
     // would cross every row thousands of times. Short pieces, each sharing
     // its last vertex with the next, keep every outline small.
-    if (ratio_ == 1.0 || vertices.size() <= kFinePiece) {
+    if (ratio_ == 1.0 || vector_ || vertices.size() <= kFinePiece) {
         painter.drawPolyline(vertices.data(), static_cast<int>(vertices.size()));
         return;
     }
@@ -39,10 +39,13 @@ void TQvDiagrams::drawPolylineFine(QPainter& painter, const std::vector<QPoint>&
 
 void TQvDiagrams::drawLines(QPainter& painter) {
     const int plotWidth = size_.width() - kPlotLeft;
-    const ValueMapping values{size_.height(), DigitalMin, DigitalMax};
+    const ValueMapping values{plotBottom_ - plotTop_, DigitalMin, DigitalMax, plotTop_};
     if (TimeLength <= 0 || plotWidth <= 0 || Rate <= 0 || !values.valid()) return;
     resetCanvas(painter);
     painter.setPen(QPen(toQColor(LineColor), 1));
+    // On a page the line runs through the centres of the pixels it covers on screen.
+    painter.save();
+    if (vector_) painter.translate(0.5, 0.5);
     for (std::size_t k = 0; k < Series.size(); ++k) {
         const arTPoint& segment = Series[k];
         if (segment.empty()) continue;
@@ -62,6 +65,7 @@ void TQvDiagrams::drawLines(QPainter& painter) {
         // last sample is drawn like every other one.
         painter.drawPoint(vertices_.back());
     }
+    painter.restore();
 }
 
 std::int64_t TQvDiagrams::segmentSamples(std::size_t k) const {
@@ -120,11 +124,11 @@ void TQvDiagrams::highlightRectangles(int column) {
 void TQvDiagrams::ClearSelectRect() { highlightRectangles(0); }
 
 void TQvDiagrams::drawColumns(QPainter& painter) {
-    const ValueMapping values{size_.height(), DigitalMin, DigitalMax};
+    const ValueMapping values{plotBottom_ - plotTop_, DigitalMin, DigitalMax, plotTop_};
     if (Cols <= 0 || !values.valid()) return;
     const double step = static_cast<double>(TimeLength) / Cols;
     resetCanvas(painter);
-    painter.setFont(host_.font());
+    setFont(painter, host_.font());
     for (const arTPoint& series : Series) {
         if (series.size() < 2) continue;
         const QColor fill = toQColor(static_cast<TColor>(series.front().x));
@@ -135,7 +139,7 @@ void TQvDiagrams::drawColumns(QPainter& painter) {
             int right = 0;
             if (!timeToX(centre - half, left) || !timeToX(centre + half, right)) return;
             const int top = values.y(series[j].x);
-            const int bottom = series[j].y != 0 ? values.y(series[j].y) : size_.height();
+            const int bottom = series[j].y != 0 ? values.y(series[j].y) : plotBottom_;
             if (std::abs(bottom - top) <= 2) continue;
             drawFrameRect(painter, left, top, right, bottom, Qt::black, QBrush(fill));
         }

@@ -1,13 +1,23 @@
 #include "report/chart_pictures.h"
 
+#include <QPainter>
+
 namespace somnexa::report {
 
 ReportPicture ChartPicture(std::shared_ptr<const charts::ChartSnapshot> chart) {
     if (!chart || chart->aspect() <= 0.0) return {};
-    const double aspect = chart->aspect();
-    return PictureRenderedAt(aspect, [chart = std::move(chart)](const QSize& pixels, double) {
-        return charts::DrawChartSnapshot(*chart, static_cast<double>(pixels.width()) / chart->Panel.width());
-    });
+    ReportPicture picture;
+    picture.Aspect = chart->aspect();
+    picture.Heading = chart->Properties.IsTimeAxis;
+    // Drawn by the engine onto the page itself: lines and texts of the page,
+    // at whatever resolution the page has.
+    // Its texts take the family the page gives the painter, at the sizes the
+    // chart had on screen.
+    picture.Draw = [chart = std::move(chart)](QPainter& painter, const QRectF& target, double) {
+        const QFont pageFont = painter.font();
+        charts::PaintChartSnapshot(*chart, painter, target, &pageFont);
+    };
+    return picture;
 }
 
 std::vector<ReportPicture> ChartPictures(const charts::ChartSnapshotList& charts) {

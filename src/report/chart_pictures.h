@@ -1,7 +1,8 @@
 #pragma once
 // Charts of the chart engine as report pictures: each keeps the layout it
-// had on screen and is drawn again by the engine for every page, at the
-// resolution of the device the page goes to.
+// had on screen and is drawn again by the engine onto every page as lines
+// and texts (no bitmap), at the resolution of the device the page goes to.
+// A time axis heads its charts on every page they run on to.
 
 #include <vector>
 

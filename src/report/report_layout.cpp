@@ -23,29 +23,56 @@ ReportBand rowBand(const ReportTemplate& report, const ReportBand& master, int r
     return band;
 }
 
+bool isHeading(const ReportObject& o) { return o.Kind == ObjectKind::Picture && o.Picture.Heading; }
+
 // Cuts a band that is taller than room into pieces that fit, between objects.
+// Every piece after the first starts with the band's heading pictures again
+// (the time axis over a page of charts).
 std::vector<ReportBand> cutBetweenObjects(const ReportBand& band, double room) {
     std::vector<const ReportObject*> objects;
     for (const ReportObject& o : band.Objects)
         if (o.Visible) objects.push_back(&o);
     std::stable_sort(objects.begin(), objects.end(),
                      [](const ReportObject* a, const ReportObject* b) { return a->Mm.top() < b->Mm.top(); });
+    std::vector<const ReportObject*> headings;
+    double headingTop = 0.0;
+    double headingHeight = 0.0;
+    for (const ReportObject* o : objects) {
+        if (!isHeading(*o)) continue;
+        if (headings.empty()) headingTop = o->Mm.top();
+        headingTop = std::min(headingTop, o->Mm.top());
+        headings.push_back(o);
+    }
+    for (const ReportObject* o : headings) headingHeight = std::max(headingHeight, o->Mm.bottom() - headingTop);
+    // A heading as tall as the room would leave no place for anything under it.
+    if (headingHeight >= room) headings.clear();
 
     std::vector<ReportBand> pieces;
     std::size_t i = 0;
     while (i < objects.size()) {
-        const double start = objects[i]->Mm.top();
         ReportBand piece;
         piece.Kind = band.Kind;
         piece.Name = band.Name;
+        double offset = 0.0;  // where the piece's own objects start
+        if (!pieces.empty() && !headings.empty()) {
+            while (i < objects.size() && isHeading(*objects[i])) ++i;
+            if (i == objects.size()) break;
+            for (const ReportObject* h : headings) {
+                ReportObject o = *h;
+                o.Mm.translate(0.0, -headingTop);
+                piece.Objects.push_back(std::move(o));
+            }
+            offset = headingHeight;
+        }
+        const double start = objects[i]->Mm.top();
         // Always take the first object, so that one taller than a page still moves on.
         std::size_t j = i;
         do {
             ReportObject o = *objects[j];
-            o.Mm.translate(0.0, -start);
+            o.Mm.translate(0.0, offset - start);
             piece.Objects.push_back(std::move(o));
             ++j;
-        } while (j < objects.size() && objects[j]->Mm.bottom() - start <= room);
+        } while (j < objects.size() && objects[j]->Mm.bottom() - start + offset <= room);
         pieces.push_back(std::move(piece));
         i = j;
     }

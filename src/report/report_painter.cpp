@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "report/paper_font.h"
+
 namespace somnexa::report {
 
 namespace {
@@ -40,6 +42,8 @@ private:
             case ObjectKind::Picture:
                 if (o.Picture.exists()) {
                     painter_.save();
+                    // A picture that writes texts (a chart) writes them in the page's font.
+                    painter_.setFont(PaperFont(family_, 9.0, false));
                     painter_.setClipRect(r);
                     o.Picture.Draw(painter_, r, dpi_);
                     painter_.restore();
@@ -60,10 +64,7 @@ private:
             return std::nullopt;
         });
         if (text.empty()) return;
-        QFont font(family_);
-        font.setPointSizeF(o.Font.PointSize);
-        font.setBold(o.Font.Bold);
-        painter_.setFont(font);
+        painter_.setFont(PaperFont(family_, o.Font.PointSize, o.Font.Bold));
         painter_.setPen(Qt::black);
         // A little air inside framed cells.
         const QRectF inner = o.Frame ? r.adjusted(px(1.0), 0, -px(1.0), 0) : r;
@@ -80,6 +81,8 @@ private:
 }  // namespace
 
 std::string ReportFontFamily(bool chinese) {
+    // Chinese pages take the copy of the CJK font that reads back as written.
+    if (chinese && RegisterPaperCjkFont()) return kPaperCjkFamily;
     const QStringList families = QFontDatabase::families();
     const char* wanted[] = {"Noto Sans CJK SC", "Noto Sans", "DejaVu Sans", "Liberation Sans"};
     for (const char* f : wanted) {

@@ -15,8 +15,9 @@ struct RenderOptions {
     std::string FontFamily;
 };
 
-// A family that holds the glyphs the report needs: the system's CJK sans
-// for Chinese, a plain sans otherwise (falls back to Qt's default).
+// A family that holds the glyphs the report needs: for Chinese the copy of
+// the system's CJK sans whose glyphs each stand for one character
+// (report/paper_font.h), a plain sans otherwise (falls back to Qt's default).
 std::string ReportFontFamily(bool chinese);
 
 // Sets the device to the report's A4 orientation with no margins and draws

@@ -33,6 +33,9 @@ using PictureDraw = std::function<void(QPainter& painter, const QRectF& target, 
 struct ReportPicture {
     double Aspect = 0.0;  // height / width, what the placement keeps
     PictureDraw Draw;
+    // Heads the pictures of its band (a time axis): a band that runs on to
+    // further pages starts each of them with it again.
+    bool Heading = false;
     bool exists() const { return Aspect > 0.0 && static_cast<bool>(Draw); }
 };
 

@@ -88,12 +88,13 @@ struct LabelCase {
     std::vector<std::string> labels;
 };
 
-TEST(YAxis, LabelsShowMagnitudes) {
+TEST(YAxis, LabelsKeepTheirSign) {
     test::ensureGuiApp();
     const LabelCase cases[] = {
-        {-60, 60, 4, "0", {"60", "30", "0", "30", "60"}},
+        {-60, 60, 4, "0", {"60", "30", "0", "-30", "-60"}},
         {0, 40, 4, "0.0", {"40.0", "30.0", "20.0", "10.0", "0.0"}},
-        {-100, 100, 3, "0", {"100", "34", "33", "100"}},  // integer steps, truncated
+        {-100, 100, 3, "0", {"100", "34", "-33", "-100"}},  // integer steps, truncated
+        {-40, -10, 3, "0.0", {"-10.0", "-20.0", "-30.0", "-40.0"}},
         {0, 40, 1, "0", {}},
         {0, 40, 0, "0", {}},
     };

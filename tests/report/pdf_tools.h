@@ -15,9 +15,16 @@ inline std::string runPoppler(const QString& program, const QStringList& args) {
     return p.readAllStandardOutput().toStdString();
 }
 
-// The text of the PDF in reading order, pages separated by form feeds. The
-// CJK font maps some ideographs to look-alike radicals (U+2F08 for U+4EBA)
-// when text is extracted; compatibility normalisation folds them back.
+// The text of the PDF in reading order, pages separated by form feeds, as
+// pdftotext gives it: nothing folded or normalised.
+inline std::string pdfExactText(const std::string& path, int page = 0) {
+    QStringList args = {QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    return runPoppler(QStringLiteral("pdftotext"), args << QString::fromStdString(path) << QStringLiteral("-"));
+}
+
+// The same with compatibility normalisation (full-width forms folded), for
+// tests that look for texts whatever their width.
 inline std::string pdfText(const std::string& path) {
     const std::string raw = runPoppler(QStringLiteral("pdftotext"),
                                        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(path),

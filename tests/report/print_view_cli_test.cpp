@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "../analysis/patient_fixture.h"
 #include "../cli/tool_runner.h"
 #include "../views/night_files.h"
 #include "pdf_tools.h"
+#include "analysis/series_loader.h"
+#include "charts/diagram_definition.h"
+#include "charts/qv_diagrams.h"
 
 namespace somnexa::report {
 namespace {
@@ -64,8 +68,8 @@ TEST_F(PrintViewCommand, RealtimeViewOfTheWholeNight) {
     EXPECT_NE(text.find("2026-03-01 23:10:00"), std::string::npos);
     EXPECT_NE(text.find("3 h 1 min"), std::string::npos);
     EXPECT_NE(test::pdfTextWithoutBlanks(pdf).find("1/1"), std::string::npos);
-    // The time axis and the two waveforms.
-    EXPECT_EQ(pdfPictures(pdf), 3);
+    // The time axis and the two waveforms, drawn on the page, not pictures.
+    EXPECT_EQ(pdfPictures(pdf), 0);
 }
 
 TEST_F(PrintViewCommand, LogViewOfAWindowInChinese) {
@@ -76,8 +80,46 @@ TEST_F(PrintViewCommand, LogViewOfAWindowInChinese) {
     EXPECT_NE(text.find("日志数据图"), std::string::npos) << text;
     EXPECT_NE(text.find("2026-03-01 23:40:00"), std::string::npos);
     EXPECT_NE(text.find("10 分钟"), std::string::npos);
-    // The waveforms and the log trends beside the axis.
-    EXPECT_GE(pdfPictures(pdf), 5);
+    // The charts are drawing on the page.
+    EXPECT_EQ(pdfPictures(pdf), 0);
+}
+
+// The log view's every chart on paper, as drawing: each chart's legend is
+// text of the PDF (the last one, "Large leak", too), every page starts with
+// the time axis, and no chart is a picture.
+TEST_F(PrintViewCommand, LogViewPrintsEveryChartAsDrawingWithItsTimeAxisOnEveryPage) {
+    const std::string pdf = folder.file("log-en.pdf");
+    const auto r = printView("log", pdf, {"--start", "23:40:00", "--span", "600"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    // The legends the view shows, from its chart definitions (a chart
+    // without a name or a hidden one is not shown).
+    std::vector<std::string> legends;
+    for (const analysis::ViewDiagramRow& row : analysis::LoadViewDiagramRows(dm, true)) {
+        charts::FixedChartHost host(0, 0);
+        charts::TQvDiagrams chart(host);
+        charts::LoadDiagramDefinition(dm, row.Source.Type, row.Source.Code, row.Source.CodePos, chart);
+        if (chart.Name.empty() || (row.Height > 0 && !row.Visible)) continue;
+        for (const QString& line : QString::fromStdString(chart.ChannleName).split(QLatin1Char('|')))
+            if (!line.isEmpty()) legends.push_back(line.toStdString());
+    }
+    ASSERT_GE(legends.size(), 5u);
+    EXPECT_NE(std::find(legends.begin(), legends.end(), "Large leak"), legends.end());
+    const std::string text = test::pdfExactText(pdf);
+    for (const std::string& legend : legends) EXPECT_NE(text.find(legend), std::string::npos) << legend << "\n" << text;
+
+    const int pages = pdfPages(pdf);
+    ASSERT_GE(pages, 2);
+    for (int page = 1; page <= pages; ++page) {
+        const std::string pageText = test::pdfExactText(pdf, page);
+        EXPECT_NE(pageText.find("23:40:00"), std::string::npos) << "page " << page;
+        EXPECT_NE(pageText.find("23:50:00"), std::string::npos) << "page " << page;
+    }
+    EXPECT_EQ(pdfPictures(pdf), 0);
+    // Drawing instead of 600-dpi pictures: a small file.
+    const auto bytes = std::filesystem::file_size(pdf);
+    RecordProperty("log_printout_bytes", std::to_string(bytes));
+    EXPECT_LT(bytes, 1'000'000u);
 }
 
 TEST_F(PrintViewCommand, AMorningTimeBelongsToTheNightsEnd) {

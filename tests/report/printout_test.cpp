@@ -39,14 +39,35 @@ TEST(Printout, HeadAndChartsOfTheRealtimePrintout) {
     EXPECT_FALSE(t.find("picDiagram5")->Visible);
 }
 
-TEST(Printout, ChartsBeyondThePlacesOfTheTemplateAreLeftOut) {
-    ReportTemplate t = ColumnListPrintoutTemplate();
-    PrintoutHead h = head();
-    h.TimeLength.reset();
-    FillPrintout(t, h, std::vector<ReportPicture>(10, chart(0.1)));
-    for (int n = 1; n <= 8; ++n) EXPECT_TRUE(t.find("picDiagram" + std::to_string(n))->Visible) << n;
-    EXPECT_EQ(t.find("picDiagram9"), nullptr);
-    EXPECT_EQ(t.find("mmoMonthCount")->Text, "Monthly statistical chart");
+struct ManyChartsCase {
+    const char* printout;
+    ReportTemplate (*make)();
+    int charts;  // the axis and the charts of the view
+};
+
+// A view with more charts than the design has places (the log view's eleven
+// rows with "Large leak" last): every one is printed, one under the other.
+TEST(Printout, EveryChartGetsAPlaceEvenBeyondTheDesignsPlaces) {
+    const ManyChartsCase cases[] = {
+        {"log", LogPrintoutTemplate, 12},
+        {"realtime", RealtimePrintoutTemplate, 10},
+        {"column list", ColumnListPrintoutTemplate, 10},
+    };
+    for (const ManyChartsCase& c : cases) {
+        ReportTemplate t = c.make();
+        PrintoutHead h = head();
+        FillPrintout(t, h, std::vector<ReportPicture>(static_cast<std::size_t>(c.charts), chart(0.1)));
+        double top = t.find("picDiagram1")->Mm.top();
+        for (int n = 1; n <= c.charts; ++n) {
+            const ReportObject* o = t.find("picDiagram" + std::to_string(n));
+            ASSERT_NE(o, nullptr) << c.printout << " " << n;
+            EXPECT_TRUE(o->Visible) << c.printout << " " << n;
+            EXPECT_DOUBLE_EQ(o->Mm.top(), top) << c.printout << " " << n;
+            EXPECT_EQ(o->Kind, ObjectKind::Picture);
+            top = o->Mm.bottom();
+        }
+        EXPECT_EQ(t.find("picDiagram" + std::to_string(c.charts + 1)), nullptr) << c.printout;
+    }
 }
 
 TEST(Printout, TheLogPrintoutNeverFillsItsFirstPicture) {

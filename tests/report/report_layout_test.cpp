@@ -96,6 +96,40 @@ TEST(ReportLayout, ABandTallerThanAPageIsCutBetweenItsObjects) {
     EXPECT_GE(pages.size(), 3u);
 }
 
+// The time axis heads a band of charts: every page the charts run on to
+// starts with it again, above the charts, and no chart is lost or doubled.
+TEST(ReportLayout, AHeadingPictureStartsEveryPageOfItsBand) {
+    ReportTemplate t = rows(0, 10.0);
+    ReportBand& header = *t.band(BandKind::Header);
+    header.Objects.push_back(picture("picDiagram1", 0, 2.0, 180, 8, true));
+    header.Objects.back().Picture.Heading = true;
+    for (int i = 0; i < 12; ++i)
+        header.Objects.push_back(picture("picDiagram" + std::to_string(i + 2), 0, 10.0 + i * 40.0, 180, 40, true));
+    const std::vector<ReportPage> pages = LayOutReport(t);
+    ASSERT_GE(pages.size(), 2u);
+    std::vector<std::string> charts;
+    for (const ReportPage& page : pages) {
+        std::vector<const ReportObject*> objects;
+        double top = 0.0;
+        for (const PlacedBand& b : page.Bands) {
+            if (b.Band.Kind != BandKind::Header) continue;
+            top = b.TopMm;
+            for (const ReportObject& o : b.Band.Objects) objects.push_back(&o);
+        }
+        ASSERT_FALSE(objects.empty());
+        // The axis first, at the top of the band's piece, the charts under it.
+        EXPECT_EQ(objects.front()->Name, "picDiagram1");
+        for (std::size_t k = 1; k < objects.size(); ++k) {
+            EXPECT_GE(objects[k]->Mm.top(), objects.front()->Mm.bottom() - 1e-9) << objects[k]->Name;
+            EXPECT_LE(top + objects[k]->Mm.bottom(), kBodyLimit + 1e-9) << objects[k]->Name;
+            charts.push_back(objects[k]->Name);
+        }
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) expected.push_back("picDiagram" + std::to_string(i + 2));
+    EXPECT_EQ(charts, expected);
+}
+
 TEST(ReportLayout, EachRowGetsItsOwnCopyOfTheMasterBand) {
     ReportTemplate t = rows(3, 10.0);
     t.band(BandKind::MasterData)->Objects.push_back(picture("picColumn0", 0, 6, 100, 10));

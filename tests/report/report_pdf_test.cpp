@@ -12,6 +12,7 @@
 
 #include "../storage/temp_folder.h"
 #include "pdf_tools.h"
+#include "report/chart_pictures.h"
 #include "report/template_builder.h"
 
 namespace somnexa::report {
@@ -136,6 +137,61 @@ TEST_F(ReportPdf, ChineseTextReachesThePdf) {
     ASSERT_EQ(WriteReportPdf(t, pdf, options), 1);
     EXPECT_NE(pdfText(pdf).find("病人信息 Patient"), std::string::npos);
 }
+
+struct PageTextCase {
+    const char* language;
+    bool chinese;
+    std::vector<std::string> memos;  // each printed on its own line
+    std::string legend;              // of a chart on the same page
+};
+
+// What pdftotext gives is what the page shows, character for character, not
+// normalised: no look-alike radicals for ideographs, no digits or letters
+// lost after a letter, in the memos and in a chart's texts alike.
+class PageText : public ReportPdf, public testing::WithParamInterface<PageTextCase> {};
+
+TEST_P(PageText, ExtractsExactlyAsPrinted) {
+    const PageTextCase& c = GetParam();
+    ReportTemplate t;
+    t.Bands = {{BandKind::Header, "Header1", 10.0, {}}};
+    double top = 0.0;
+    for (const std::string& text : c.memos) {
+        t.Bands[0].Objects.push_back(memo({}, 0, top, 180, 8, text, 10.0, top > 10.0));
+        top += 9.0;
+    }
+    charts::ChartSnapshot chart;
+    chart.Panel = QSize(600, 80);
+    chart.PanelColour = Qt::white;
+    chart.Properties.Name = "chart";
+    chart.Properties.ChannleName = c.legend;
+    chart.Properties.Rows = 2;
+    chart.Properties.MaxY = 40;
+    chart.Properties.DigitalMax = 400;
+    chart.Properties.TextFormatY = "0";
+    ReportObject place = picture("picChart", 0, top, 180, 24, true);
+    place.Picture = ChartPicture(std::make_shared<const charts::ChartSnapshot>(chart));
+    t.Bands[0].Objects.push_back(place);
+    RenderOptions options;
+    options.FontFamily = ReportFontFamily(c.chinese);
+    const std::string pdf = folder.file(std::string(c.language) + ".pdf");
+    ASSERT_EQ(WriteReportPdf(t, pdf, options), 1);
+    const std::string text = test::pdfExactText(pdf);
+    for (const std::string& memoText : c.memos) EXPECT_NE(text.find(memoText + "\n"), std::string::npos) << memoText << "\n" << text;
+    for (const QString& line : QString::fromStdString(c.legend).split(QLatin1Char('|')))
+        EXPECT_NE(text.find(line.toStdString()), std::string::npos) << line.toStdString() << "\n" << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, PageText,
+    testing::Values(PageTextCase{"zh",
+                                 true,
+                                 {"身高 172 cm", "体重 85.5 kg", "压力(cmH2O)", "人工呼吸 AHI 12.5", "大漏气 H2O"},
+                                 "压力|(cmH2O)"},
+                    PageTextCase{"en",
+                                 false,
+                                 {"Height 172 cm", "Weight 85.5 kg", "Pressure (cmH2O)", "office flow fifty H2O"},
+                                 "Large leak|(L/min)"}),
+    [](const testing::TestParamInfo<PageTextCase>& info) { return std::string(info.param.language); });
 
 }  // namespace
 }  // namespace somnexa::report
