@@ -50,7 +50,7 @@ protected:
         arTRealTimeData decoded;
         ASSERT_EQ(decoder.DecodeRealtimeImage(imageFile, kRealtimeSession, decoded), 1);
         std::remove(imageFile.c_str());
-        ASSERT_TRUE(exec(dm(), "insert into tSession (OpenTime, RealTime, Times, WorkMode, StartPress) values (#" + open +
+        ASSERT_TRUE(views::test::exec(dm(), "insert into tSession (OpenTime, RealTime, Times, WorkMode, StartPress) values (#" + open +
                                    "#, #" + open + "#, " + std::to_string(seconds) + ", " +
                                    std::to_string(workMode) + ", 50)"));
     }
@@ -74,8 +74,9 @@ TEST_F(BreathReadoutTest, FiguresOfEachBreathAgreeAsShown) {
     } modes[] = {{"T, the device's rhythm", 3}, {"CPAP, the patient's own", 0}};
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.name);
-        ASSERT_TRUE(exec(dm(), "delete from tSession"));
+        ASSERT_TRUE(views::test::exec(dm(), "delete from tSession"));
         record("2026-03-01 23:00:00", 240, mode.workMode);
+        if (HasFatalFailure()) return;
         pickDay("2026-03-01");
         DataView& v = open(ViewKind::Realtime);
         v.SetViewState(11 * 3600, 300);
@@ -101,7 +102,8 @@ TEST_F(BreathReadoutTest, FiguresOfEachBreathAgreeAsShown) {
             EXPECT_LT(shown.at(QStringLiteral("Peak flow")), 45.0);
             if (mode.workMode == 3) {
                 EXPECT_DOUBLE_EQ(ti, 1.20);
-                EXPECT_NEAR(te, 2.40, 0.08);
+                // 17 breaths a minute set, within the simulator's 2 % and one sample.
+                EXPECT_NEAR(te, 60.0 / 17 - 1.20, 0.12);
             }
             ++breaths;
         }

@@ -82,14 +82,15 @@ TEST_F(DataViewTest, HourSpanPagesTenMinutesAndStopsAtTheEnd) {
     EXPECT_EQ(v.position(), 0);
 }
 
-TEST_F(DataViewTest, SpanButtonKeepsTheStartAndViewStateCarriesIt) {
+TEST_F(DataViewTest, SpanButtonKeepsTheMiddleAndViewStateCarriesIt) {
     DataView& v = open(ViewKind::Realtime);
     v.SetViewState(13 * 3600, 3600);
     v.toolbar().setIndex(300);
     EXPECT_EQ(v.span(), 300);
-    EXPECT_EQ(v.start(), at("2026-03-02 01:00:00"));
+    // The middle of 01:00 .. 02:00 stays in the middle.
+    EXPECT_EQ(v.start(), at("2026-03-02 01:27:30"));
     const DataView::ViewState state = v.GetViewState();
-    EXPECT_EQ(state.Offset, 13 * 3600);
+    EXPECT_EQ(state.Offset, 13 * 3600 + 1650);
     EXPECT_EQ(state.ToolbarIndex, 300);
     // The other view takes the window over.
     DataView other(*context, scheduler, selection, ViewKind::Log);
@@ -378,7 +379,7 @@ TEST_F(DataViewTest, FirstShowDrawsThePickedDaysCharts) {
         QApplication::processEvents();
         EXPECT_EQ(v.start(), at("2026-03-03 22:30:00"));
         EXPECT_EQ(v.span(), 3600);
-        ASSERT_TRUE(exec(dm(), "delete from tSession where OpenTime = #2026-03-03 22:30:00#"));
+        ASSERT_TRUE(views::test::exec(dm(), "delete from tSession where OpenTime = #2026-03-03 22:30:00#"));
         pickDay("2026-03-01");
     }
 }
@@ -445,7 +446,7 @@ TEST_F(DataViewTest, PagingStepsOfKeysWheelAndButtons) {
         v.SetViewState(13 * 3600, 3600);
         ASSERT_EQ(v.start(), at("2026-03-02 01:00:00"));
         c.act();
-        EXPECT_EQ(analysis::SecondsBetween(at("2026-03-02 01:00:00"), v.start()), c.moved);
+        EXPECT_EQ(std::lround((v.start().days() - at("2026-03-02 01:00:00").days()) * 86400.0), c.moved);
     }
 }
 

@@ -7,6 +7,7 @@
 
 # Page buttons of the analysis toolbar: the realtime view's x in each language.
 declare -A RWT_REALTIME_PAGE_X=([en]=401 [zh]=356)
+RWT_DV_TOOLBAR_Y=130
 # Points inside the realtime view (main window): the pressure chart's
 # legend band, and a moment on the flow chart.
 RWT_DV_LEGEND="900 268"
@@ -46,7 +47,7 @@ rwt_dv_first_realtime() {
     rwt_menu 4
     sleep 2
     w=$(rwt_main_window)
-    rwt_click "$w" "${RWT_REALTIME_PAGE_X[$RWT_LANGUAGE]}" "$RWT_ANALYSIS_TOOLBAR_Y"
+    rwt_click "$w" "${RWT_REALTIME_PAGE_X[$RWT_LANGUAGE]}" "$RWT_DV_TOOLBAR_Y"
     sleep 1.5
     file=$(rwt_dv_shot first_picture)
     # The pressure line (0,70,180) and the flow line (0,140,60) of the charts.
