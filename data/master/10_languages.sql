@@ -341,9 +341,9 @@ INSERT INTO Languages (FormName, ReferenceLanguage, SimplifiedChinese, English) 
   ('frmTableDetail', 'RespRate', '呼吸频率', 'Breath rate'),
   ('frmTableDetail', 'PeakFlow', '峰值流量', 'Peak flow');
 
--- Log data view. The read-out keeps only lines whose name contains
--- "insptime", "insptv" or "exptime", so these names stay as they are in
--- every language here.
+-- Log data view. The read-out keeps the breath values whose stored names
+-- contain "insptime", "insptv" or "exptime", whatever they are called on
+-- screen.
 INSERT INTO Languages (FormName, ReferenceLanguage, SimplifiedChinese, English) VALUES
   ('frmTableEvent', 'Log Data', '日志数据', 'Log Data'),
   ('frmTableEvent', 'Log Data Diagram', '日志数据图', 'Log Data Charts'),
@@ -360,9 +360,9 @@ INSERT INTO Languages (FormName, ReferenceLanguage, SimplifiedChinese, English) 
   ('frmTableEvent', 'Next', '下一页', 'Next'),
   ('frmTableEvent', 'Options', '选项', 'Options'),
   ('frmTableEvent', 'Print', '打印', 'Print'),
-  ('frmTableEvent', 'InspTime', 'InspTime', 'InspTime'),
-  ('frmTableEvent', 'ExpTime', 'ExpTime', 'ExpTime'),
-  ('frmTableEvent', 'InspTV', 'InspTV', 'InspTV'),
+  ('frmTableEvent', 'InspTime', '吸气时间', 'Insp. time'),
+  ('frmTableEvent', 'ExpTime', '呼气时间', 'Exp. time'),
+  ('frmTableEvent', 'InspTV', '潮气量', 'Tidal volume'),
   ('frmTableEvent', 'MinVent', '分钟通气量', 'Minute vent.'),
   ('frmTableEvent', 'RespRate', '呼吸频率', 'Breath rate'),
   ('frmTableEvent', 'PeakFlow', '峰值流量', 'Peak flow');

@@ -78,6 +78,9 @@ void TQvDiagrams::fitImage() {
     ratio_ = ratio;
     image_ = makeChartImage(static_cast<int>(std::ceil(size.width() * ratio)),
                             static_cast<int>(std::ceil(size.height() * ratio)));
+    // A new picture shows the panel's colour until the chart draws into it,
+    // never the memory it was made in.
+    image_.fill(host_.color());
     // Everything is drawn in panel pixels; the painter maps them onto the finer image.
     if (ratio != 1.0) image_.setDevicePixelRatio(ratio);
 }

@@ -27,6 +27,24 @@ enum RegionAType : std::uint8_t {
     kAUnusedNumber = 8,
 };
 
+// The figures of one breath. At the end of every breath the device writes
+// the three realtime event packets 5, 6 and 7, two 12-bit values each; the
+// decoder stores a value as (Code = packet type, CodePos = 1 or 2). The
+// master table realtimeevent names, scales and formats the same pairs, and
+// the simulated ventilator writes its breaths through them.
+struct BreathValue {
+    std::uint8_t Code;
+    std::uint8_t CodePos;
+};
+inline constexpr BreathValue kInspirationTime{5, 1};    // hundredths of a second
+inline constexpr BreathValue kExpirationTime{5, 2};     // hundredths of a second
+inline constexpr BreathValue kTidalVolume{6, 1};        // ml
+inline constexpr BreathValue kMinuteVentilation{6, 2};  // tenths of l/min
+inline constexpr BreathValue kBreathRate{7, 1};         // breaths per minute
+inline constexpr BreathValue kPeakFlow{7, 2};           // tenths of l/min
+inline constexpr BreathValue kBreathValues[] = {kInspirationTime, kExpirationTime, kTidalVolume,
+                                                kMinuteVentilation, kBreathRate, kPeakFlow};
+
 // Region B packet types.
 enum RegionBType : std::uint8_t {
     kBUnusedNumber = 1,

@@ -153,6 +153,26 @@ void DataView::FormShow() {
     shown_ = true;
     app::RegisterSettingsListener(context(), this);
     buttons_->Target = this;
+    // Shown for the first time, or again after another day was picked: the
+    // charts of the picked day, never the panels' undrawn pictures.
+    if (!showsPickedDay()) ShowPickedDay();
+}
+
+bool DataView::showsPickedDay() const { return span_ > 0 && loadedDay_ == currentDay(); }
+
+void DataView::settleLayouts() {
+    // A view that has just been embedded has not been laid out yet; its charts
+    // take their panels' sizes, so the layouts settle first, outermost first.
+    std::vector<QLayout*> layouts;
+    for (QWidget* w = this; w != nullptr; w = w->parentWidget())
+        if (w->layout() != nullptr) layouts.push_back(w->layout());
+    for (auto it = layouts.rbegin(); it != layouts.rend(); ++it) (*it)->activate();
+}
+
+void DataView::ShowPickedDay() {
+    if (context().CurrentPatientID.empty()) return;
+    settleLayouts();
+    toolbar_->setIndex(toolbar_->Index());
 }
 
 // The scale buttons and the read-out are windows of their own: a view taken
@@ -184,6 +204,10 @@ DataView::ViewState DataView::GetViewState() const {
 }
 
 void DataView::SetViewState(std::int32_t offset, std::int32_t toolbarIndex) {
+    // Asked for the window it already shows: nothing to load again.
+    if (showsPickedDay() && toolbarIndex == toolbar_->Index() &&
+        (toolbarIndex == 0 || offset / ScrollStep(span_) == scrMove->value()))
+        return;
     toolbar_->setIndex(toolbarIndex);
     if (toolbarIndex != 0 && span_ > 0) scrMove->setValue(offset / ScrollStep(span_));
 }
@@ -214,6 +238,8 @@ void DataView::scrMoveChange() {
     const bool exact = exactOffset_ && *exactOffset_ / ScrollStep(span_) == scrMove->value();
     start_ = currentDay().addSeconds(exact ? *exactOffset_ : stepped);
     exactOffset_.reset();
+    // The values under the mouse belong to the window that has just gone.
+    app::PostMessage(info_, msg::WM_REFRESH, 0, 0);
     analysis::TPatientData* report =
         kind_ == ViewKind::Log && !selection_.ReportPictures.empty() ? &selection_.ReportPictures.front() : nullptr;
     LoadDiagrams(span_, start_, true, report);
@@ -295,7 +321,10 @@ void DataView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures,
     const QImage axisPicture = axis.GetPicture();
     if (ownPictures) pictures_.front() = axisPicture;
     if (report != nullptr) report->LogPictures.front() = toChartPicture(axisPicture);
-    if (ownPictures) scr1->verticalScrollBar()->setValue(0);
+    if (ownPictures) {
+        scr1->verticalScrollBar()->setValue(0);
+        loadedDay_ = currentDay();
+    }
     span_ = span;
     rendering_ = false;
 }
@@ -311,12 +340,7 @@ charts::ChartSnapshotList DataView::PrintCharts() const {
 }
 
 charts::ChartSnapshotList DataView::DayCharts(DateTime day) {
-    // A view that was never shown has not been laid out yet; its charts
-    // take their panels' sizes, so the layouts settle first, outermost first.
-    std::vector<QLayout*> layouts;
-    for (QWidget* w = this; w != nullptr; w = w->parentWidget())
-        if (w->layout() != nullptr) layouts.push_back(w->layout());
-    for (auto it = layouts.rbegin(); it != layouts.rend(); ++it) (*it)->activate();
+    settleLayouts();
 
     const DateTime noon = day.datePart().addSeconds(43200);
     DateTime first;
@@ -356,7 +380,18 @@ void DataView::OnSelectItem(TToolBarButton& button) {
         }
         default: {
             if (button.ItemIndex < 60 || button.ItemIndex > kDaySeconds) return;
-            const std::int32_t offset = span_ > 0 ? ScrollStep(span_) * scrMove->value() : 0;
+            std::int32_t offset = 0;
+            if (showsPickedDay()) {
+                // The new span keeps the middle of what was shown.
+                offset = CentredOffset(analysis::SecondsBetween(currentDay(), start_), span_, button.ItemIndex);
+            } else {
+                // Nothing of this day shown yet: from the start of its first session.
+                DateTime first;
+                DateTime last;
+                analysis::DaySessionRange(context().dm(), currentDay(), first, last);
+                if (first.days() != 0.0) offset = WholeDayWindow(currentDay(), first, last).Offset;
+                offset = std::clamp(offset, 0, kDaySeconds - button.ItemIndex);
+            }
             span_ = button.ItemIndex;
             Refresh(offset);
             return;
@@ -364,9 +399,13 @@ void DataView::OnSelectItem(TToolBarButton& button) {
     }
 }
 
-void DataView::btnNextClick() { scrMove->setValue(std::min(scrMove->value() + kPageStep, scrMove->maximum())); }
+void DataView::btnNextClick() { moveBy(kPageStep); }
 
-void DataView::btnPreClick() { scrMove->setValue(std::max(scrMove->value() - kPageStep, 0)); }
+void DataView::btnPreClick() { moveBy(-kPageStep); }
+
+void DataView::moveBy(int steps) {
+    scrMove->setValue(std::clamp(scrMove->value() + steps, 0, scrMove->maximum()));
+}
 
 void DataView::removeCursorLines() {
     for (ChartPanel* panel : panels_) panel->chart().DrawCursorLine(-1);
@@ -417,7 +456,14 @@ void DataView::GoLastSession() {
 
 bool DataView::WindowMessage(int message, std::intptr_t wParam, std::intptr_t lParam, std::intptr_t& result) {
     switch (message) {
-        case msg::WM_REFRESH: Refresh(static_cast<std::int32_t>(wParam)); return true;
+        case msg::WM_REFRESH:
+            // The options window's broadcast after saving (0, 0) redraws the
+            // window that is shown, with the saved chart settings.
+            if (wParam == 0 && lParam == 0 && showsPickedDay())
+                Refresh(analysis::SecondsBetween(currentDay(), start_));
+            else
+                Refresh(static_cast<std::int32_t>(wParam));
+            return true;
         case msg::WM_CHART_CLICK:
             if (wParam >= 0) scrMove->setValue(scrMove->value() + static_cast<int>(wParam));
             else
@@ -448,7 +494,14 @@ void DataView::HoverReadout(std::intptr_t wParam, std::intptr_t lParam) {
     }
     app::PostMessage(buttons_, msg::WM_REFRESH, -1, 0);
     const int x = static_cast<int>(wParam);
+    if (x < charts::kPlotLeft) {
+        // Over the scale labels left of the plot: no moment, no values.
+        removeCursorLines();
+        app::PostMessage(info_, msg::WM_REFRESH, 0, 0);
+        return;
+    }
     for (ChartPanel* panel : panels_) panel->chart().DrawCursorLine(x);
+    const int columns = readoutColumns();
     QStringList lines;
     for (ChartPanel* panel : panels_) {
         const charts::TQvDiagrams& chart = panel->chart();
@@ -456,7 +509,7 @@ void DataView::HoverReadout(std::intptr_t wParam, std::intptr_t lParam) {
         const QString name = Translate(QString::fromStdString(chart.Name));
         // Zero values are padded like the others, so that no name runs into its value.
         const QString value = QString::fromStdString(chart.GetPointData(x));
-        lines.push_back(ReadoutLine(name, value, Translate(QString::fromStdString(chart.Units))));
+        lines.push_back(ReadoutLine(name, value, Translate(QString::fromStdString(chart.Units)), columns));
     }
     if (!lines.isEmpty()) {
         const double t = panels_.front()->chart().GetPointStartTime(x);
@@ -465,8 +518,8 @@ void DataView::HoverReadout(std::intptr_t wParam, std::intptr_t lParam) {
                          QString::fromStdString(DateTime(t).format(DateTimeForm::DateTimeText)));
         if (!events_.empty()) {
             QStringList values = EventValueLines(events_, loader_.SessionEvents(), DateTime(t),
-                                                 [this](const QString& text) { return Translate(text); });
-            if (kind_ == ViewKind::Log) values = LogViewEventLines(values);
+                                                 [this](const QString& text) { return Translate(text); }, columns);
+            if (kind_ == ViewKind::Log) values = LogViewEventLines(events_);
             if (!values.isEmpty()) {
                 lines.push_back(QStringLiteral("-"));
                 lines.append(values);
@@ -475,6 +528,17 @@ void DataView::HoverReadout(std::intptr_t wParam, std::intptr_t lParam) {
     }
     info_->Lines = lines;
     app::PostMessage(info_, msg::WM_REFRESH, screenX, screenY);
+}
+
+int DataView::readoutColumns() const {
+    // Wide enough for every name it may show, so that none is cut.
+    int columns = kReadoutNameColumns;
+    for (const ChartPanel* panel : panels_)
+        if (!panel->chart().Name.empty())
+            columns = std::max(columns, ReadoutColumns(Translate(QString::fromStdString(panel->chart().Name))));
+    for (const TEventList& e : events_)
+        columns = std::max(columns, ReadoutColumns(Translate(QString::fromStdString(e.DisplayName))));
+    return columns;
 }
 
 void DataView::Selection(std::intptr_t wParam, std::intptr_t lParam) {
@@ -495,7 +559,7 @@ void DataView::Selection(std::intptr_t wParam, std::intptr_t lParam) {
     if (!eventMark || !eventMark(n, t, codes) || codes.empty()) return;
     markEvents(t, n, codes);
     // The view moves to the marked stretch so that the new events show.
-    if (kind_ == ViewKind::Log) app::PostMessage(this, msg::WM_REFRESH, offset, 0);
+    if (kind_ == ViewKind::Log) app::PostMessage(this, msg::WM_REFRESH, offset, kOwnRefresh);
 }
 
 void DataView::markEvents(DateTime t, std::int32_t n, const arByte& codes) {
@@ -542,10 +606,11 @@ void DataView::ScaleButton(int button) {
 
 void DataView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_PageUp: btnPreClick(); return;
-        case Qt::Key_Right:
-        case Qt::Key_PageDown: btnNextClick(); return;
+        case Qt::Key_Left: btnPreClick(); return;
+        case Qt::Key_Right: btnNextClick(); return;
+        // A whole window on.
+        case Qt::Key_PageUp: moveBy(-WindowSteps(span_)); return;
+        case Qt::Key_PageDown: moveBy(WindowSteps(span_)); return;
         case Qt::Key_Home: GoFirstSession(); return;
         case Qt::Key_End: GoLastSession(); return;
         case Qt::Key_Plus:

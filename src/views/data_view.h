@@ -48,6 +48,10 @@ enum class ViewKind { Realtime, Log };
 // The information box of a marked stretch that no single session holds.
 inline constexpr const char* kOutsideSessionText = "The marked stretch must lie within one recorded session.";
 
+// LParam of a refresh the view posts to itself (the options window's
+// broadcast comes with 0).
+inline constexpr std::intptr_t kOwnRefresh = 1;
+
 class DataView : public app::TQvForm {
 public:
     DataView(app::AppContext& context, device::Scheduler& scheduler, analysis::AnalysisSelection& selection,
@@ -100,6 +104,9 @@ public:
     void GoFirstSession();
     void GoLastSession();
     void ChangeSpan(int direction);
+    // The whole-day window of the picked day, or the shown span there from
+    // its first session (what the first view of the page shows).
+    void ShowPickedDay();
 
     // ---- for tests and the host ------------------------------------------
     std::int32_t span() const { return span_; }
@@ -140,6 +147,10 @@ private:
     };
 
     void scrMoveChange();
+    void moveBy(int steps);
+    bool showsPickedDay() const;
+    void settleLayouts();
+    int readoutColumns() const;
     void renderReportDays();
     // Loads and draws every chart for the window; report (when not null)
     // receives the log pictures of the day.
@@ -168,6 +179,7 @@ private:
     std::int32_t span_ = 0;
     std::optional<std::int32_t> exactOffset_;  // the offset the last refresh asked for
     DateTime start_;
+    DateTime loadedDay_;  // the day the shown charts belong to
     int selected_ = 0;
     bool shown_ = false;
     bool rendering_ = false;

@@ -68,9 +68,15 @@ void TfrmDiagramButton::HideNow() {
 }
 
 void TfrmDiagramButton::tick() {
-    if (!isVisible()) show();
+    // Only a fade-in shows the window; a fade-out of a window that was never
+    // shown (the mouse over the toolbar first) must not put it at the screen's
+    // corner.
+    if (wanted_ && !isVisible()) show();
     alpha_ = std::clamp(alpha_ + (wanted_ ? 5 : -5), 0, kMaxAlpha);
     setWindowOpacity(alpha_ / 255.0);
+    // Without a compositing window manager the opacity does nothing, so a
+    // faded-out window goes for real.
+    if (alpha_ == 0 && isVisible()) hide();
     if ((alpha_ == 0 || alpha_ == kMaxAlpha) && timer_ != 0) {
         scheduler_.stopTimer(timer_);
         timer_ = 0;

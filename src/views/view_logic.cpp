@@ -12,6 +12,13 @@ std::int32_t ScrollStep(std::int32_t span) { return std::max<std::int32_t>(1, sp
 
 std::int32_t ScrollMax(std::int32_t span) { return std::max<std::int32_t>(0, (kDaySeconds - span) / ScrollStep(span)); }
 
+std::int32_t WindowSteps(std::int32_t span) { return std::max<std::int32_t>(1, span / ScrollStep(span)); }
+
+std::int32_t CentredOffset(std::int32_t offset, std::int32_t span, std::int32_t newSpan) {
+    const std::int64_t middle = std::int64_t{offset} + span / 2;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(middle - newSpan / 2, 0, std::max(0, kDaySeconds - newSpan)));
+}
+
 std::optional<std::int32_t> ZoomSpan(const std::vector<std::int32_t>& itemIndices, std::int32_t n) {
     for (std::int32_t v : itemIndices)
         if (n <= v && v <= kDaySeconds) return v;
@@ -82,24 +89,30 @@ int columnsOf(QChar c) {
 
 }  // namespace
 
-QString ReadoutName(const QString& name) {
-    // Twelve columns, so that the values line up in every language.
-    QString cut;
+int ReadoutColumns(const QString& text) {
     int columns = 0;
-    for (QChar c : name) {
-        if (columns + columnsOf(c) > 12) break;
-        cut += c;
-        columns += columnsOf(c);
-    }
-    return cut + QString(12 - columns, QLatin1Char(' '));
+    for (QChar c : text) columns += columnsOf(c);
+    return columns;
 }
 
-QString ReadoutLine(const QString& name, const QString& value, const QString& units) {
-    return ReadoutName(name) + value.rightJustified(6, QLatin1Char(' ')) + QLatin1Char(' ') + units;
+QString ReadoutName(const QString& name, int columns) {
+    // Filled to a common width, so that the values line up in every language.
+    QString cut;
+    int used = 0;
+    for (QChar c : name) {
+        if (used + columnsOf(c) > columns) break;
+        cut += c;
+        used += columnsOf(c);
+    }
+    return cut + QString(columns - used, QLatin1Char(' '));
+}
+
+QString ReadoutLine(const QString& name, const QString& value, const QString& units, int columns) {
+    return ReadoutName(name, columns) + value.rightJustified(6, QLatin1Char(' ')) + QLatin1Char(' ') + units;
 }
 
 QStringList EventValueLines(arTEventList& definitions, const std::vector<arTRealTimeEvent>& sessionEvents, DateTime t,
-                            const std::function<QString(const QString&)>& translate) {
+                            const std::function<QString(const QString&)>& translate, int columns) {
     QStringList lines;
     if (definitions.empty()) return lines;
     for (TEventList& d : definitions) {
@@ -131,7 +144,7 @@ QStringList EventValueLines(arTEventList& definitions, const std::vector<arTReal
                 d.Value = record.Value;
                 const std::string value = formatFloat(d.Value * d.Coeff, d.DisplayFormat);
                 d.Line = ReadoutLine(translate(QString::fromStdString(d.DisplayName)), QString::fromStdString(value),
-                                     translate(QString::fromStdString(d.Units)))
+                                     translate(QString::fromStdString(d.Units)), columns)
                              .toStdString();
             }
         }
@@ -141,15 +154,17 @@ QStringList EventValueLines(arTEventList& definitions, const std::vector<arTReal
     return lines;
 }
 
-QStringList LogViewEventLines(const QStringList& lines) {
+QStringList LogViewEventLines(const arTEventList& definitions) {
     QStringList chosen;
-    for (QString line : lines) {
-        const QString lower = line.toLower();
-        if (lower.contains(QStringLiteral("insptv"))) {
+    for (const TEventList& d : definitions) {
+        if (d.Value == 0.0) continue;
+        const QString name = QString::fromStdString(d.Name).toLower();
+        QString line = QString::fromStdString(d.Line);
+        if (name.contains(QStringLiteral("insptv"))) {
             const int at = static_cast<int>(line.indexOf(QStringLiteral("InspTV")));
             if (at >= 0) line.replace(at, 6, QStringLiteral("TV"));
             chosen.push_back(line);
-        } else if (lower.contains(QStringLiteral("insptime")) || lower.contains(QStringLiteral("exptime"))) {
+        } else if (name.contains(QStringLiteral("insptime")) || name.contains(QStringLiteral("exptime"))) {
             chosen.push_back(line);
         }
     }

@@ -25,6 +25,13 @@ std::int32_t ScrollStep(std::int32_t span);
 // The largest scroll position of a window of span seconds.
 std::int32_t ScrollMax(std::int32_t span);
 
+// Scroll steps that move a window of span seconds by its whole length.
+std::int32_t WindowSteps(std::int32_t span);
+
+// The start offset of a window of newSpan seconds that keeps the middle of
+// the window of span seconds at offset, inside the day.
+std::int32_t CentredOffset(std::int32_t offset, std::int32_t span, std::int32_t newSpan);
+
 // The whole-day window lives with the reading of the views' series.
 using analysis::DayWindow;
 using analysis::WholeDayWindow;
@@ -51,21 +58,30 @@ enum ScaleButton : int { kScaleUp = 0, kScaleReset = 1, kScaleDown = 2, kZoomIn 
 // its limit or an unknown button), so the chart is not redrawn.
 bool ApplyScaleButton(int button, std::int32_t moveStep, const ChartScale& defined, ChartScale& current);
 
-// A read-out name: filled with spaces or cut to 12 columns (a wide East
-// Asian character takes two).
-QString ReadoutName(const QString& name);
-// "name value units", the value left-padded to 6 characters.
-QString ReadoutLine(const QString& name, const QString& value, const QString& units);
+// The read-out's names take at least this many columns.
+inline constexpr int kReadoutNameColumns = 12;
+// Columns a text takes in the read-out's fixed-width font (a wide East Asian
+// character takes two).
+int ReadoutColumns(const QString& text);
+// A read-out name: filled with spaces or cut to columns.
+QString ReadoutName(const QString& name, int columns = kReadoutNameColumns);
+// "name value units", the name in columns, the value left-padded to 6 characters.
+QString ReadoutLine(const QString& name, const QString& value, const QString& units,
+                    int columns = kReadoutNameColumns);
 
 // The event values at moment t from the sessions' realtime-event records
 // (see the definitions' first row for the group marker). Fills Value and
-// Line of every definition; returns the lines of those with a value, in
-// definition order. translate turns names and units into the shown language.
+// Line of every definition (names in columns); returns the lines of those
+// with a value, in definition order. translate turns names and units into
+// the shown language.
 QStringList EventValueLines(arTEventList& definitions, const std::vector<arTRealTimeEvent>& sessionEvents, DateTime t,
-                            const std::function<QString(const QString&)>& translate);
+                            const std::function<QString(const QString&)>& translate,
+                            int columns = kReadoutNameColumns);
 
-// The log view's choice among those lines: only inspiration time, tidal
-// volume and expiration time, with "InspTV" shown as "TV".
-QStringList LogViewEventLines(const QStringList& lines);
+// The log view's choice among the definitions EventValueLines filled: only
+// inspiration time, tidal volume and expiration time, chosen by their stored
+// names, so that the shown (translated) names may be anything. A shown name
+// "InspTV" is shortened to "TV".
+QStringList LogViewEventLines(const arTEventList& definitions);
 
 }  // namespace somnexa::views

@@ -154,15 +154,16 @@ TEST(ShippedLanguages, ConfiguredTextsHaveRows)
         EXPECT_TRUE(translate(*row[0], *row[1], 3)) << *row[0] << " / " << *row[1];
 }
 
-// The log view keeps only read-out lines whose translated name contains one
-// of these words, so they must survive translation there in both languages.
-TEST(ShippedLanguages, LogViewReadOutNamesKeepTheirFilterWords)
+// The log view chooses its breath values by their stored names, so their
+// shown names are translated there as in the realtime view.
+TEST(ShippedLanguages, LogViewReadOutNamesAreTranslatedLikeTheRealtimeView)
 {
     for (const std::string name : {"InspTime", "InspTV", "ExpTime"})
         for (int code : {1, 3}) {
             const auto text = translate("frmTableEvent", name, code);
             ASSERT_TRUE(text) << name;
-            EXPECT_NE(lower(*text).find(lower(name)), std::string::npos) << name << " " << code;
+            EXPECT_EQ(text, translate("frmTableDetail", name, code)) << name << " " << code;
+            EXPECT_NE(*text, name) << code;
         }
 }
 

@@ -2,10 +2,14 @@
 // marking, the read-out, the scale buttons, the keys and the report days.
 
 #include <QKeyEvent>
+#include <QWheelEvent>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "analysis/therapy_day.h"
+#include "charts/chart_colors.h"
 #include "ui/window_message.h"
 #include "view_fixture.h"
 #include "views/diagram_button.h"
@@ -78,14 +82,15 @@ TEST_F(DataViewTest, HourSpanPagesTenMinutesAndStopsAtTheEnd) {
     EXPECT_EQ(v.position(), 0);
 }
 
-TEST_F(DataViewTest, SpanButtonKeepsTheStartAndViewStateCarriesIt) {
+TEST_F(DataViewTest, SpanButtonKeepsTheMiddleAndViewStateCarriesIt) {
     DataView& v = open(ViewKind::Realtime);
     v.SetViewState(13 * 3600, 3600);
     v.toolbar().setIndex(300);
     EXPECT_EQ(v.span(), 300);
-    EXPECT_EQ(v.start(), at("2026-03-02 01:00:00"));
+    // The middle of 01:00 .. 02:00 stays in the middle.
+    EXPECT_EQ(v.start(), at("2026-03-02 01:27:30"));
     const DataView::ViewState state = v.GetViewState();
-    EXPECT_EQ(state.Offset, 13 * 3600);
+    EXPECT_EQ(state.Offset, 13 * 3600 + 1650);
     EXPECT_EQ(state.ToolbarIndex, 300);
     // The other view takes the window over.
     DataView other(*context, scheduler, selection, ViewKind::Log);
@@ -179,9 +184,9 @@ TEST_F(DataViewTest, LogViewReadoutKeepsOnlyBreathTimesAndVolume) {
     ASSERT_GT(separator, 1);
     QStringList values = lines.mid(separator + 1);
     ASSERT_EQ(values.size(), 3);
-    EXPECT_TRUE(values[0].startsWith(QStringLiteral("InspTime")));
-    EXPECT_TRUE(values[1].startsWith(QStringLiteral("ExpTime")));
-    EXPECT_TRUE(values[2].startsWith(QStringLiteral("TV      "))) << values[2].toStdString();
+    EXPECT_TRUE(values[0].startsWith(QStringLiteral("Insp. time  "))) << values[0].toStdString();
+    EXPECT_TRUE(values[1].startsWith(QStringLiteral("Exp. time   ")));
+    EXPECT_TRUE(values[2].startsWith(QStringLiteral("Tidal volume"))) << values[2].toStdString();
 }
 
 TEST_F(DataViewTest, LegendBandShowsScaleButtonsAndHidesTheReadout) {
@@ -250,7 +255,7 @@ TEST_F(DataViewTest, KeysPageAndChangeTheSpan) {
     v.SetViewState(12 * 3600, 3600);
     key(v, Qt::Key_Right);
     EXPECT_EQ(v.start(), at("2026-03-02 00:10:00"));
-    key(v, Qt::Key_PageUp);
+    key(v, Qt::Key_Left);
     EXPECT_EQ(v.start(), at("2026-03-02 00:00:00"));
     key(v, Qt::Key_Plus);
     EXPECT_EQ(v.span(), 1800);
@@ -321,6 +326,208 @@ TEST_F(DataViewTest, PrintAndOptionsCallTheOwner) {
     v.toolbar().setIndex(-3);
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(options, 1);
+}
+
+int pixelsOf(const QImage& image, const QColor& colour) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) n += QColor(rgb.pixel(x, y)) == colour ? 1 : 0;
+    return n;
+}
+
+int darkPixels(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) n += qGray(rgb.pixel(x, y)) < 80 ? 1 : 0;
+    return n;
+}
+
+// A chart that has not drawn yet shows its panel's colour, not the memory
+// its picture was made in.
+TEST_F(DataViewTest, UndrawnChartShowsOnlyItsPanelColour) {
+    const QColor colour(0xD2, 0xDC, 0xE6);
+    app::ChartPanel panel(nullptr, 1, colour, QStringLiteral("pnlDiagram"));
+    const QImage shown = panel.grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(pixelsOf(shown, colour), shown.width() * shown.height());
+}
+
+// The first view of a page, before any button is pressed: the charts of the
+// picked day (its whole day), with their lines and the time axis's labels.
+TEST_F(DataViewTest, FirstShowDrawsThePickedDaysCharts) {
+    for (ViewKind kind : {ViewKind::Realtime, ViewKind::Log}) {
+        SCOPED_TRACE(kind == ViewKind::Realtime ? "realtime" : "log");
+        DataView& v = open(kind);
+        EXPECT_EQ(v.span(), 27960);
+        EXPECT_EQ(v.start(), at("2026-03-01 23:10:00"));
+        const QImage chart = v.panel(1).grab().toImage();
+        EXPECT_GT(pixelsOf(chart, charts::toQColor(v.panel(1).chart().LineColor)), 200);
+        EXPECT_GT(darkPixels(v.panel(0).grab().toImage()), 50) << "the time axis has its labels";
+        // Shown again on the same day: nothing moves.
+        v.SetViewState(13 * 3600, 3600);
+        v.hide();
+        v.show();
+        QApplication::processEvents();
+        EXPECT_EQ(v.start(), at("2026-03-02 01:00:00"));
+        // Shown again after another day was picked: that day's charts.
+        ASSERT_TRUE(addNightSession(dm(), patientFolder, "2026-03-03 22:30:00", 3600));
+        v.hide();
+        pickDay("2026-03-03");
+        v.show();
+        QApplication::processEvents();
+        EXPECT_EQ(v.start(), at("2026-03-03 22:30:00"));
+        EXPECT_EQ(v.span(), 3600);
+        ASSERT_TRUE(views::test::exec(dm(), "delete from tSession where OpenTime = #2026-03-03 22:30:00#"));
+        pickDay("2026-03-01");
+    }
+}
+
+// A new span keeps the middle of what was shown, so the night stays in
+// view; with nothing of the day shown it starts at the first session.
+TEST_F(DataViewTest, SpanButtonKeepsTheMiddleOfTheWindow) {
+    DataView& v = open(ViewKind::Realtime);
+    ASSERT_EQ(v.span(), 27960);
+    const DateTime middle = v.start().addSeconds(27960 / 2);
+    for (std::int32_t span : {60, 300, 3600, 28800}) {
+        SCOPED_TRACE(span);
+        v.toolbar().setIndex(0);
+        v.toolbar().setIndex(span);
+        EXPECT_EQ(v.span(), span);
+        EXPECT_LE(std::abs(analysis::SecondsBetween(middle, v.start().addSeconds(span / 2))), ScrollStep(span));
+    }
+    DataView other(*context, scheduler, selection, ViewKind::Log);
+    other.resize(1000, 800);
+    other.toolbar().setIndex(28800);
+    EXPECT_EQ(other.start(), at("2026-03-01 23:10:00"));
+    EXPECT_EQ(other.span(), 28800);
+}
+
+// The options window's broadcast after saving redraws the charts with the
+// saved settings where they were.
+TEST_F(DataViewTest, SavedChartOptionsKeepTheWindow) {
+    DataView& v = open(ViewKind::Realtime);
+    v.SetViewState(13 * 3600 + 300, 3600);
+    ASSERT_EQ(v.start(), at("2026-03-02 01:05:00"));
+    ASSERT_GE(exec("update tDiagram set LineColor=255 where Type=1 and Code=1 and CodePos=0"), 1);
+    app::PostMessage(&v, msg::WM_REFRESH, 0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(v.panel(1).chart().LineColor, 255);
+    EXPECT_EQ(v.start(), at("2026-03-02 01:05:00"));
+    EXPECT_EQ(v.span(), 3600);
+}
+
+// Each way of paging moves by its own step: Next, the arrows and the wheel a
+// sixth of the window, PageUp and PageDown the whole window.
+TEST_F(DataViewTest, PagingStepsOfKeysWheelAndButtons) {
+    DataView& v = open(ViewKind::Realtime);
+    const auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(300, 200), QPointF(300, 200), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(v.scr1->viewport(), &e);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::int32_t moved;  // seconds
+    } cases[] = {
+        {"PageDown", [&] { key(v, Qt::Key_PageDown); }, 3600},
+        {"PageUp", [&] { key(v, Qt::Key_PageUp); }, -3600},
+        {"Right", [&] { key(v, Qt::Key_Right); }, 600},
+        {"Left", [&] { key(v, Qt::Key_Left); }, -600},
+        {"wheel towards the user", [&] { wheel(-120); }, 600},
+        {"wheel away", [&] { wheel(120); }, -600},
+        {"Next", [&] { v.toolbar().setIndex(-2); }, 600},
+        {"Previous", [&] { v.toolbar().setIndex(-1); }, -600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.SetViewState(13 * 3600, 3600);
+        ASSERT_EQ(v.start(), at("2026-03-02 01:00:00"));
+        c.act();
+        EXPECT_EQ(std::lround((v.start().days() - at("2026-03-02 01:00:00").days()) * 86400.0), c.moved);
+    }
+}
+
+// The read-out names a moment and its values: it goes when the window moves
+// away under it, and over the labels left of the plot there is no moment.
+TEST_F(DataViewTest, ReadoutGoesWhenTheWindowMovesAndLeftOfThePlot) {
+    DataView& v = open(ViewKind::Realtime);
+    v.SetViewState(12 * 3600, 300);
+    for (int k : {Qt::Key_PageDown, Qt::Key_Right}) {
+        v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+        QApplication::processEvents();
+        ASSERT_TRUE(v.readout().isVisible());
+        key(v, k);
+        QApplication::processEvents();
+        EXPECT_FALSE(v.readout().isVisible()) << k;
+    }
+    v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+    QApplication::processEvents();
+    ASSERT_TRUE(v.readout().isVisible());
+    v.HoverReadout(charts::kPlotLeft - 40, 600 * 65536 + 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(v.readout().Lines.isEmpty());
+    EXPECT_FALSE(v.readout().isVisible());
+}
+
+// The scale buttons: never shown by a request to hide them (the mouse over
+// the toolbar first), shown at the chart's top-right corner from its legend
+// band, really hidden once faded out, and acting on that chart.
+TEST_F(DataViewTest, ScaleButtonsComeAtTheChartCornerAndGoForReal) {
+    DataView& v = open(ViewKind::Realtime);
+    v.SetViewState(12 * 3600, 300);
+    const auto fade = [&] {
+        QApplication::processEvents();
+        for (int i = 0; i < 60; ++i) scheduler.advance(TfrmDiagramButton::kFadeMs);
+    };
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(v.pnlTool, &enter);
+    fade();
+    EXPECT_FALSE(v.scaleButtons().isVisible());
+    const QRect panel = v.panel(1).screenRect();
+    v.HoverReadout(-1, static_cast<std::intptr_t>(panel.right() + 1) * 65536 + panel.top());
+    fade();
+    EXPECT_TRUE(v.scaleButtons().isVisible());
+    EXPECT_EQ(v.scaleButtons().pos(), QPoint(panel.right() + 1 - 152 - 2, panel.top() + 2));
+    app::PostMessage(&v, msg::WM_SCALE_BUTTON, kScaleUp, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(v.panel(1).chart().MaxY, 42);
+    v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+    fade();
+    EXPECT_FALSE(v.scaleButtons().isVisible());
+}
+
+class ChineseDataViewTest : public DataViewTest {
+protected:
+    int language() const override { return 1; }
+};
+
+// The log view's read-out in Chinese: breath values under their Chinese
+// names, and no name cut short.
+TEST_F(ChineseDataViewTest, LogViewReadoutNamesAreTranslatedAndWhole) {
+    DataView& v = open(ViewKind::Log);
+    v.SetViewState(12 * 3600, 300);
+    v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+    const QStringList& lines = v.readout().Lines;
+    const int separator = static_cast<int>(lines.lastIndexOf(QStringLiteral("-")));
+    ASSERT_GT(separator, 1);
+    const QStringList values = lines.mid(separator + 1);
+    ASSERT_EQ(values.size(), 3);
+    EXPECT_TRUE(values[0].startsWith(QStringLiteral("吸气时间"))) << values[0].toStdString();
+    EXPECT_TRUE(values[1].startsWith(QStringLiteral("呼气时间")));
+    EXPECT_TRUE(values[2].startsWith(QStringLiteral("潮气量")));
+    EXPECT_TRUE(lines.filter(QStringLiteral("呼吸努力相关觉醒")).size() == 1) << lines.join(QLatin1Char('\n')).toStdString();
+    // Every value starts in the same column.
+    int column = -1;
+    for (const QString& line : lines.mid(2)) {
+        if (line == QStringLiteral("-")) continue;
+        // name and value, without the units
+        const int at = ReadoutColumns(line.left(static_cast<int>(line.lastIndexOf(QLatin1Char(' ')))));
+        if (column < 0) column = at;
+        EXPECT_EQ(at, column) << line.toStdString();
+    }
 }
 
 }  // namespace

@@ -97,7 +97,21 @@ TEST_F(DiagramButtonTest, FadesInAndOutInFortyTicks) {
     buttons.Request(-1, 0);
     EXPECT_EQ(runFade(), 40);
     EXPECT_EQ(buttons.alpha(), 0);
-    EXPECT_TRUE(buttons.isVisible());  // shown, only see-through
+    // Hidden for real: without a compositing window manager a see-through
+    // window would still be seen.
+    EXPECT_FALSE(buttons.isVisible());
+}
+
+// Asked to fade out before it ever faded in (the mouse over the toolbar
+// first): it is not shown at all, so never at the screen's corner.
+TEST_F(DiagramButtonTest, HideRequestFirstShowsNothing) {
+    buttons.Request(-1, 0);
+    runFade();
+    EXPECT_FALSE(buttons.isVisible());
+    buttons.Request(900, 300);
+    runFade();
+    EXPECT_TRUE(buttons.isVisible());
+    EXPECT_EQ(buttons.pos(), QPoint(900 - 152 - 2, 302));
 }
 
 TEST_F(DiagramButtonTest, SecondShowRequestDoesNotMoveThem) {

@@ -22,7 +22,7 @@ class ViewFixture : public app::test::ContextFixture {
 protected:
     void SetUp() override {
         app::test::ContextFixture::SetUp();
-        init(3);
+        init(language());
         folder.addPatientDatabase(QStringLiteral("P1.mdb"));
         context->dm().OpenPatientDatabase(folder.file(QStringLiteral("P1.mdb")).toStdString());
         context->CurrentPatientID = "P1";
@@ -32,6 +32,9 @@ protected:
     void TearDown() override {
         view.reset();
     }
+
+    // 3 English, 1 Chinese.
+    virtual int language() const { return 3; }
 
     storage::TDM& dm() { return context->dm(); }
 

@@ -143,15 +143,48 @@ TEST(ViewLogicTest, RecordMoreThanThirtySecondsAfterEndsTheSession) {
 }
 
 TEST(ViewLogicTest, LogViewKeepsBreathTimesAndShortensInspTV) {
-    const QStringList lines{ReadoutLine(QStringLiteral("InspTime"), QStringLiteral("1.50"), QStringLiteral("sec")),
-                            ReadoutLine(QStringLiteral("InspTV"), QStringLiteral("480"), QStringLiteral("ml")),
-                            ReadoutLine(QStringLiteral("RespRate"), QStringLiteral("15"), QStringLiteral("bpm")),
-                            ReadoutLine(QStringLiteral("ExpTime"), QStringLiteral("2.20"), QStringLiteral("sec"))};
-    const QStringList kept = LogViewEventLines(lines);
+    arTEventList defs = definitions();
+    const DateTime t = at("2026-03-01 23:00:00");
+    const std::vector<arTRealTimeEvent> sessions{{
+        record(5, 1, t.addSeconds(1), 150),
+        record(5, 2, t.addSeconds(1), 220),
+        record(6, 1, t.addSeconds(1), 480),
+        record(7, 1, t.addSeconds(1), 15),
+    }};
+    const QStringList lines = EventValueLines(defs, sessions, t, same);
+    ASSERT_EQ(lines.size(), 4);
+    const QStringList kept = LogViewEventLines(defs);
     ASSERT_EQ(kept.size(), 3);
-    EXPECT_EQ(kept[1], QStringLiteral("TV      ") + QStringLiteral("   480 ml"));
-    EXPECT_EQ(kept[1].size(), lines[1].size() - 4);
-    EXPECT_TRUE(kept[2].startsWith(QStringLiteral("ExpTime")));
+    EXPECT_TRUE(kept[0].startsWith(QStringLiteral("InspTime")));
+    EXPECT_TRUE(kept[1].startsWith(QStringLiteral("ExpTime")));
+    EXPECT_EQ(kept[2], QStringLiteral("TV      ") + QStringLiteral("   480 u"));
+    EXPECT_EQ(kept[2].size(), lines[2].size() - 4);
+}
+
+// The choice goes by the stored names, so translated names are kept (and
+// shown whole when the columns are widened for them).
+TEST(ViewLogicTest, LogViewKeepsTranslatedBreathValues) {
+    arTEventList defs = definitions();
+    const DateTime t = at("2026-03-01 23:00:00");
+    const std::vector<arTRealTimeEvent> sessions{{
+        record(5, 1, t.addSeconds(1), 150),
+        record(5, 2, t.addSeconds(1), 220),
+        record(6, 1, t.addSeconds(1), 480),
+        record(7, 1, t.addSeconds(1), 15),
+    }};
+    const auto chinese = [](const QString& s) {
+        if (s == QStringLiteral("InspTime")) return QStringLiteral("吸气时间");
+        if (s == QStringLiteral("ExpTime")) return QStringLiteral("呼气时间");
+        if (s == QStringLiteral("InspTV")) return QStringLiteral("潮气量");
+        if (s == QStringLiteral("RespRate")) return QStringLiteral("呼吸频率");
+        return s;
+    };
+    EventValueLines(defs, sessions, t, chinese, 16);
+    const QStringList kept = LogViewEventLines(defs);
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept[0], QStringLiteral("吸气时间") + QString(8, QLatin1Char(' ')) + QStringLiteral("  1.50 u"));
+    EXPECT_EQ(kept[1], QStringLiteral("呼气时间") + QString(8, QLatin1Char(' ')) + QStringLiteral("  2.20 u"));
+    EXPECT_EQ(kept[2], QStringLiteral("潮气量") + QString(10, QLatin1Char(' ')) + QStringLiteral("   480 u"));
 }
 
 TEST(ViewLogicTest, ReadoutNamesAreTwelveColumns) {
@@ -160,6 +193,8 @@ TEST(ViewLogicTest, ReadoutNamesAreTwelveColumns) {
     EXPECT_EQ(ReadoutLine(QStringLiteral("压力"), QStringLiteral("12.5"), QStringLiteral("cmH2O")),
               QStringLiteral("压力") + QString(8, QLatin1Char(' ')) + QStringLiteral("  12.5 cmH2O"));
     EXPECT_EQ(ReadoutName(QStringLiteral("呼吸努力相关觉醒")), QStringLiteral("呼吸努力相关"));
+    EXPECT_EQ(ReadoutColumns(QStringLiteral("呼吸努力相关觉醒")), 16);
+    EXPECT_EQ(ReadoutName(QStringLiteral("呼吸努力相关觉醒"), 16), QStringLiteral("呼吸努力相关觉醒"));
     EXPECT_EQ(ReadoutName(QStringLiteral("分钟通气量x")), QStringLiteral("分钟通气量x "));
 }
 

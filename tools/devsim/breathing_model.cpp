@@ -68,6 +68,7 @@ void BreathingModel::startBreath() {
     expFlow_ = peakFlow_ * rnd_.real(0.8, 1.2);
     breathSample_ = 0;
     volume_ = 0.0;
+    peak_ = 0.0;
     leak_ = std::clamp(leak_ + rnd_.real(-0.8, 0.8), 0.0, 60.0);
 }
 
@@ -82,6 +83,7 @@ SamplePair BreathingModel::next(bool& breathEnded, BreathFigures& figures) {
         flow = -expFlow_ * std::pow(std::sin(kPi * u), 0.6) * std::exp(-1.2 * u);
     }
     flow += rnd_.real(-0.6, 0.6);
+    if (inspiring) peak_ = std::max(peak_, flow);
     // The pressure follows its target with a rise set by ISlop (higher is slower).
     const double rise = 0.55 / std::max(1, settings_.ISlop);
     pressure_ += (targetPressure(inspiring) - pressure_) * rise;
@@ -95,12 +97,12 @@ SamplePair BreathingModel::next(bool& breathEnded, BreathFigures& figures) {
         const double inspSeconds = inspSamples_ * kSampleSeconds;
         const double expSeconds = (breathSamples_ - inspSamples_) * kSampleSeconds;
         const double rate = 60.0 / (inspSeconds + expSeconds);
-        figures.values[0][0] = clamp12(inspSeconds * 100.0);
-        figures.values[0][1] = clamp12(expSeconds * 100.0);
-        figures.values[1][0] = clamp12(volume_);
-        figures.values[1][1] = clamp12(rate * 10.0);
-        figures.values[2][0] = clamp12(volume_ * rate / 100.0);
-        figures.values[2][1] = clamp12(leak_ * 10.0);
+        figures[packets::kInspirationTime] = clamp12(inspSeconds * 100.0);
+        figures[packets::kExpirationTime] = clamp12(expSeconds * 100.0);
+        figures[packets::kTidalVolume] = clamp12(volume_);
+        figures[packets::kMinuteVentilation] = clamp12(volume_ * rate / 100.0);
+        figures[packets::kBreathRate] = clamp12(rate);
+        figures[packets::kPeakFlow] = clamp12(peak_ * 10.0);
         startBreath();
     }
     return pair;

@@ -5,15 +5,16 @@
 // Sample scales (12-bit device values):
 //   pressure: hundredths of cmH2O (0..4095 = 0..40.95 cmH2O)
 //   flow:     2048 + tenths of l/min (inspiration above 2048)
-// Breath figures, one realtime event packet each at the breath's end:
-//   type 5: inspiration time, expiration time (hundredths of a second)
-//   type 6: tidal volume (ml), breath rate (tenths of breaths per minute)
-//   type 7: minute ventilation (tenths of l/min), leak (tenths of l/min)
+// Breath figures: the three realtime event packets 5, 6 and 7 at the
+// breath's end, laid out and scaled as records/packets.h says (inspiration
+// and expiration time, tidal volume and minute ventilation, breath rate and
+// peak flow).
 
 #include <cstdint>
 
 #include "devsim/random_source.h"
 #include "records/device_records.h"
+#include "records/packets.h"
 
 namespace somnexa::devsim {
 
@@ -25,7 +26,10 @@ struct SamplePair {
 };
 
 struct BreathFigures {
-    std::uint32_t values[3][2] = {};  // types 5, 6, 7; first and second value
+    // By packet type (5, 6, 7) and value position (1, 2).
+    std::uint32_t values[3][2] = {};
+    std::uint32_t& operator[](packets::BreathValue v) { return values[v.Code - 5][v.CodePos - 1]; }
+    std::uint32_t operator[](packets::BreathValue v) const { return values[v.Code - 5][v.CodePos - 1]; }
 };
 
 class BreathingModel {
@@ -52,6 +56,7 @@ private:
     double pressure_ = 0.0;    // cmH2O
     double leak_ = 0.0;        // l/min
     double volume_ = 0.0;      // ml inspired in the current breath
+    double peak_ = 0.0;        // highest inspiratory flow of the current breath, l/min
 };
 
 }  // namespace somnexa::devsim

@@ -176,9 +176,10 @@ EncodedSession encodeRealtimeSession(const PlannedSession& session, std::uint64_
             second.push_back(packets::encodeValuesA(packets::kASamplePair, pair.pressure, pair.flow));
             if (!ended) continue;
             ++out.breaths;
-            for (int k = 0; k < 3; ++k)
-                second.push_back(packets::encodeValuesA(packets::kAEventFirst + k, figures.values[k][0],
-                                                        figures.values[k][1]));
+            for (int type = packets::kAEventFirst; type <= packets::kAEventLast; ++type) {
+                const auto code = static_cast<std::uint8_t>(type);
+                second.push_back(packets::encodeValuesA(type, figures[{code, 1}], figures[{code, 2}]));
+            }
         }
         writer.addSecond(s, second);
     }
