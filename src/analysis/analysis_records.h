@@ -72,6 +72,7 @@ struct TPatientData {
     double UseSeconds = 0.0;
     std::int32_t DateCount = 0;
     arTStartEvent Sessions;  // every session starting or ending on one of Dates, newest first
+    std::vector<std::int32_t> SessionUse;  // seconds each entry of Sessions gives Dates, same order
     arTAnalysis Analysis;    // one entry per entry of Dates, same order
     // Filled by the data views for the printed report; carried here only.
     std::array<ChartPicture, kPictureSlots> RealtimePictures;
