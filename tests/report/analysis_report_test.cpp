@@ -18,6 +18,8 @@
 #include "pdf_tools.h"
 #include "report/report_painter.h"
 
+#include <QGuiApplication>
+
 #include <filesystem>
 
 namespace somnexa::report {
@@ -393,7 +395,23 @@ TEST_F(AnalysisReport, WithoutAPictureSourceTheChartsStayHidden) {
 
 // The settings a day prints are those of its session with the most use,
 // not of a short nap after the night; the report says when others differed.
-class MainSessionReport : public analysis::test::PatientFixture {};
+class MainSessionReport : public analysis::test::PatientFixture {
+protected:
+    // Writing the PDF needs the fonts of a GUI application.
+    static void SetUpTestSuite() {
+        if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc_, argv_);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    static inline int argc_ = 1;
+    static inline char name_[] = "report_tests";
+    static inline char* argv_[] = {name_, nullptr};
+    static inline QGuiApplication* app_ = nullptr;
+};
 
 TEST_F(MainSessionReport, SettingsOfTheSessionWithTheMostUse) {
     struct Case {
