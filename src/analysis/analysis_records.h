@@ -73,6 +73,7 @@ struct TPatientData {
     double UseSeconds = 0.0;
     std::int32_t DateCount = 0;
     arTStartEvent Sessions;  // every session starting or ending on one of Dates, newest first
+    std::vector<std::int32_t> SessionUse;  // seconds each entry of Sessions gives Dates, same order
     arTAnalysis Analysis;    // one entry per entry of Dates, same order
     // Data files of the selected days that were left out as damaged (missing,
     // emptied, cut short, changed since stored, samples out of range), each

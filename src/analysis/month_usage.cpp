@@ -1,5 +1,9 @@
 #include "analysis/month_usage.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "analysis/nightly_usage.h"
 #include "analysis/therapy_day.h"
 #include "storage/data_module.h"
 
@@ -9,28 +13,51 @@ namespace {
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-// Groups the pieces of the query, newest first, by their therapy day; keep
-// decides which days are taken.
-template <typename Keep>
-std::vector<TDayInfo> dayInfos(storage::TDM& dm, const std::string& sql, Keep keep) {
+struct Piece {
+    std::int64_t Day = 0;
+    double Start = 0.0;  // the session's start, for the order within a day
+    std::int32_t Seconds = 0;
+    std::uint8_t Level = 4;
+};
+
+// The days with use from firstDay to lastDay (day numbers), newest first;
+// within a day the pieces in the order of their sessions. The pieces are
+// those of SessionDayPieces, the cut every usage figure of the analysis
+// makes, so a day's bar adds up to the use the statistics give the day.
+std::vector<TDayInfo> dayInfos(storage::TDM& dm, std::int64_t firstDay, std::int64_t lastDay) {
     std::vector<TDayInfo> days;
     storage::Query q;
-    if (dm.ExecSQL(q, sql, storage::kPatientConnection, true) <= 0) return days;
-    const int dates = q.FieldIndex("dates");
-    const int times = q.FieldIndex("times");
-    const int press = q.FieldIndex("WorkPress");
+    if (dm.ExecSQL(q,
+                   "select OpenTime, Times, WorkMode, StartPress, MaxPress, InspPress from tSession where " +
+                       SoundSessionCondition() + " order by OpenTime",
+                   storage::kPatientConnection, true) <= 0)
+        return days;
+    std::vector<Piece> pieces;
     for (q.First(); !q.Eof(); q.Next()) {
-        const DateTime date = q.Fields(dates).AsDateTime().datePart();
-        if (!keep(date)) continue;
-        if (days.empty() || days.back().Date != date) {
+        SessionSpan span;
+        span.OpenTime = q.FieldByName("OpenTime").AsDateTime();
+        span.Times = static_cast<std::int32_t>(q.FieldByName("Times").AsInteger());
+        TStartEvent settings;
+        settings.Settings.WorkMode = static_cast<std::int32_t>(q.FieldByName("WorkMode").AsInteger());
+        settings.Settings.StartPress = static_cast<std::int32_t>(q.FieldByName("StartPress").AsInteger());
+        settings.Settings.MaxPress = static_cast<std::int32_t>(q.FieldByName("MaxPress").AsInteger());
+        settings.Settings.InspPress = static_cast<std::int32_t>(q.FieldByName("InspPress").AsInteger());
+        const auto level = static_cast<std::uint8_t>(PressureLevel(WorkingPressure(settings)));
+        for (const DayPiece& p : SessionDayPieces(span))
+            if (p.Day >= firstDay && p.Day <= lastDay) pieces.push_back({p.Day, span.OpenTime.days(), p.Seconds, level});
+    }
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+        return a.Day != b.Day ? a.Day > b.Day : a.Start < b.Start;
+    });
+    for (const Piece& p : pieces) {
+        if (days.empty() || days.back().Date.dayNumber() != p.Day) {
             TDayInfo d;
-            d.Date = date;
-            d.Day = twoDigits(date.calendar().day);
+            d.Date = DateTime(static_cast<double>(p.Day));
+            d.Day = twoDigits(d.Date.calendar().day);
             days.push_back(std::move(d));
         }
-        const std::int64_t seconds = q.Fields(times).AsInteger();
-        days.back().Seconds.push_back(static_cast<std::uint32_t>(seconds > 0 ? seconds : 0));
-        days.back().Press.push_back(static_cast<std::uint8_t>(PressureLevel(static_cast<std::int32_t>(q.Fields(press).AsInteger()))));
+        days.back().Seconds.push_back(static_cast<std::uint32_t>(p.Seconds));
+        days.back().Press.push_back(p.Level);
     }
     return days;
 }
@@ -38,15 +65,19 @@ std::vector<TDayInfo> dayInfos(storage::TDM& dm, const std::string& sql, Keep ke
 }  // namespace
 
 std::vector<TDayInfo> AllDayInfos(storage::TDM& dm) {
-    return dayInfos(dm, DayPieceQueryAllDays(), [](DateTime) { return true; });
+    return dayInfos(dm, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
 }
 
 std::vector<TDayInfo> MonthDayInfos(storage::TDM& dm, DateTime dayInMonth) {
     const CalendarTime c = dayInMonth.calendar();
-    return dayInfos(dm, DayPieceQueryMonth(dayInMonth), [&c](DateTime date) {
-        const CalendarTime d = date.calendar();
-        return d.year == c.year && d.month == c.month;
-    });
+    const DateTime first = MonthStart(dayInMonth);
+    return dayInfos(dm, first.dayNumber(), first.dayNumber() + DaysInMonth(c.year, c.month) - 1);
+}
+
+std::int64_t DayUsageSeconds(const TDayInfo& day) {
+    std::int64_t total = 0;
+    for (const std::uint32_t s : day.Seconds) total += s;
+    return total;
 }
 
 const TDayInfo* FindDay(const std::vector<TDayInfo>& days, int dayOfMonth) {

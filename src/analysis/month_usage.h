@@ -1,7 +1,7 @@
 #pragma once
 // Use per therapy day as the day list, the calendar and the column chart draw
-// it: each day's session pieces (from the day-piece query) with their length
-// and working pressure.
+// it: each day's session pieces (cut at every therapy-day end, as all usage
+// of the analysis is) with their length and working pressure.
 
 #include <cstdint>
 #include <string>
@@ -19,18 +19,23 @@ namespace somnexa::analysis {
 struct TDayInfo {
     DateTime Date;                     // the therapy day (midnight)
     std::string Day;                   // "DD"
-    std::vector<std::uint32_t> Seconds;  // each piece's length, in query order
+    std::vector<std::uint32_t> Seconds;  // each piece's length, in the order of the sessions
     std::vector<std::uint8_t> Press;     // each piece's working pressure, whole cmH2O clamped to 4..20
 };
 
 // Every day with use, newest first (the analysis day list).
 std::vector<TDayInfo> AllDayInfos(storage::TDM& dm);
 
-// The days with use of the month holding dayInMonth, newest first. The month
-// query selects pieces by their session's start, so a piece dated in the
-// next month (a night starting on the month's last therapy day) is left out:
-// each piece shows only on the day it belongs to.
+// The days with use of the month holding dayInMonth, newest first. Pieces
+// are chosen by the day they belong to, not by their session's start: the
+// part after noon of a night begun on the previous month's last day counts on
+// the 1st, and a piece of the next month is left out.
 std::vector<TDayInfo> MonthDayInfos(storage::TDM& dm, DateTime dayInMonth);
+
+// The use of one day: every piece counts, however short. The figures of the
+// day pictures (calendar, column chart) come from here, and add up to the
+// seconds the statistics give the same day.
+std::int64_t DayUsageSeconds(const TDayInfo& day);
 
 // The entry of a day of month, null when the day has no use.
 const TDayInfo* FindDay(const std::vector<TDayInfo>& days, int dayOfMonth);

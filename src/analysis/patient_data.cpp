@@ -77,6 +77,7 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
     // Settings of every session starting or ending on a selected day, newest first,
     // and the use that falls on the selected days.
     data.Sessions.clear();
+    data.SessionUse.clear();
     data.UseSeconds = 0.0;
     const int sessions = dm.ExecSQL(q, "select * from tSession where " + where + " order by opentime desc",
                                     kPatientConnection, true);
@@ -85,7 +86,9 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
         data.Sessions.reserve(static_cast<std::size_t>(sessions));
         for (q.First(); !q.Eof(); q.Next()) {
             data.Sessions.push_back(readSession(q, hasStartPress1));
-            data.UseSeconds += UsageInDays(intField(q, "times"), data.Dates, q.FieldByName("opentime").AsDateTime());
+            const std::int32_t use = UsageInDays(intField(q, "times"), data.Dates, q.FieldByName("opentime").AsDateTime());
+            data.SessionUse.push_back(use);
+            data.UseSeconds += use;
         }
     }
 

@@ -146,7 +146,7 @@ std::vector<NamedText> TableFigureTexts(const PeriodFigures& f) {
     texts.push_back({"lbl95thP", fixed1(f.P95)});
     texts.push_back({"lblAvgP", fixed1(f.AvgP)});
     texts.push_back({"lblMaxF", fixed1(f.MaxF)});
-    texts.push_back({"lbl95thF", fixed1(f.F95)});  // hidden on the page
+    texts.push_back({"lbl95thF", fixed1(f.F95)});
     texts.push_back({"lblAvgF", fixed1(f.AvgF)});
     return texts;
 }

@@ -1,5 +1,7 @@
 #include "analysis/session_settings.h"
 
+#include <tuple>
+
 #include "analysis/number_text.h"
 #include "analysis/therapy_day.h"
 
@@ -148,6 +150,41 @@ ReportSettings ComputeReportSettings(const TStartEvent* session, const storage::
         {"mmoInspTime", FormatFixed(s.Settings.InspTime / 100.0, 1)},
     };
     return r;
+}
+
+int MainSessionIndex(const TPatientData& data) {
+    if (data.Sessions.empty()) return -1;
+    const auto use = [&data](std::size_t i) { return i < data.SessionUse.size() ? data.SessionUse[i] : 0; };
+    // Newest first: an older session replaces the choice only with more use.
+    std::size_t main = 0;
+    for (std::size_t i = 1; i < data.Sessions.size(); ++i)
+        if (use(i) > use(main)) main = i;
+    return static_cast<int>(main);
+}
+
+namespace {
+
+bool sameSettings(const TStartEvent& a, const TStartEvent& b) {
+    const TSessionSettings& x = a.Settings;
+    const TSessionSettings& y = b.Settings;
+    const auto fields = [](const TSessionSettings& s, const TStartEvent& e) {
+        return std::tie(s.WorkMode, s.AutoOnOff, s.DelayPress, s.HotLevel, s.ExpPress, s.InspPress, s.MaxPress,
+                        s.MinPress, s.StartPress, s.EPR, s.ESens, s.ISens, s.WorkPress, s.BPM, s.InspTime,
+                        e.StartPress1, e.ISlop);
+    };
+    return fields(x, a) == fields(y, b);
+}
+
+}  // namespace
+
+int OtherSettingsSessions(const TPatientData& data) {
+    const int main = MainSessionIndex(data);
+    if (main < 0) return 0;
+    int others = 0;
+    for (std::size_t i = 0; i < data.Sessions.size() && i < data.SessionUse.size(); ++i)
+        if (data.SessionUse[i] > 0 && !sameSettings(data.Sessions[i], data.Sessions[static_cast<std::size_t>(main)]))
+            ++others;
+    return others;
 }
 
 }  // namespace somnexa::analysis

@@ -21,6 +21,16 @@ namespace somnexa::analysis {
 // Translates a caption (the window's table, or the message catalogue).
 using Translator = std::function<std::string(std::string_view)>;
 
+// The session whose settings stand for a selection (the report, a day's CSV
+// row): the one with the most use on the selected days, the newest of equals;
+// -1 when the selection has no session. A nap after the night does not speak
+// for the night.
+int MainSessionIndex(const TPatientData& data);
+
+// The sessions with use on the selected days whose settings differ from the
+// main session's (none when there is no main session).
+int OtherSettingsSessions(const TPatientData& data);
+
 // The statistics table's settings section. A caption or visibility without a
 // value stays as it was (modes above 4 change none but the delay row).
 struct TableSettings {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/patient_data.h"
+#include "analysis/therapy_day.h"
 #include "analysis/windows/analysis_window.h"
 #include "analysis/windows/column_chart_picture.h"
 #include "analysis/windows/table_column_list_window.h"
@@ -109,6 +110,11 @@ void AnalysisPrinting::btnPrintClick() {
     // The timer goes first: the preview runs its own event loop, in which a
     // running timer would print again every second.
     stopTimer();
+    // The month charts are of the report's newest day: the day marker, which
+    // the column list follows, is set to it as the column chart's month is.
+    analysis::AnalysisSelection& picked = window_.workspace().Selection;
+    if (!picked.PatientData.Dates.empty())
+        picked.CurrentDay = analysis::TherapyDayStart(picked.PatientData.Dates.front());
     // The pages that draw the report's pictures bring themselves up to date.
     window_.SelectItem(kColumnListPage);
     window_.SelectItem(kLogViewPage);

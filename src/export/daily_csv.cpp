@@ -8,6 +8,7 @@
 #include "analysis/number_text.h"
 #include "analysis/patient_data.h"
 #include "analysis/period_figures.h"
+#include "analysis/session_settings.h"
 #include "analysis/therapy_day.h"
 #include "export/part_file.h"
 #include "storage/data_module.h"
@@ -45,6 +46,8 @@ const char* const kSettingColumns[] = {
     "work_mode",          "start_pressure_cmH2O", "ipap_cmH2O",  "epap_cmH2O",  "max_pressure_cmH2O",
     "min_pressure_cmH2O", "epr",                  "insp_sensitivity", "exp_sensitivity", "breaths_per_min",
     "insp_time_s",        "delay_min",            "humidifier",  "auto_on_off",
+    // Sessions of the day whose settings differ from the ones given.
+    "other_settings_sessions",
 };
 
 std::string tenths(std::int32_t value) { return analysis::FormatFixed(value / 10.0, 1); }
@@ -99,11 +102,14 @@ std::vector<std::vector<std::string>> DailySummaryRows(storage::TDM& dm, const s
                                         std::to_string(data.Sessions.size()),
                                         analysis::FormatFixed(data.UseSeconds / 3600.0, 2)};
         for (const auto& [column, memo] : kFigureColumns) row.push_back(TextOf(texts, memo));
-        if (data.Sessions.empty()) {
+        // The settings of the session with the most use, not of a nap after the night.
+        const int main = analysis::MainSessionIndex(data);
+        if (main < 0) {
             row.resize(DailyCsvColumns().size() - 1);
         } else {
-            const auto settings = settingFields(data.Sessions.front(), dm);  // newest first
+            const auto settings = settingFields(data.Sessions[static_cast<std::size_t>(main)], dm);
             row.insert(row.end(), settings.begin(), settings.end());
+            row.push_back(std::to_string(analysis::OtherSettingsSessions(data)));
         }
         // A day whose figures left a damaged file out says so.
         row.emplace_back(data.Incomplete() ? "yes" : "no");

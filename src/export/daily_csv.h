@@ -1,7 +1,8 @@
 #pragma once
 // The daily summary of a range of therapy days as CSV (RFC 4180, UTF-8, one
 // header line): per day with use its sessions, hours of use, indices and
-// counts, pressure and leak figures, and the settings of its newest session.
+// counts, pressure and leak figures, and the settings of the session with the
+// most use that day, with the number of its sessions that ran otherwise.
 // The figures are those of the statistics for that one day; the data files
 // left out as damaged are named among the skipped files of the result.
 

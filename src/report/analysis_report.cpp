@@ -42,16 +42,19 @@ void fillPatient(ReportTemplate& t, const TPatientInfo& info, const std::string&
 
 void fillSettings(ReportTemplate& t, const AnalysisReportInput& in) {
     const analysis::TPatientData& data = *in.Data;
-    const TStartEvent* newest = data.Sessions.empty() ? nullptr : &data.Sessions.front();
+    const int main = analysis::MainSessionIndex(data);
+    const TStartEvent* shown = main < 0 ? nullptr : &data.Sessions[static_cast<std::size_t>(main)];
     const analysis::Translator translate =
         in.Catalogue ? in.Catalogue : analysis::Translator([](std::string_view s) { return std::string(s); });
     // The data module only names work modes the system does not know.
     const storage::TDM unconnected;
     const analysis::ReportSettings settings =
-        analysis::ComputeReportSettings(newest, in.Dm ? static_cast<const storage::TDM&>(*in.Dm) : unconnected, translate);
+        analysis::ComputeReportSettings(shown, in.Dm ? static_cast<const storage::TDM&>(*in.Dm) : unconnected, translate);
     for (const analysis::NamedText& v : settings.Values) t.SetText(v.Name, v.Text);
     for (const analysis::NamedText& c : settings.Captions) t.SetText(c.Name, c.Text);
     for (const auto& [name, visible] : settings.Visibility) t.SetVisible(name, visible);
+    // The settings are those of the session with the most use; say so when others differed.
+    t.SetVisible("mmoOtherSettings", analysis::OtherSettingsSessions(data) > 0);
 }
 
 void fillFooter(ReportTemplate& t, ReportPictureSource* pictures) {
@@ -77,6 +80,8 @@ bool FillAnalysisReport(ReportTemplate& t, const AnalysisReportInput& in) {
     t.SetText(kIncompleteMemo, analysis::IncompleteText(figures.DamagedFiles));
     t.SetVisible(kIncompleteMemo, figures.Incomplete());
     fillSettings(t, in);
+    // The footer's month charts are of the newest selected day's month.
+    t.SetText("mmoMonth", data.Dates.front().format(DateTimeForm::DateText).substr(0, 7));
     fillFooter(t, in.Pictures);
 
     // Rows are filled while the pages are laid out; they keep what they need.

@@ -118,6 +118,9 @@ void settingsBlock(std::vector<ReportObject>& o, double y) {
     setting(left, r, "mmoBPM1", "Respiratory frequency", "mmoBPM", "", nullptr);
     setting(right, r, "mmoInspTime1", "Insp time", "mmoInspTime", "mmoInspTimeUnits", "sec");
     o.push_back(hidden(value("mmoLastTime", right, r + kRow, 60, kRow)));
+    // Shown when sessions of the period ran with settings other than these.
+    o.push_back(hidden(memo("mmoOtherSettings", left, r + kRow, 90, kRow,
+                            "Other sessions of the period ran with other settings.", 8.0, false)));
 }
 
 ReportBand header() {
@@ -168,6 +171,8 @@ ReportBand masterData() {
 ReportBand footer() {
     ReportBand b{BandKind::Footer, "Footer1", 13.0, {}};
     b.Objects.push_back(heading({}, 0, 3, 100, "Monthly statistics"));
+    // The month the charts below show.
+    b.Objects.push_back(memo("mmoMonth", kWidth - 40.0, 3, 40, 7, {}, 11.0, true, kRight));
     b.Objects.push_back(rule("MonthlyLine", 0, 10.0, kWidth, 0.2));
     for (int n = 1; n <= 9; ++n) b.Objects.push_back(picture("Picture" + std::to_string(n), 0, 12.0, kWidth, 40.0));
     return b;

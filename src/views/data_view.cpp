@@ -199,7 +199,9 @@ DataView::ViewState DataView::GetViewState() const {
     ViewState state;
     state.Offset = ScrollStep(span_) * scrMove->value();
     state.StartOffset = span_ > 0 ? analysis::SecondsBetween(currentDay(), start_) : 0;
-    state.ToolbarIndex = toolbar_->Index();
+    // The span item, never the last button released: handing over "Print"
+    // or "Next" would press it again in the other view.
+    state.ToolbarIndex = spanItem_;
     return state;
 }
 
@@ -375,6 +377,7 @@ void DataView::OnSelectItem(TToolBarButton& button) {
             analysis::DaySessionRange(context().dm(), currentDay(), first, last);
             const DayWindow window = WholeDayWindow(currentDay(), first, last);
             span_ = window.Span;
+            spanItem_ = 0;
             Refresh(window.Offset);
             return;
         }
@@ -393,6 +396,7 @@ void DataView::OnSelectItem(TToolBarButton& button) {
                 offset = std::clamp(offset, 0, kDaySeconds - button.ItemIndex);
             }
             span_ = button.ItemIndex;
+            spanItem_ = button.ItemIndex;
             Refresh(offset);
             return;
         }

@@ -64,7 +64,7 @@ public:
     struct ViewState {
         std::int32_t Offset = 0;        // ScrollStep(span) · position: seconds after CurrentDay
         std::int32_t StartOffset = 0;   // the shown start, seconds after CurrentDay
-        std::int32_t ToolbarIndex = 0;  // the toolbar's Index
+        std::int32_t ToolbarIndex = 0;  // the toolbar item of the span shown (0 the whole day)
     };
     ViewState GetViewState() const;
     // Selects toolbar index (as a click would); for an index other than the
@@ -177,6 +177,7 @@ private:
     std::vector<ChartScale> defined_;
     std::vector<QImage> pictures_;
     std::int32_t span_ = 0;
+    std::int32_t spanItem_ = 0;  // the toolbar item of the span shown (0 the whole day)
     std::optional<std::int32_t> exactOffset_;  // the offset the last refresh asked for
     DateTime start_;
     DateTime loadedDay_;  // the day the shown charts belong to

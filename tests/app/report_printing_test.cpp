@@ -5,6 +5,7 @@
 // replaced by a recorder; the reports are laid out or written as PDF.
 
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include "analysis/windows/analysis_window.h"
 #include "analysis/windows/table_calc_window.h"
 #include "analysis/windows/table_column_list_window.h"
+#include "analysis/windows/table_column_window.h"
+#include "analysis/windows/table_static_window.h"
+#include "analysis/windows/usage_bars.h"
 #include "app/analysis_view_pages.h"
 #include "app/report_printing.h"
 #include "app_fixture.h"
@@ -199,6 +203,88 @@ TEST_F(ReportPrintingTest, CalendarPrintReportPrintsItsDay) {
     scheduler.advance(AnalysisPrinting::kPrintDelayMs);
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(previews.front().find("mmoDate")->Text, "2026-03-01");
+}
+
+// Every chart of the report's last page is of the month named on it: a day
+// of January printed from the calendar while February was picked before.
+TEST_F(ReportPrintingTest, TheMonthChartsAreOfTheReportsMonth) {
+    const std::string patientFolder = folder.path().toStdString() + "/";
+    ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-01-12 23:00:00", 3 * 3600));
+    ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-02-03 23:00:00", 2 * 3600));
+    openWindow();  // picks the newest day, 3 February
+    window->SelectItem(5);
+    QApplication::processEvents();
+    analysis::windows::TfrmTableCalc* calc = window->tableCalc();
+    calc->navigator->setMonth(2026, 1);
+    calc->MonthChange();
+    const int cell = calc->grid().FirstCell + 11;  // the 12th
+    emit calc->imgPage->customContextMenuRequested(
+        analysis::windows::CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1).center());
+    calc->pmSelect->hide();
+    calc->menPrint->trigger();
+    QApplication::processEvents();
+    scheduler.advance(AnalysisPrinting::kPrintDelayMs);
+    ASSERT_EQ(previews.size(), 1u);
+    const report::ReportTemplate& t = previews.front();
+    EXPECT_EQ(t.find("mmoDate")->Text, "2026-01-12");
+    ASSERT_NE(t.find("mmoMonth"), nullptr);
+    EXPECT_EQ(t.find("mmoMonth")->Text, "2026-01");
+    // The column chart and the column list drew January for the footer.
+    EXPECT_EQ(window->tableColumn()->navigator->month(), 1);
+    EXPECT_EQ(window->tableColumnList()->shownMonth().format(DateTimeForm::DateText), "2026-01-01");
+
+    QTemporaryDir dir;
+    const std::string pdf = dir.filePath(QStringLiteral("report.pdf")).toStdString();
+    ASSERT_GT(report::WriteReportPdf(t, pdf), 0);
+    const std::string text = report::test::pdfText(pdf);
+    const std::size_t monthly = text.find("Monthly statistics");
+    ASSERT_NE(monthly, std::string::npos) << text;
+    EXPECT_NE(text.find("2026-01", monthly), std::string::npos) << text;
+}
+
+// The statistics page shows the leak's 95th percentile the report prints.
+TEST_F(ReportPrintingTest, TheTableShowsTheLeaksPercentileOfTheReport) {
+    addNights();
+    openWindow();
+    printFromToolbar();
+    ASSERT_EQ(previews.size(), 1u);
+    const std::string printed = previews.front().find("mmo95thF")->Text;
+    ASSERT_NE(printed, "0.0");
+    window->SelectItem(1);
+    QApplication::processEvents();
+    QLabel* shown = window->tableStatic()->label(QStringLiteral("lbl95thF"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->text().toStdString(), printed);
+    EXPECT_EQ(window->tableStatic()->captionOf(QStringLiteral("lbl95thF")),
+              window->tableStatic()->captionOf(QStringLiteral("lbl95thP")));
+}
+
+// A view's own print button is pressed once: going to the other view, or
+// printing the report from the analysis window, never presses it again.
+TEST_F(ReportPrintingTest, AViewsPrintIsNotRepeatedByThePageSwitch) {
+    addNights();
+    openWindow();
+    DataView* log = viewOn(3);
+    ASSERT_NE(log, nullptr);
+    log->toolbar().setIndex(3600);
+    previews.clear();
+    log->toolbar().setIndex(-4);  // the log view's own print
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews.back().FormName, "frmTableEvent");
+    previews.clear();
+    DataView* realtime = viewOn(2);
+    ASSERT_NE(realtime, nullptr);
+    EXPECT_TRUE(previews.empty()) << previews.front().FormName;
+    EXPECT_EQ(realtime->span(), 3600);  // the span still goes over
+    viewOn(3);
+    EXPECT_TRUE(previews.empty());
+    // "Print Report" pressed twice in a row on the log page: the report, once.
+    window->SelectItem(99);
+    window->SelectItem(99);
+    scheduler.advance(AnalysisPrinting::kPrintDelayMs);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews.front().FormName, "frmAnalysis");
 }
 
 TEST_F(ReportPrintingTest, ViewPrintButtonsPrintWhatTheViewShows) {

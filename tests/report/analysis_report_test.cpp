@@ -13,6 +13,14 @@
 #include "report/report_templates.h"
 #include "storage/data_module.h"
 #include "testing/sample_session.h"
+#include "../analysis/patient_fixture.h"
+#include "analysis/patient_data.h"
+#include "pdf_tools.h"
+#include "report/report_painter.h"
+
+#include <QGuiApplication>
+
+#include <filesystem>
 
 namespace somnexa::report {
 namespace {
@@ -383,6 +391,66 @@ TEST_F(AnalysisReport, WithoutAPictureSourceTheChartsStayHidden) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(rows[0].find("picColumn0")->Visible);
     EXPECT_EQ(rows[0].find("Memo4")->Text, "2025-01-01");
+}
+
+// The settings a day prints are those of its session with the most use,
+// not of a short nap after the night; the report says when others differed.
+class MainSessionReport : public analysis::test::PatientFixture {
+protected:
+    // Writing the PDF needs the fonts of a GUI application.
+    static void SetUpTestSuite() {
+        if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc_, argv_);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    static inline int argc_ = 1;
+    static inline char name_[] = "report_tests";
+    static inline char* argv_[] = {name_, nullptr};
+    static inline QGuiApplication* app_ = nullptr;
+};
+
+TEST_F(MainSessionReport, SettingsOfTheSessionWithTheMostUse) {
+    struct Case {
+        const char* name;
+        std::vector<analysis::test::SessionRow> sessions;
+        const char* model;
+        bool otherSettingsNoted;
+    };
+    const std::vector<Case> cases = {
+        // The night of the 8th in T mode, 4.3 h; a 10-minute nap in AUTO the next morning (still the 8th).
+        {"night and nap", {{"2026-01-08 23:00:00", 15480, 3, 150}, {"2026-01-09 09:30:00", 600, 4, 120}}, "T", true},
+        {"night alone", {{"2026-01-08 23:00:00", 15480, 3, 150}}, "T", false},
+        {"nap with the night's settings", {{"2026-01-08 23:00:00", 15480, 3, 150}, {"2026-01-09 09:30:00", 600, 3, 150}}, "T", false},
+        {"a long nap", {{"2026-01-08 23:00:00", 1800, 3, 150}, {"2026-01-09 09:30:00", 7200, 4, 120}}, "AUTO", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("delete from tSession");
+        for (const analysis::test::SessionRow& row : c.sessions) addSession(row);
+        analysis::TPatientData data;
+        data.Dates = {day("2026-01-08 12:00:00")};
+        analysis::ComputePatientData(dm, kPatientID, data);
+        ReportTemplate t = AnalysisReportTemplate();
+        AnalysisReportInput input;
+        input.Data = &data;
+        input.ReportDays = {0};
+        input.Dm = &dm;
+        input.Now = day("2026-01-12 10:00:00");
+        ASSERT_TRUE(FillAnalysisReport(t, input));
+        EXPECT_EQ(t.find("mmoModel")->Text, c.model);
+
+        const std::string pdf = folder.file("report.pdf");
+        ASSERT_GT(WriteReportPdf(t, pdf), 0);
+        const std::string text = test::pdfText(pdf);
+        std::filesystem::remove(pdf);
+        EXPECT_EQ(text.find("Other sessions of the period ran with other settings.") != std::string::npos,
+                  c.otherSettingsNoted)
+            << text;
+    }
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ void drawAxes(QPainter& p, int year, int month, const ColumnChartTitles& titles)
 
 }  // namespace
 
+QString ColumnHoursText(std::int64_t seconds) {
+    return QString::fromStdString(FormatFixed(static_cast<double>(seconds) / 3600.0, 1));
+}
+
 QImage DrawColumnChart(const std::vector<TDayInfo>& days, int year, int month, const ColumnChartTitles& titles,
                        QSize size) {
     QImage image(size, QImage::Format_RGB32);
@@ -61,7 +65,7 @@ QImage DrawColumnChart(const std::vector<TDayInfo>& days, int year, int month, c
         }
         if (column.TotalSeconds > 0) {
             p.setPen(Qt::black);
-            const QString text = QString::fromStdString(FormatFixed(column.TotalSeconds / 3600.0, 1));
+            const QString text = ColumnHoursText(column.TotalSeconds);
             const int h = p.fontMetrics().height();
             p.drawText(QRect(c.day * 20 + 60 - 20, column.Top - h, 40, h), Qt::AlignHCenter | Qt::AlignBottom, text);
         }

@@ -21,6 +21,9 @@ struct ColumnChartTitles {
     QString Days = QStringLiteral("(Day)");
 };
 
+// The hours above a column: the day's use to a tenth of an hour, rounded.
+QString ColumnHoursText(std::int64_t seconds);
+
 // days: the month's days with use (others are ignored); an empty list draws
 // the empty plot with its axes.
 QImage DrawColumnChart(const std::vector<TDayInfo>& days, int year, int month, const ColumnChartTitles& titles,

@@ -20,6 +20,7 @@
 #include "storage/data_module.h"
 #include "storage/diagram_loader.h"
 #include "ui/date_typing.h"
+#include "ui/qt_presenter.h"
 
 namespace somnexa::analysis::windows {
 
@@ -288,37 +289,116 @@ void TfrmExport::finish(bool cancelled) {
         w->setEnabled(true);
     btnClose->setText(Translate(QStringLiteral("&Close")));
     lblProgress->setText(Translate(cancelled ? QStringLiteral("Cancelled") : QStringLiteral("Done")));
-    const std::string message = summary(cancelled);
-    if (!result_.ok() && result_.Written.empty())
-        ShowError(message);
-    else if (!result_.ok() || !result_.Skipped.empty() || !result_.Notes.empty())
-        ShowWarning(message);
-    else
-        ShowInfo(message);
+    const ExportMessage message = ComposeExportMessage(result_, {cancelled, sessions_, done_, total_}, folder_,
+                                                       [this](const char* reference) { return text(reference); });
+    switch (message.Kind) {
+        case storage::BoxKind::Error: ShowError(message.Text); break;
+        case storage::BoxKind::Warning: ShowWarning(message.Text); break;
+        default: ShowInfo(message.Text); break;
+    }
 }
 
-std::string TfrmExport::summary(bool cancelled) const {
+namespace {
+
+bool isAbsentRealtimeFile(const exporting::SkippedFile& s) {
+    return s.Reason == "missing" && fs::path(s.File).extension() == ".hidr";
+}
+
+// A head line and its indented items.
+struct MessageSection {
+    QString Head;
+    QStringList Items;
+};
+
+QString joinSections(const std::vector<MessageSection>& sections) {
     QStringList lines;
-    if (cancelled)
-        lines << (sessions_ ? qs(text("The export was cancelled after %1 of %2 sessions.")).arg(done_).arg(total_)
-                            : qs(text("The export was cancelled before the file was written.")));
-    if (result_.Written.empty()) {
-        lines << qs(text("No file was written."));
+    for (const MessageSection& s : sections) {
+        if (!s.Head.isEmpty()) lines << s.Head;
+        for (const QString& item : s.Items) lines << QStringLiteral("  ") + item;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool showsWhole(const QString& text) {
+    return text.size() <= app::kLongMessageChars && text.count(QLatin1Char('\n')) + 1 <= app::kLongMessageLines;
+}
+
+}  // namespace
+
+ExportMessage ComposeExportMessage(const exporting::ExportResult& result, const ExportProgressCounts& progress,
+                                   const std::string& folder, const std::function<std::string(const char*)>& text) {
+    const auto t = [&text](const char* reference) { return qs(text(reference)); };
+    int absentRealtime = 0;
+    QStringList skipped;
+    for (const exporting::SkippedFile& s : result.Skipped) {
+        if (isAbsentRealtimeFile(s)) {
+            ++absentRealtime;
+            continue;
+        }
+        skipped << qs(fileNameOf(s.File)) + QStringLiteral(": ") + qs(text(s.Reason.c_str()));
+    }
+
+    ExportMessage message;
+    if (!result.ok() && result.Written.empty())
+        message.Kind = storage::BoxKind::Error;
+    else if (!result.ok() || !skipped.isEmpty() || !result.Notes.empty())
+        message.Kind = storage::BoxKind::Warning;
+
+    std::vector<MessageSection> sections;
+    if (progress.Cancelled)
+        sections.push_back({progress.Sessions ? t("The export was cancelled after %1 of %2 sessions.")
+                                                    .arg(progress.Done)
+                                                    .arg(progress.Total)
+                                              : t("The export was cancelled before the file was written."),
+                            {}});
+    MessageSection written;
+    if (result.Written.empty()) {
+        written.Head = t("No file was written.");
     } else {
-        lines << qs(text("Written to %1:")).arg(qs(folder_));
-        for (const std::string& file : result_.Written) lines << QStringLiteral("  ") + qs(fileNameOf(file));
+        written.Head = t("Written to %1:").arg(qs(folder));
+        for (const std::string& file : result.Written) written.Items << qs(fileNameOf(file));
     }
-    if (!result_.Skipped.empty()) {
-        lines << qs(text("Data files skipped:"));
-        for (const exporting::SkippedFile& s : result_.Skipped)
-            lines << QStringLiteral("  ") + qs(fileNameOf(s.File)) + QStringLiteral(": ") + qs(text(s.Reason.c_str()));
+    const std::size_t writtenAt = sections.size();
+    sections.push_back(written);
+    if (absentRealtime > 0)
+        sections.push_back({t("Sessions without a realtime file (their log data were exported): %1").arg(absentRealtime), {}});
+    std::vector<std::size_t> lists;  // sections whose items may be shortened
+    if (!skipped.isEmpty()) {
+        lists.push_back(sections.size());
+        sections.push_back({t("Data files skipped:"), skipped});
     }
-    if (!result_.Notes.empty()) {
-        lines << qs(text("Written, but not whole:"));
-        for (const std::string& note : result_.Notes) lines << QStringLiteral("  ") + qs(note);
+    if (!result.Notes.empty()) {
+        QStringList notes;
+        for (const std::string& note : result.Notes) notes << qs(note);
+        lists.push_back(sections.size());
+        sections.push_back({t("Written, but not whole:"), notes});
     }
-    if (!result_.ok()) lines << qs(text("Not written:")) << QStringLiteral("  ") + qs(result_.Error);
-    return lines.join(QLatin1Char('\n')).toStdString();
+    if (!result.ok()) sections.push_back({t("Not written:"), {qs(result.Error)}});
+
+    QString whole = joinSections(sections);
+    if (!showsWhole(whole) && !result.Written.empty()) {
+        // The files written: their number, the folder holds their names.
+        sections[writtenAt] = {t("%1 files written to %2.").arg(result.Written.size()).arg(qs(folder)), {}};
+        whole = joinSections(sections);
+    }
+    // Then the lists, a line at a time from the longest, each ending with how many more there are.
+    std::vector<QStringList> full;
+    for (const std::size_t i : lists) full.push_back(sections[i].Items);
+    std::vector<int> kept;
+    for (const QStringList& items : full) kept.push_back(static_cast<int>(items.size()));
+    while (!showsWhole(whole)) {
+        const auto longest = std::max_element(kept.begin(), kept.end());
+        if (longest == kept.end() || *longest == 0) break;
+        --*longest;
+        for (std::size_t k = 0; k < lists.size(); ++k) {
+            QStringList items = full[k].mid(0, static_cast<qsizetype>(kept[k]));
+            if (static_cast<qsizetype>(kept[k]) < full[k].size()) items << t("... and %1 more").arg(full[k].size() - kept[k]);
+            sections[lists[k]].Items = items;
+        }
+        whole = joinSections(sections);
+    }
+    message.Text = whole.toStdString();
+    return message;
 }
 
 }  // namespace somnexa::analysis::windows

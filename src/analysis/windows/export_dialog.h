@@ -16,12 +16,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "analysis/analysis_records.h"
 #include "export/export_result.h"
+#include "storage/catalogue_presenter.h"
 #include "ui/qv_form.h"
 
 namespace somnexa::device {
@@ -47,6 +49,26 @@ DayRange SelectionDayRange(const AnalysisSelection& selection, QDate today);
 // Why files cannot be written into folder (a message-catalogue text), or
 // nothing when they can.
 std::optional<std::string> FolderProblem(const std::string& folder);
+
+// The message at the end of an export. Information when every file was
+// written whole; a warning naming what was skipped or not written whole; an
+// error when nothing was written. A session without a realtime file (many
+// are downloaded without realtime data) loses nothing: the message counts
+// them, as information. The text stays short enough for a message box to
+// show it whole: a long list of written files becomes their number, a long
+// list of skipped files ends with how many more there are.
+struct ExportMessage {
+    storage::BoxKind Kind = storage::BoxKind::Info;
+    std::string Text;
+};
+struct ExportProgressCounts {
+    bool Cancelled = false;
+    bool Sessions = true;  // the steps were sessions (EDF+), else stretches of days (CSV)
+    int Done = 0;
+    int Total = 0;
+};
+ExportMessage ComposeExportMessage(const exporting::ExportResult& result, const ExportProgressCounts& progress,
+                                   const std::string& folder, const std::function<std::string(const char*)>& text);
 
 class TfrmExport : public app::TQvForm {
 public:
@@ -84,7 +106,6 @@ private:
     void runStep();
     void showProgress();
     void finish(bool cancelled);
-    std::string summary(bool cancelled) const;
     std::string text(const char* reference) const;
 
     std::unique_ptr<device::Scheduler> ownScheduler_;

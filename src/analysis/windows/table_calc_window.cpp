@@ -56,6 +56,7 @@ TfrmTableCalc::TfrmTableCalc(app::AppContext& context, AnalysisWorkspace& worksp
     connect(menSee, &QAction::triggered, this, [this] { menSeeClick(); });
     connect(menPrint, &QAction::triggered, this, [this] { menPrintClick(); });
     connect(imgPage, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        imgPageMenuAt(at);
         menSee->setText(Translate(QStringLiteral("View &Details")));
         menPrint->setText(Translate(QStringLiteral("&Print Report")));
         pmSelect->popup(imgPage->mapToGlobal(at));
@@ -70,14 +71,28 @@ TfrmTableCalc::TfrmTableCalc(app::AppContext& context, AnalysisWorkspace& worksp
     navigator->onFieldExit = [this] { MonthChange(); };
 }
 
-void TfrmTableCalc::FormShow() {
-    if (opened_) {
+void TfrmTableCalc::FormShow() { opening(); }
+
+void TfrmTableCalc::opening() {
+    // The page opens on the selected day; when the selection has not changed
+    // since the last opening, on the month the user left it at.
+    const arTDate& dates = workspace_.Selection.PatientData.Dates;
+    const std::int64_t selected = dates.empty() ? 0 : dates.front().dayNumber();
+    if (opened_ && selected == followedDay_) {
         MonthChange();
         return;
     }
     opened_ = true;
-    rememberedDay_ = workspace_.Today().day();
-    btnNowMonthClick();
+    followedDay_ = selected;
+    if (selected == 0) {
+        rememberedDay_ = workspace_.Today().day();
+        btnNowMonthClick();
+        return;
+    }
+    const CalendarTime c = dates.front().calendar();
+    rememberedDay_ = c.day;
+    navigator->setMonth(c.year, c.month);
+    MonthChange();
 }
 
 void TfrmTableCalc::btnNowMonthClick() {
@@ -201,12 +216,28 @@ void TfrmTableCalc::imgPageMouseDown(QPoint point) {
     showPicture();
 }
 
+void TfrmTableCalc::imgPageMenuAt(QPoint point) {
+    int row = 0;
+    int column = 0;
+    CellAt(point, row, column);
+    if (row < 1 || column < 1) return;
+    const int cell = (row - 1) * 7 + column;
+    // The menu acts on the day it was opened on: that day becomes the selection.
+    if (!grid_.inMonth(cell) || cell == selected_) return;
+    selected_ = cell;
+    rememberedDay_ = grid_.DayNumber[static_cast<std::size_t>(cell)];
+    showPicture();
+}
+
 void TfrmTableCalc::pickDayAndPost(int item) {
     if (selected_ <= 0) return;
     const auto day = DateTime::fromCalendar(navigator->year(), navigator->month(),
                                             grid_.DayNumber[static_cast<std::size_t>(selected_)]);
     if (!day) return;
-    workspace_.Selection.PatientData.Dates = {*day};
+    // The day marker moves with the selection, so that every page (and the
+    // report's month charts) shows the picked day's month.
+    workspace_.Selection.PickDay(*day);
+    followedDay_ = day->dayNumber();
     app::PostMessage(workspace_.AnalysisWindow, msg::WM_USER_INFO, item);
 }
 
@@ -223,13 +254,7 @@ bool TfrmTableCalc::eventFilter(QObject* watched, QEvent* event) {
 
 bool TfrmTableCalc::WindowMessage(int message, std::intptr_t wParam, std::intptr_t lParam, std::intptr_t& result) {
     if (message == msg::WM_REFRESH) {
-        if (!opened_) {
-            opened_ = true;
-            rememberedDay_ = workspace_.Today().day();
-            btnNowMonthClick();
-        } else {
-            MonthChange();
-        }
+        opening();
         return true;
     }
     return TQvForm::WindowMessage(message, wParam, lParam, result);

@@ -26,6 +26,9 @@ public:
     void btnNowMonthClick();
     // A left press at a point of the drawing.
     void imgPageMouseDown(QPoint point);
+    // The pop-up menu asked for at a point: a day of the month there becomes
+    // the selection, so the menu's items act on it.
+    void imgPageMenuAt(QPoint point);
     void menSeeClick();
     void menPrintClick();
 
@@ -47,12 +50,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void opening();
     void drawMonth();
     void showPicture();
     void pickDayAndPost(int item);
 
     AnalysisWorkspace& workspace_;
     bool opened_ = false;
+    std::int64_t followedDay_ = 0;  // the selected day (day number) the page last opened on
     int rememberedDay_ = 1;
     int selected_ = 0;  // cell, 0 for none
     CalendarGrid grid_;

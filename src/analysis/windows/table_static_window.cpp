@@ -133,9 +133,6 @@ void TfrmTableStatic::buildLayout() {
     value(g, 1, 3, "Maximum", "lblMaxF", "l/min");
     value(g, 2, 3, "95th Percentile", "lbl95thF", "l/min");
     value(g, 3, 3, "Mean", "lblAvgF", "l/min");
-    labels_[QStringLiteral("lbl95thF")]->hide();
-    rows_[QStringLiteral("lbl95thF")]->hide();
-    units_[QStringLiteral("lbl95thF")]->hide();
     // Shown only when a damaged data file was left out of the figures.
     auto* incomplete = new QLabel(page);
     incomplete->setObjectName(QStringLiteral("lblIncomplete"));

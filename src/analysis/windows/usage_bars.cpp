@@ -40,8 +40,9 @@ DayColumn LayoutDayColumn(int dayOfMonth, const TDayInfo& day) {
                                        QPoint(dayOfMonth * 20 + 68, y)),
                                  level});
         y -= static_cast<int>(h) + 1;
-        column.TotalSeconds += day.Seconds[i];
     }
+    // Pieces too short to draw still count: the figure is the day's whole use.
+    column.TotalSeconds = DayUsageSeconds(day);
     column.Top = y;
     return column;
 }

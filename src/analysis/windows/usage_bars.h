@@ -28,7 +28,8 @@ struct BarPiece {
 std::vector<BarPiece> LayoutBar(const TDayInfo& day, int left, int limit, int fullWidth);
 
 // One column of the column chart: blocks bottom-up from y = 299, 20 pixels
-// an hour; pieces of 2 pixels or less are neither drawn nor counted.
+// an hour; pieces of 2 pixels or less are not drawn, but the total counts
+// every piece.
 struct ColumnBlock {
     QRect Rect;
     int Level = 4;

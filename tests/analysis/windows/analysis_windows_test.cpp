@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/windows/analysis_window.h"
+#include "analysis/windows/column_chart_picture.h"
 #include "analysis/windows/day_list_widget.h"
 #include "analysis/windows/table_calc_window.h"
 #include "analysis/windows/table_column_list_window.h"
@@ -14,6 +15,7 @@
 #include "analysis_window_fixture.h"
 #include "ui/window_message.h"
 #include "ui/window_messages.h"
+#include "export/daily_csv.h"
 
 namespace somnexa::analysis::windows {
 namespace {
@@ -155,6 +157,38 @@ TEST_F(AnalysisWindow, PrintGoesToTheHandler) {
     EXPECT_EQ(window->currentPage(), 1);
 }
 
+// A day's use reads the same on the statistics table, the column chart and
+// in the daily CSV, short sessions and nights across a month's end included.
+TEST_F(AnalysisWindow, ADayShowsTheSameUseEverywhere) {
+    addSession("2026-01-10 23:00:00", 25200);  // the night of the 10th, 7 h
+    addSession("2026-01-11 09:00:00", 504);    // a nap of 8.4 min the next morning: still the 10th
+    addSession("2026-01-31 20:00:00", 72000);  // 16 h on the 31st, then 4 h on 1 February
+    addSession("2026-02-04 22:00:00", 21132);
+    addSession("2026-02-05 08:00:00", 300);
+    open();
+    struct Case {
+        const char* day;
+        const char* table;  // lblTotal
+        const char* chart;  // hours above the column
+        const char* csv;    // usage_h
+    };
+    for (const Case c : {Case{"2026-01-10", "07:08:24", "7.1", "7.14"}, Case{"2026-01-31", "16:00:00", "16.0", "16.00"},
+                         Case{"2026-02-01", "04:00:00", "4.0", "4.00"}, Case{"2026-02-04", "05:57:12", "6.0", "5.95"}}) {
+        SCOPED_TRACE(c.day);
+        const DateTime day = *DateTime::parse(c.day);
+        window->workspace().Selection.PickDay(day);
+        window->SelectItem(1);
+        EXPECT_EQ(text("lblTotal"), QString::fromLatin1(c.table));
+        window->SelectItem(6);
+        const TDayInfo* shown = FindDay(window->tableColumn()->monthDays(), day.calendar().day);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(ColumnHoursText(LayoutDayColumn(day.calendar().day, *shown).TotalSeconds), QString::fromLatin1(c.chart));
+        const auto rows = exporting::DailySummaryRows(context->dm(), kPatientID, day, day);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][2], c.csv);
+    }
+}
+
 class StubView : public AnalysisPage {
 public:
     explicit StubView(QWidget* owner) : widget_(new QWidget(owner)) {}
@@ -245,6 +279,54 @@ TEST_F(Calendar, PrintReportAsksTheWindowForItem99) {
     EXPECT_EQ(recorder.pages, (std::vector<std::intptr_t>{99}));
     ASSERT_EQ(workspace.Selection.PatientData.Dates.size(), 1u);
     EXPECT_EQ(workspace.Selection.PatientData.Dates[0].format(DateTimeForm::DateText), "2026-03-05");
+}
+
+// The pop-up menu acts on the day it was opened on, whatever day the page
+// preselected (today's day number, 29 here) or the user clicked before.
+TEST_F(Calendar, PrintReportPrintsTheRightClickedDay) {
+    struct Case {
+        int clickedBefore;  // day of month clicked with the left button first, 0 for none
+        int rightClicked;   // day of month under the right click, 0 for a shaded cell
+        const char* printed;
+    };
+    for (const Case c : {Case{0, 25, "2026-04-25"}, Case{20, 25, "2026-04-25"}, Case{0, 12, "2026-04-12"},
+                         Case{20, 20, "2026-04-20"}, Case{18, 0, "2026-04-18"}}) {
+        SCOPED_TRACE(c.printed);
+        calc->navigator->setMonth(2026, 4);  // starts on a Wednesday: cells 1..3 are shaded
+        calc->MonthChange();
+        if (c.clickedBefore > 0) click(calc->grid().FirstCell + c.clickedBefore - 1);
+        const int cell = c.rightClicked > 0 ? calc->grid().FirstCell + c.rightClicked - 1 : 2;
+        emit calc->imgPage->customContextMenuRequested(CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1).center());
+        calc->pmSelect->hide();
+        recorder.pages.clear();
+        calc->menPrint->trigger();
+        settle();
+        EXPECT_EQ(recorder.pages, (std::vector<std::intptr_t>{99}));
+        ASSERT_EQ(workspace.Selection.PatientData.Dates.size(), 1u);
+        EXPECT_EQ(workspace.Selection.PatientData.Dates[0].format(DateTimeForm::DateText), c.printed);
+        // The day marker moves with it, so the other pages show that day's month.
+        EXPECT_EQ(workspace.Selection.CurrentDay.format(DateTimeForm::DateText), c.printed);
+    }
+}
+
+TEST_F(Calendar, OpensOnTheSelectedDaysMonth) {
+    workspace.Selection.PickDay(*DateTime::parse("2025-11-07"));
+    calc = std::make_unique<TfrmTableCalc>(*context, workspace);
+    calc->show();
+    EXPECT_EQ(calc->navigator->year(), 2025);
+    EXPECT_EQ(calc->navigator->month(), 11);
+    ASSERT_GT(calc->selectedCell(), 0);
+    EXPECT_EQ(calc->grid().DayNumber[static_cast<std::size_t>(calc->selectedCell())], 7);
+    // With the same selection the page opens where the user left it.
+    calc->navigator->btnLeftClick();
+    app::SendMessage(calc.get(), msg::WM_REFRESH, 0, 0);
+    EXPECT_EQ(calc->navigator->month(), 10);
+    // A new selection: the page opens on it.
+    workspace.Selection.PickDay(*DateTime::parse("2026-01-12"));
+    app::SendMessage(calc.get(), msg::WM_REFRESH, 0, 0);
+    EXPECT_EQ(calc->navigator->year(), 2026);
+    EXPECT_EQ(calc->navigator->month(), 1);
+    EXPECT_EQ(calc->grid().DayNumber[static_cast<std::size_t>(calc->selectedCell())], 12);
 }
 
 TEST_F(Calendar, DayWithUseHasABarAndNoMarkWithoutLogFile) {

@@ -26,6 +26,7 @@
 #include "device/virtual_scheduler.h"
 #include "export/daily_csv.h"
 #include "export/export_steps.h"
+#include "ui/qt_presenter.h"
 #include "storage/data_module.h"
 #include "testing/recording_presenter.h"
 #include "ui/app_context.h"
@@ -396,22 +397,82 @@ TEST_F(ExportDialog, ASummaryThatCannotBeWrittenIsAnError) {
     EXPECT_EQ(lastBoxText().substr(0, 29), "No file was written.\nNot writ") << lastBoxText();
 }
 
-TEST_F(ExportDialog, AMissingDataFileIsSkippedAndNamed) {
-    // The realtime file of the newest session is gone; its log file still gives a recording.
+// A session without its realtime file (downloaded without realtime data)
+// loses nothing: the export is a success that counts it. A missing log file
+// is a loss: a warning naming it.
+TEST_F(ExportDialog, AMissingDataFileIsNamedAsWhatItMeans) {
+    struct Case {
+        const char* removed;  // extension of the newest session's file taken away
+        storage::BoxKind kind;
+        const char* said;     // part of the message, %s the file's stamp
+    };
     storage::Query q;
     ASSERT_GT(context->dm().ExecSQL(q, "select OpenTime from tSession order by OpenTime desc", storage::kPatientConnection,
                                     true),
               0);
     const std::string stamp = q.FieldByName("OpenTime").AsDateTime().format(DateTimeForm::FileStamp);
-    ASSERT_TRUE(fs::remove(patientFile(stamp + ".hidr")));
-    openDialog();
-    dialog->btnExport->click();
-    runToEnd();
-    EXPECT_TRUE(fs::exists(out() + "/" + stamp + ".edf"));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].kind, storage::BoxKind::Warning);
-    EXPECT_NE(lastBoxText().find("\nData files skipped:\n  " + stamp + ".hidr: missing"), std::string::npos)
-        << lastBoxText();
+    for (const Case c : {Case{".hidr", storage::BoxKind::Info, "\nSessions without a realtime file (their log data were exported): 1"},
+                         Case{".hidl", storage::BoxKind::Warning, "\nData files skipped:\n  %s.hidl: missing"}}) {
+        SCOPED_TRACE(c.removed);
+        const std::string file = patientFile(stamp + c.removed);
+        fs::rename(file, file + ".aside");
+        for (const std::string& name : filesIn(out())) fs::remove(out() + "/" + name);
+        boxes.boxes.clear();
+        openDialog();
+        dialog->btnExport->click();
+        runToEnd();
+        fs::rename(file + ".aside", file);
+        EXPECT_TRUE(fs::exists(out() + "/" + stamp + ".edf")) << "the other file still gives a recording";
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].kind, c.kind);
+        std::string said = c.said;
+        if (const auto at = said.find("%s"); at != std::string::npos) said.replace(at, 2, stamp);
+        EXPECT_NE(lastBoxText().find(said), std::string::npos) << lastBoxText();
+        dialog->close();
+    }
+}
+
+// Every end message shows whole in a message box, and its kind says how the
+// export went.
+TEST(ExportMessage, KindAndAWholeText) {
+    const auto text = [](const char* reference) { return std::string(reference); };
+    const auto files = [](int n, const char* extension) {
+        std::vector<std::string> names;
+        for (int i = 0; i < n; ++i) names.push_back("/out/2026010" + std::to_string(i % 10) + "22000" + std::to_string(i) + extension);
+        return names;
+    };
+    struct Case {
+        const char* name;
+        int written;
+        int absentRealtime;
+        int unreadable;
+        bool failed;
+        storage::BoxKind kind;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases = {
+        {"a few files", 3, 0, 0, false, storage::BoxKind::Info, {"Written to /out:\n  2026010022000.edf"}},
+        {"many files", 40, 0, 0, false, storage::BoxKind::Info, {"40 files written to /out."}},
+        {"sessions without realtime", 30, 30, 0, false, storage::BoxKind::Info,
+         {"30 files written to /out.", "Sessions without a realtime file (their log data were exported): 30"}},
+        {"a few skipped", 2, 0, 2, false, storage::BoxKind::Warning,
+         {"Data files skipped:\n  2026010022000.hidl: unreadable\n  2026010122001.hidl: unreadable"}},
+        {"many skipped", 20, 0, 30, false, storage::BoxKind::Warning,
+         {"20 files written to /out.", "Data files skipped:\n  2026010022000.hidl: unreadable", "more"}},
+        {"nothing written", 0, 0, 1, true, storage::BoxKind::Error, {"No file was written.", "Not written:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exporting::ExportResult result;
+        result.Written = files(c.written, ".edf");
+        for (const std::string& f : files(c.absentRealtime, ".hidr")) result.Skipped.push_back({f, "missing"});
+        for (const std::string& f : files(c.unreadable, ".hidl")) result.Skipped.push_back({f, "unreadable"});
+        if (c.failed) result.Error = "session 1: no data file could be read";
+        const ExportMessage m = ComposeExportMessage(result, {false, true, 1, 1}, "/out", text);
+        EXPECT_EQ(m.Kind, c.kind);
+        for (const std::string& part : c.said) EXPECT_NE(m.Text.find(part), std::string::npos) << m.Text;
+        EXPECT_TRUE(app::splitLongMessage(QString::fromStdString(m.Text)).details.isEmpty()) << m.Text;
+    }
 }
 
 TEST_F(ExportDialog, ARangeWithoutTherapyOrBackwardsExportsNothing) {

@@ -52,10 +52,11 @@ TEST(ColumnChart, TwoSixHourPiecesStackToTwelveHoursAtThePlotTop) {
     EXPECT_EQ(c.Top, 57);  // "12.0" stands on the plot top
 }
 
-TEST(ColumnChart, FiveMinutePieceIsNeitherDrawnNorCounted) {
+TEST(ColumnChart, FiveMinutePieceIsNotDrawnButCounted) {
     const DayColumn c = LayoutDayColumn(3, day({300, 3600}));
     ASSERT_EQ(c.Blocks.size(), 1u);
-    EXPECT_EQ(c.TotalSeconds, 3600);
+    EXPECT_EQ(c.TotalSeconds, 3900);  // the day's use, as the statistics give it
+    EXPECT_EQ(ColumnHoursText(c.TotalSeconds), QStringLiteral("1.1"));
 }
 
 TEST(ColumnChart, FebruaryTicksFollowTheMonthLength) {
@@ -132,16 +133,22 @@ TEST_F(MonthUsage, NightFromTheMonthsLastDayIsOneRowOfThatMonth) {
     EXPECT_EQ(all[0].Seconds, (std::vector<std::uint32_t>{36000}));
 }
 
-TEST_F(MonthUsage, PieceOfTheNextMonthIsNotDrawnOnDayOne) {
-    // 22:00 on the 31st for 40 h: 14 h on the 31st, 26 h (93600 s) dated 1 February.
+TEST_F(MonthUsage, PiecesCountOnTheDayTheyBelongTo) {
+    // 22:00 on the 31st for 40 h: 14 h on the 31st, 24 h on 1 February, 2 h on the 2nd.
     addSession("2026-01-31 22:00:00", 144000);
     const auto january = MonthDayInfos(context->dm(), *DateTime::parse("2026-01-15"));
     EXPECT_EQ(FindDay(january, 1), nullptr);
     ASSERT_NE(FindDay(january, 31), nullptr);
     EXPECT_EQ(FindDay(january, 31)->Seconds, (std::vector<std::uint32_t>{50400}));
+    // February shows the pieces of the night begun in January.
+    const auto february = MonthDayInfos(context->dm(), *DateTime::parse("2026-02-20"));
+    ASSERT_NE(FindDay(february, 1), nullptr);
+    EXPECT_EQ(FindDay(february, 1)->Seconds, (std::vector<std::uint32_t>{86400}));  // 32 bits: no wrap at 65536
+    ASSERT_NE(FindDay(february, 2), nullptr);
+    EXPECT_EQ(FindDay(february, 2)->Seconds, (std::vector<std::uint32_t>{7200}));
     const auto all = AllDayInfos(context->dm());
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].Seconds, (std::vector<std::uint32_t>{93600}));  // 32 bits: no wrap at 65536
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].Date.format(DateTimeForm::DateText), "2026-02-02");  // newest first
 }
 
 TEST_F(MonthUsage, EventIndexOfADayCountsPerHourOfItsSessionBars) {
