@@ -38,6 +38,8 @@ void describeOptions(QCommandLineParser& parser, const QCommandLineOption& simul
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Patient data is this account's alone, whatever the desktop's umask.
+    somnexa::keepNewFilesPrivate();
     QCoreApplication::setApplicationName(QStringLiteral("somnexa"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(SOMNEXA_VERSION));
     const QCommandLineOption simulate(QStringLiteral("simulate"),
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
         somnexa::app::installProgramLog(paths.dataDir);
         return true;
     };
+    options.secureData = [paths] { return somnexa::app::secureDataFolder(paths); };
     if (parser.isSet(simulate)) {
         const QFileInfo flash(parser.value(simulate));
         std::string error;

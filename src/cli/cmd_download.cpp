@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/patient_access.h"
+#include "records/private_files.h"
 #include "device/download_workflow.h"
 #include "device/qt_scheduler.h"
 #include "devsim/simulated_backend.h"
@@ -159,7 +160,7 @@ int cmdDownload(const Words& words) {
     dm.MasterDBPath = master;
     dm.PatientDBPath = fs::absolute(patientDb).string();
     const fs::path images = fs::temp_directory_path() / (kImageFolderPrefix + std::to_string(::getpid()));
-    fs::create_directories(images, ec);
+    makePrivateFolders(images.string());
 
     int result = 0;
     {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "records/private_files.h"
+
 namespace somnexa::device {
 
 ImageFile::~ImageFile() { close(); }
@@ -11,7 +13,7 @@ bool ImageFile::create(const std::string& path) {
     close();
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    file_ = std::fopen(path.c_str(), "w+b");
+    file_ = openPrivateFile(path, "w+b");
     return file_ != nullptr;
 }
 
