@@ -10,3 +10,7 @@ INSERT INTO sysOption (optName, value) VALUES ('ComplianceHours', '4');
 INSERT INTO sysOption (optName, value) VALUES ('ComplianceShare', '70');
 INSERT INTO sysOption (optName, value) VALUES ('ComplianceWindow', '30');
 INSERT INTO sysOption (optName, value) VALUES ('ComplianceWithin', '90');
+
+-- Reports and exports the user writes are readable only by the user ('0');
+-- '1' lets the other users of the computer read them.
+INSERT INTO sysOption (optName, value) VALUES ('SharedExports', '0');

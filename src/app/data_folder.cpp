@@ -4,12 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include "records/private_files.h"
 #include "storage/master_update.h"
 
 namespace somnexa::app {
+
+Q_LOGGING_CATEGORY(lcDataFolder, "somnexa.datafolder")
+
 namespace {
 
 const QString kMaster = QStringLiteral("DBQorvel.mdb");
@@ -33,7 +38,8 @@ bool copyWhole(const QString& from, const QString& to) {
     const QString part = to + QStringLiteral(".part");
     QFile::remove(part);
     if (!QFile::copy(from, part)) return false;
-    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The copy of a database holds the clinic's patients: this account's alone.
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(to);
     if (!QFile::rename(part, to)) {
         QFile::remove(part);
@@ -72,7 +78,11 @@ ProgramPaths currentProgramPaths() {
 
 bool prepareDataFolder(const ProgramPaths& paths, QString& error) {
     const QString dir = paths.dataDir;
-    if (dir.isEmpty() || !QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
+    // A portable data folder is the program's own folder: it is made if
+    // missing, but its mode is the installer's; what the program keeps in it
+    // is private all the same (tightenDataFolder).
+    const bool made = paths.portable ? QDir().mkpath(dir) : makePrivateFolders(dir.toStdString());
+    if (dir.isEmpty() || !made || !QFileInfo(dir).isDir()) {
         error = QStringLiteral("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(dir));
         return false;
     }
@@ -107,11 +117,60 @@ bool prepareDataFolder(const ProgramPaths& paths, QString& error) {
         error = QStringLiteral("The database %1 cannot be written.").arg(QDir::toNativeSeparators(patientTemplate));
         return false;
     }
-    if (!QDir().mkpath(dir + QStringLiteral("Patients"))) {
+    if (!makePrivateFolders((dir + QStringLiteral("Patients")).toStdString())) {
         error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(dir + QStringLiteral("Patients")));
         return false;
     }
     return true;
+}
+
+namespace {
+
+// What the program keeps directly in a portable program folder, beside the
+// executable and the libraries, which keep their modes.
+bool portableDataFile(const QString& name) {
+    static const QStringList kinds = {QStringLiteral("*.mdb"), QStringLiteral("*.mdb-journal"),
+                                      QStringLiteral("*.mdb-wal"), QStringLiteral("*.mdb-shm"),
+                                      QStringLiteral("*.ini"), QStringLiteral("*.part"),
+                                      QStringLiteral("somnexa.log*")};
+    for (const QString& kind : kinds)
+        if (QDir::match(kind, name)) return true;
+    // temporary images of a download: a bare GUID
+    return name.size() == 36 && name.count(QLatin1Char('-')) == 4;
+}
+
+}  // namespace
+
+Tightening tightenDataFolder(const ProgramPaths& paths) {
+    const std::string dir = QDir::cleanPath(paths.dataDir).toStdString();
+    if (!paths.portable) return tightenTree(dir);
+    Tightening result;
+    const QDir folder(paths.dataDir);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (portableDataFile(name)) tightenEntry(folder.filePath(name).toStdString(), result);
+    }
+    const std::string patients = folder.filePath(QStringLiteral("Patients")).toStdString();
+    const Tightening below = tightenTree(patients);
+    result.files += below.files;
+    result.folders += below.folders;
+    result.leftOpen.insert(result.leftOpen.end(), below.leftOpen.begin(), below.leftOpen.end());
+    return result;
+}
+
+QStringList secureDataFolder(const ProgramPaths& paths) {
+    const Tightening t = tightenDataFolder(paths);
+    const QString dir = QDir::toNativeSeparators(QDir::cleanPath(paths.dataDir));
+    if (t.files + t.folders > 0) {
+        qCInfo(lcDataFolder, "made %d files and %d folders in %s readable only by this account", t.files, t.folders,
+               qPrintable(dir));
+    }
+    QStringList open;
+    for (const std::string& folder : t.leftOpen) {
+        open << QDir::toNativeSeparators(QString::fromStdString(folder));
+        qCWarning(lcDataFolder, "%s holds patient data other accounts can read, and it cannot be changed",
+                  qPrintable(open.back()));
+    }
+    return open;
 }
 
 }  // namespace somnexa::app

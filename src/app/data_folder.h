@@ -11,6 +11,9 @@
 // from the installation's share/somnexa.
 
 #include <QString>
+#include <QStringList>
+
+#include "records/private_files.h"
 
 namespace somnexa::app {
 
@@ -33,6 +36,18 @@ ProgramPaths currentProgramPaths();
 // shipped databases copied in on the first start, and an existing master
 // database brought up to date. false with a sentence for the user in error
 // when the program cannot run on it; nothing is changed then.
+// Every folder it makes is 0700 and every file 0600 (records/private_files.h).
 bool prepareDataFolder(const ProgramPaths& paths, QString& error);
+
+// Takes other accounts' access from what the program keeps in the data
+// folder and this account owns: the whole folder of an installed program; in
+// a portable program folder its databases, settings, log, temporary images
+// and the Patients folder, not the program's own files.
+Tightening tightenDataFolder(const ProgramPaths& paths);
+
+// tightenDataFolder at a start, with a line in the program's log saying what
+// it changed; the folders it had to leave open are returned (and logged) for
+// the user to be told.
+QStringList secureDataFolder(const ProgramPaths& paths);
 
 }  // namespace somnexa::app

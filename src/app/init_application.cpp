@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/qt_texts.h"
+#include "records/private_files.h"
 #include "ui/app_context.h"
 #include "storage/shared_routines.h"
 
@@ -26,6 +27,7 @@ bool InitApplication(AppContext& context) {
     dm.MasterDBPath = context.programFile(QStringLiteral("DBQorvel.mdb")).toStdString();
     if (!dm.ConnectDatabase(storage::kMasterConnection)) return false;
     context.LanguageCode = languageFromOption(dm.GetOption("Language", "1"));
+    setExportsShared(dm.GetOption(kSharedExportsOption, "0") == "1");
     UseQtTexts(context.LanguageCode);
     context.MessageCatalogue.table.clear();
     storage::LoadLanguageTable(dm, "MessageBox", context.LanguageCode, context.MessageCatalogue.table);

@@ -24,6 +24,8 @@
 #include "devsim/simulated_source.h"
 
 int main(int argc, char** argv) {
+    // Patient data is this account's alone, whatever the desktop's umask.
+    somnexa::keepNewFilesPrivate();
     QCoreApplication::setApplicationName(QStringLiteral("somnexa"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(SOMNEXA_VERSION));
     somnexa::app::ProgramCommandLine commandLine;
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
         somnexa::app::installProgramLog(paths.dataDir);
         return true;
     };
+    options.secureData = [paths] { return somnexa::app::secureDataFolder(paths); };
     QString optionError;
     if (!commandLine.read(parser, optionError)) {
         std::fprintf(stderr, "somnexa: %s\n", qPrintable(optionError));

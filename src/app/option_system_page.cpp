@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "app/option_save.h"
+#include "records/private_files.h"
 #include "ui/window_message.h"
 
 namespace somnexa::app {
@@ -32,11 +33,25 @@ TfrmOptSystem::TfrmOptSystem(AppContext& context, QWidget* parent)
     grid->addWidget(cobLanguage_, 0, 1);
     grid->addWidget(note, 1, 1);
     grid->setColumnStretch(2, 1);
+
+    // Patient data is private; what the user exports is too, unless the
+    // clinic shares its exports with the computer's other users on purpose.
+    auto* files = new QGroupBox(QStringLiteral("Files"), this);
+    files->setObjectName(QStringLiteral("grpFiles"));
+    chkSharedExports_ = new QCheckBox(QStringLiteral("Files I export can be read by other users of this computer"), files);
+    chkSharedExports_->setObjectName(QStringLiteral("chkSharedExports"));
+    chkSharedExports_->setChecked(context.dm().GetOption(kSharedExportsOption, "0") == "1");
+    auto* filesGrid = new QGridLayout(files);
+    filesGrid->setContentsMargins(18, 22, 18, 18);
+    filesGrid->addWidget(chkSharedExports_, 0, 0);
+
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
+    layout->setVerticalSpacing(14);
     layout->addWidget(group, 0, 0);
-    layout->setRowStretch(1, 1);
-    resize(520, 200);
+    layout->addWidget(files, 1, 0);
+    layout->setRowStretch(2, 1);
+    resize(520, 280);
 }
 
 bool TfrmOptSystem::WindowMessage(int message, std::intptr_t wParam, std::intptr_t, std::intptr_t& result) {
@@ -51,6 +66,9 @@ std::intptr_t TfrmOptSystem::WMOptionSave(std::intptr_t wParam) {
     // A failed write has shown its database error; refusing keeps the
     // window from reporting success for a setting it did not store.
     if (!context().dm().SetOption("Language", std::to_string(code))) return -2;
+    const bool shared = chkSharedExports_->isChecked();
+    if (!context().dm().SetOption(kSharedExportsOption, shared ? "1" : "0")) return -2;
+    setExportsShared(shared);
     if (code != context().LanguageCode) {
         ShowInfo("The type of language has been modified, the next time you open the program effect!");
     }

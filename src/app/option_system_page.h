@@ -1,7 +1,10 @@
 #pragma once
 // TfrmOptSystem, the system page of the options window: the user-interface
-// language, stored as the option "Language" and used from the next start.
+// language, stored as the option "Language" and used from the next start;
+// whether the reports and exports the user writes may be read by the other
+// users of the computer (the option "SharedExports", at once).
 
+#include <QCheckBox>
 #include <QComboBox>
 
 #include "ui/qv_form.h"
@@ -15,6 +18,7 @@ public:
     QComboBox* languageList() const { return cobLanguage_; }
     // The language code of the chosen item: 1 for the first, 3 otherwise.
     int chosenLanguage() const { return cobLanguage_->currentIndex() == 0 ? 1 : 3; }
+    QCheckBox* sharedExportsBox() const { return chkSharedExports_; }
 
 protected:
     bool WindowMessage(int message, std::intptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
@@ -23,6 +27,7 @@ private:
     std::intptr_t WMOptionSave(std::intptr_t wParam);
 
     QComboBox* cobLanguage_;
+    QCheckBox* chkSharedExports_;
 };
 
 }  // namespace somnexa::app

@@ -63,6 +63,13 @@ Program::Start Program::start() {
     if (!main_->created()) return Start::Failed;
     if (presenter_) presenter_->setOwner(main_.get());
     if (!InitApplication(*context_)) return Start::Failed;
+    if (options_.secureData) {
+        for (const QString& folder : options_.secureData()) {
+            std::string text = context_->MessageCatalogue.CatalogueText(kDataLeftOpenText);
+            if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, folder.toStdString());
+            presenter->ShowWarning(text);
+        }
+    }
 
     for (const ProgramWindow& entry : programWindows()) {
         if (!entry.create) continue;

@@ -4,6 +4,7 @@
 // windows that live for the whole run, created in a fixed order.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,11 @@ class TfrmMain;
 class QtPresenter;
 
 // The text of the plain box a second start shows.
+// The warning naming a data folder other accounts can still read (%s).
+inline constexpr const char* kDataLeftOpenText =
+    "Other users of this computer can read the patient data in %s: it belongs to another user or its permissions "
+    "cannot be changed. Ask the computer's administrator to make it readable only by you.";
+
 inline constexpr const char* kAlreadyRunningText = "程序已经启动，请检查任务栏!";
 
 struct ProgramOptions {
@@ -26,6 +32,10 @@ struct ProgramOptions {
     // Before anything opens it: make the data folder ready (first start,
     // update of its master database); false with the reason ends the start.
     std::function<bool(QString& error)> prepareData;
+    // Once the windows can show a box: takes other accounts' access from the
+    // data folder; each folder returned could not be closed and is named in
+    // a warning.
+    std::function<QStringList()> secureData;
     QString lockFolder;                       // empty: the session's runtime folder
     storage::Presenter* presenter = nullptr;  // null: real message boxes
     std::function<void(const QString&)> plainBox;  // null: a plain message box

@@ -25,7 +25,8 @@ bool RotatingLog::append(const QString& line) {
     const QByteArray bytes = line.toUtf8() + '\n';
     if (QFileInfo(path_).size() + bytes.size() > maxBytes_ && QFileInfo::exists(path_)) rotate();
     QFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    // The log names patients and folders: this account's alone.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner)) return false;
     return file.write(bytes) == bytes.size();
 }
 

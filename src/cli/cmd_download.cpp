@@ -20,6 +20,7 @@
 #include "cli/json_writer.h"
 #include "cli/patient_access.h"
 #include "cli/simulator_options.h"
+#include "records/private_files.h"
 #include "device/download_workflow.h"
 #include "device/qt_scheduler.h"
 #include "devsim/simulated_backend.h"
@@ -223,7 +224,7 @@ int cmdDownload(const Words& words) {
     dm.MasterDBPath = master;
     dm.PatientDBPath = fs::absolute(patientDb).string();
     const fs::path images = fs::temp_directory_path() / (kImageFolderPrefix + std::to_string(::getpid()));
-    fs::create_directories(images, ec);
+    makePrivateFolders(images.string());
 
     int result = 0;
     {

@@ -14,6 +14,7 @@
 #include "records/channel_info.h"
 #include "records/data_file.h"
 #include "records/fixed_text.h"
+#include "records/private_files.h"
 #include "records/qv_func.h"
 
 namespace somnexa::cli {
@@ -32,7 +33,7 @@ public:
     explicit ImageCopy(const std::string& source) {
         path_ = fs::temp_directory_path() / NewGuidName();
         std::error_code ec;
-        ok_ = fs::copy_file(source, path_, ec);
+        ok_ = fs::copy_file(source, path_, ec) && setMode(path_.string(), kPrivateFileMode);
     }
     ~ImageCopy() {
         std::error_code ec;

@@ -9,6 +9,7 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 #include "devsim/fault_text.h"
+#include "records/private_files.h"
 
 namespace {
 
@@ -94,6 +95,9 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What the tool writes holds patient data: this account's alone, whatever
+    // the umask (reports and exports take the clinic's export mode).
+    somnexa::keepNewFilesPrivate();
     if (argc < 2) return usage();
     const std::string_view name = argv[1];
     if (name == "--version" || name == "-v") {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "records/private_files.h"
+
 namespace somnexa::cli {
 
 namespace fs = std::filesystem;
@@ -36,6 +38,8 @@ bool openPatientDatabases(storage::TDM& dm, const std::string& patient, const st
     if (fs::is_regular_file(master, ec)) {
         dm.MasterDBPath = master;
         if (!dm.ConnectDatabase(storage::kMasterConnection)) return false;
+        // Reports and exports follow the clinic's choice, as in the program.
+        setExportsShared(dm.GetOption(kSharedExportsOption, "0") == "1");
     } else if (masterRequired) {
         commandFailed(command, "master database not found: " + master + " (give --master FILE)");
         return false;

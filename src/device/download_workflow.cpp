@@ -79,6 +79,11 @@ const char* StateName(DownloadState state) {
 
 DownloadWorkflow::DownloadWorkflow(HidBackend& backend, Scheduler& scheduler, DownloadSettings settings)
     : backend_(backend), scheduler_(scheduler), settings_(std::move(settings)) {
+    // The images hold the patient's recordings: never in a shared folder.
+    if (settings_.imageFolder.empty()) {
+        imageTemp_ = std::make_unique<PrivateTempFolder>("somnexa-images-");
+        settings_.imageFolder = imageTemp_->path();
+    }
     if (!settings_.loadChannels) {
         storage::TDM* dm = settings_.dm;
         settings_.loadChannels = [dm](int type, arTChannleInfo& channels) {

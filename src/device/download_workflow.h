@@ -25,6 +25,7 @@
 #include "device/transfer_rate.h"
 #include "records/data_file.h"
 #include "records/device_records.h"
+#include "records/private_files.h"
 #include "storage/data_module.h"
 #include "storage/presenter.h"
 
@@ -96,7 +97,9 @@ struct DownloadSettings {
     storage::Presenter* presenter = nullptr;  // message boxes
     Translator translate;                     // window texts (identity when empty)
     ChannelLoader loadChannels;               // by default the tDiagram rows of the master database
-    std::string imageFolder;                  // where image files go; empty: the working directory
+    // Where image files go; empty: a private folder (0700) of the workflow's
+    // own in the temporary folder, removed with the workflow.
+    std::string imageFolder;
 };
 
 class DownloadWorkflow : public MessageSink {
@@ -230,6 +233,7 @@ private:
 
     HidBackend& backend_;
     Scheduler& scheduler_;
+    std::unique_ptr<PrivateTempFolder> imageTemp_;  // outlives every image in it
     DownloadSettings settings_;
     DownloadView* view_ = nullptr;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

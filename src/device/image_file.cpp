@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "records/private_files.h"
+
 namespace somnexa::device {
 
 ImageFile::~ImageFile() { close(); }
@@ -13,7 +15,7 @@ bool ImageFile::create(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     errno = 0;
-    file_ = std::fopen(path.c_str(), "w+b");
+    file_ = openPrivateFile(path, "w+b");
     error_ = file_ ? 0 : (errno ? errno : EIO);
     return file_ != nullptr;
 }

@@ -11,6 +11,7 @@
 #include "analysis/session_settings.h"
 #include "analysis/therapy_day.h"
 #include "export/part_file.h"
+#include "records/private_files.h"
 #include "storage/data_module.h"
 
 namespace somnexa::exporting {
@@ -146,7 +147,7 @@ ExportResult WriteDailyCsv(const std::vector<std::vector<std::string>>& rows, co
     for (const auto& row : rows) text += CsvLine(row);
 
     {
-        std::unique_ptr<std::FILE, FileCloser> f(std::fopen(PartName(fileName).c_str(), "wb"));
+        std::unique_ptr<std::FILE, FileCloser> f(openPrivateFile(PartName(fileName), "wb", exportFileMode()));
         const bool ok = f && std::fwrite(text.data(), 1, text.size(), f.get()) == text.size() &&
                         std::fflush(f.get()) == 0;
         if (!ok || std::fclose(f.release()) != 0) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "export/export_result.h"
+#include "records/private_files.h"
 
 namespace somnexa::exporting {
 
@@ -18,6 +19,9 @@ std::string PartName(const std::string& finalName) { return finalName + ".part";
 
 bool CommitPart(const std::string& finalName, std::string& error) {
     std::error_code ec;
+    // Whoever wrote the part (the EDF library opens its own files), the export
+    // gets the clinic's export mode: private unless exports are shared.
+    setMode(PartName(finalName), exportFileMode());
     std::filesystem::rename(PartName(finalName), finalName, ec);
     if (!ec) return true;
     error = "cannot rename " + PartName(finalName) + " to " + finalName + ": " + ec.message();

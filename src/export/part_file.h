@@ -8,7 +8,8 @@ namespace somnexa::exporting {
 
 std::string PartName(const std::string& finalName);
 
-// Renames the finished part file to its name (replacing an older export);
+// Gives the finished part file the export mode (records/private_files.h) and
+// renames it to its name (replacing an older export);
 // false with a message when that fails, the part file then being removed.
 bool CommitPart(const std::string& finalName, std::string& error);
 

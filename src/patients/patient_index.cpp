@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "patient_files.h"
+#include "records/private_files.h"
 #include "storage/connection.h"
 #include "storage/file_lock.h"
 
@@ -171,6 +172,8 @@ std::optional<std::string> PatientIndex::Import(const std::string& file) {
         dm_.ExecSQL(q, removeFromIndex, kMasterConnection, true);
         return fail("The patient data file could not be renamed; nothing was imported.");
     }
+    // Now one of this clinic's patient databases: this account's alone.
+    setMode(target, kPrivateFileMode);
     reopenPatient(previousPatientDB);
     presenter_.ShowInfo("Patient data into success!");
     dm_.DisconnectDatabase(kMasterConnection);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "patient_files.h"
+#include "records/private_files.h"
 #include "storage/connection.h"
 
 namespace somnexa::patients {
@@ -133,7 +134,10 @@ bool PatientRegistry::copyPhoto(const std::string& source, const std::string& ta
     if (target.empty() || samePath(source, target)) return true;
     std::error_code ec;
     if (fs::exists(target, ec)) fs::remove(target, ec);
-    return fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec) && !ec;
+    // copy_file gives the copy the source's mode: a photo from a shared
+    // folder would stay readable by everyone.
+    return fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec) && !ec &&
+           setMode(target, kPrivateFileMode);
 }
 
 void PatientRegistry::restorePatientConnection(const std::string& previousPath) {
@@ -196,9 +200,10 @@ std::optional<Selection> PatientRegistry::saveNew(PatientRecord& record, const s
         return std::nullopt;
     };
 
-    if (!fs::create_directories(folder, ec) || ec) return undo("The patient folder could not be created!");
+    if (!makePrivateFolders(folder)) return undo("The patient folder could not be created!");
     const std::string databaseFile = PatientDatabaseFile(folder, record.patientID);
-    if (!fs::copy_file(templateFile(), databaseFile, fs::copy_options::overwrite_existing, ec) || ec)
+    if (!fs::copy_file(templateFile(), databaseFile, fs::copy_options::overwrite_existing, ec) || ec ||
+        !setMode(databaseFile, kPrivateFileMode))
         return undo("The patient data file could not be created!");
     const std::string photoTarget = photoTargetFor(folder, photoSource);
     if (!photoSource.empty() && !copyPhoto(photoSource, photoTarget))

@@ -6,6 +6,7 @@
 
 #include "records/fixed_text.h"
 #include "records/image_decoding.h"
+#include "records/private_files.h"
 
 namespace somnexa {
 
@@ -55,7 +56,7 @@ int DataFileWriter::create(const std::string& name, const DataFileHeader& header
     header_.EventSize = 0;
 
     errno = 0;
-    file_ = std::fopen((name + ".part").c_str(), "wb");
+    file_ = openPrivateFile(name + ".part", "wb");
     if (!file_) {
         fail();
         return kFailed;

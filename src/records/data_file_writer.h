@@ -6,6 +6,7 @@
 // that readers (or the next download's "already have it" check) take for a
 // whole session. Every failure removes the ".part" file and keeps the errno
 // that caused it, so the caller can say why.
+// It holds the patient block (name, birthday, doctor), so it is created 0600.
 
 #include <cstdint>
 #include <cstdio>

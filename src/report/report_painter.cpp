@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <cstdio>
+
+#include "records/private_files.h"
 #include "report/paper_font.h"
 
 namespace somnexa::report {
@@ -127,6 +130,9 @@ int WriteReportPdf(const ReportTemplate& report, const std::string& path, const 
     const QString target = QString::fromStdString(path);
     const QString part = target + QStringLiteral(".part");
     int pages = -1;
+    // Made first with the export mode (private unless the clinic shares its
+    // exports); the writer truncates it and keeps that mode.
+    if (std::FILE* made = openPrivateFile(part.toStdString(), "wb", exportFileMode())) std::fclose(made);
     {
         QPdfWriter writer(part);
         writer.setResolution(dpi);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "records/private_files.h"
 #include "storage/embedded_sql.h"
 
 namespace somnexa::storage {
@@ -20,6 +21,9 @@ bool createDatabase(const std::string& path, DatabaseKind kind, std::string& err
     // Built beside the target and moved into place when complete.
     const std::string part = path + ".part" + std::to_string(::getpid());
     fs::remove(part, ec);
+    // Made here, empty, so that the database is this account's alone from its
+    // first byte; SQLite gives its journals the database's mode.
+    if (std::FILE* f = openPrivateFile(part, "wb")) std::fclose(f);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(part.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         error = "Cannot create '" + path + "': " + (db ? sqlite3_errmsg(db) : "out of memory");

@@ -8,6 +8,7 @@
 #include "app/option_save.h"
 #include "app/option_system_page.h"
 #include "app/option_window.h"
+#include "records/private_files.h"
 #include "ui/window_helpers.h"
 #include "ui/window_message.h"
 #include "app_fixture.h"
@@ -190,6 +191,41 @@ TEST_F(OptionWindowTest, TheSystemPageOffersBothLanguagesTranslatedAndSelectsThe
     EXPECT_EQ(page.languageList()->currentIndex(), 0);
     EXPECT_EQ(SendMessage(&page, msg::WM_OPTION_SAVE, kOptionCheck, 1), 0);
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(OptionWindowTest, TheSharedExportsChoiceIsStoredAndTakesEffectAtOnce) {
+    struct Restore {
+        ~Restore() { setExportsShared(false); }
+    } restore;
+    {
+        TfrmOption window(*context, kSystemPageTag);
+        QCheckBox* box = systemPage(window)->sharedExportsBox();
+        window.show();
+        EXPECT_EQ(box->text(), QString::fromUtf8("我导出的文件可由本计算机的其他用户读取"));
+        EXPECT_FALSE(box->isChecked()) << "exports are private unless the clinic says otherwise";
+        EXPECT_EQ(context->dm().GetOption("SharedExports", ""), "0");
+        box->setChecked(true);
+        window.btnSaveClick();
+        EXPECT_EQ(context->dm().GetOption("SharedExports", ""), "1");
+        EXPECT_EQ(exportFileMode(), kSharedFileMode);
+    }
+    // The next opening shows the stored choice; turning it off closes new exports again.
+    TfrmOption window(*context, kSystemPageTag);
+    QCheckBox* box = systemPage(window)->sharedExportsBox();
+    EXPECT_TRUE(box->isChecked());
+    box->setChecked(false);
+    window.btnSaveClick();
+    EXPECT_EQ(context->dm().GetOption("SharedExports", ""), "0");
+    EXPECT_EQ(exportFileMode(), kPrivateFileMode);
+}
+
+TEST_F(OptionWindowTest, TheStoredChoiceIsReadAtTheStart) {
+    ASSERT_TRUE(context->dm().SetOption("SharedExports", "1"));
+    ASSERT_TRUE(InitApplication(*context));
+    EXPECT_TRUE(exportsShared());
+    ASSERT_TRUE(context->dm().SetOption("SharedExports", "0"));
+    ASSERT_TRUE(InitApplication(*context));
+    EXPECT_FALSE(exportsShared());
 }
 
 TEST(OptionSave, AsksEveryPageInOrderAndStopsAfterARoundWithARefusal) {

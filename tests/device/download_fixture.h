@@ -63,6 +63,7 @@ protected:
         dm.PatientDBPath = patientDb;
         dm.setPresenter(&presenter);
         folder = (dir / "Patients" / "20200101001").string() + "/";
+        images = (dir / "images").string();
     }
     void TearDown() override {
         workflow.reset();
@@ -75,7 +76,7 @@ protected:
         DownloadSettings s;
         s.dm = &dm;
         s.presenter = &presenter;
-        s.imageFolder = (dir / "images").string();
+        s.imageFolder = images;
         workflow = std::make_unique<DownloadWorkflow>(backend, clock, s);
         workflow->setView(&view);
         workflow->setPatient("20200101001", "20200101001, Test, M, 40");
@@ -122,6 +123,7 @@ protected:
     std::filesystem::path dir;
     std::string patientDb;
     std::string folder;
+    std::string images;  // the workflow's image folder; empty: its own
     storage::RecordingPresenter presenter;
     storage::TDM dm{nullptr, nullptr};
     VirtualScheduler clock;

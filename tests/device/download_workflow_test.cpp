@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <sys/stat.h>
 #include <stdexcept>
 
 #include "device/hid_protocol.h"
 #include "device/transfer_rate.h"
 #include "download_fixture.h"
 #include "records/data_file.h"
+#include "records/private_files.h"
 #include "records/qv_func.h"
 
 namespace somnexa::device::testing {
@@ -346,6 +349,48 @@ TEST_F(DownloadTest, SilenceInARealtimeTransferLeavesNoFileAndIsFetchedNextTime)
     for (const auto& d : workflow->downloaded()) fetched += d.realtimeFile.empty() ? 0 : 1;
     EXPECT_EQ(fetched, 1);
     EXPECT_EQ(count("select count(*) from tSession"), 2);
+}
+
+// The private image folders in the temporary folder now.
+std::set<std::string> imageFolders() {
+    std::set<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        if (e.path().filename().string().rfind("somnexa-images-", 0) == 0) found.insert(e.path().string());
+    return found;
+}
+
+TEST_F(DownloadTest, ImagesGoToAPrivateFolderThatIsEmptiedAfterAFailureAndRemovedAtTheEnd) {
+    const mode_t oldMask = ::umask(022);
+    const std::set<std::string> before = imageFolders();
+    images.clear();
+    open();
+    std::vector<std::string> made;
+    for (const std::string& f : imageFolders())
+        if (!before.count(f)) made.push_back(f);
+    ASSERT_EQ(made.size(), 1u) << "the workflow makes its own folder";
+    const std::string own = made[0];
+    EXPECT_EQ(somnexa::modeOf(own), 0700u);
+
+    chooseDevice();
+    tickTwoWithRealtime(*workflow);
+    view.onFile = [&](const std::string&) {
+        devsim::FaultOptions silent;
+        silent.silentAfterReports = 30;
+        vent->setFaults(silent);
+        view.onFile = {};
+    };
+    ASSERT_TRUE(workflow->StartDownload());
+    std::set<mode_t> imageModes;
+    for (int t = 0; t < 360'000 && !idleState(); ++t) {
+        clock.advance(10);
+        for (const auto& e : std::filesystem::directory_iterator(own)) imageModes.insert(somnexa::modeOf(e.path()));
+    }
+    ASSERT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(imageModes, std::set<mode_t>{0600}) << "the images were seen, owner-only";
+    EXPECT_TRUE(std::filesystem::is_empty(own)) << "a failed read leaves no image";
+    workflow.reset();
+    EXPECT_FALSE(std::filesystem::exists(own));
+    ::umask(oldMask);
 }
 
 TEST_F(DownloadTest, SilenceInTheLogPhaseKeepsTheSessionsStoredBefore) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "../cli/tool_runner.h"
 #include "../storage/temp_folder.h"
@@ -168,6 +169,52 @@ TEST_F(ExportCommands, EdfOfOneSessionSaysWhichFileWasSkipped) {
     EXPECT_EQ(skipped[0].toObject()["reason"].toString(), "missing");
     EXPECT_NE(r.err.find("skipped " + hidrOfOne), std::string::npos);
     EXPECT_EQ(readEdf(realtime).traces.size(), 2u);  // the log channels only
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+TEST_F(ExportCommands, WhatTheToolWritesIsPrivateUnlessTheClinicSharesExports) {
+    // Under the umask of a shared desktop: the tool sets its own.
+    const mode_t oldMask = ::umask(022);
+    // The downloaded patient: database and data files.
+    std::vector<std::string> patientFiles;
+    for (const auto& e : std::filesystem::directory_iterator(folder->file("P"))) patientFiles.push_back(e.path().string());
+    ASSERT_GE(patientFiles.size(), 3u);
+    for (const std::string& f : patientFiles) EXPECT_EQ(modeOf(f), 0600u) << f;
+    EXPECT_EQ(modeOf(master()), 0600u);
+
+    const auto share = [](const char* value) {
+        const auto r = runTool({"sql", master(), std::string("update sysOption set value = '") + value +
+                                                     "' where optName = 'SharedExports'"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    };
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "private");
+        share(shared ? "1" : "0");
+        const std::string tag = shared ? "shared" : "private";
+        const std::string csv = folder->file("modes-" + tag + ".csv");
+        const std::string pdf = folder->file("modes-" + tag + ".pdf");
+        const std::string edf = folder->file("modes-" + tag);
+        std::filesystem::create_directories(edf);
+        const auto c = runTool({"export-csv", "--patient-db", patient(), "--master", master(), "--from",
+                                "2000-01-01", "--to", "2099-12-31", "--out", csv});
+        ASSERT_EQ(c.exitCode, 0) << c.err;
+        const auto e = runTool({"export-edf", "--patient-db", patient(), "--master", master(), "--session", "1",
+                                "--out", edf});
+        ASSERT_EQ(e.exitCode, 0) << e.err;
+        const auto p = runTool({"report", "--patient-db", patient(), "--master", master(), "--from", "2000-01-01",
+                                "--to", "2099-12-31", "--pdf", pdf});
+        ASSERT_EQ(p.exitCode, 0) << p.err;
+        std::vector<std::string> written = {csv, pdf};
+        for (const auto& w : e.json().object()["written"].toArray()) written.push_back(w.toString().toStdString());
+        ASSERT_GE(written.size(), 3u);
+        for (const std::string& f : written) EXPECT_EQ(modeOf(f), shared ? 0644u : 0600u) << f;
+    }
+    share("0");
+    ::umask(oldMask);
 }
 
 TEST_F(ExportCommands, ComplianceOfTheDownloadedPatient) {

@@ -155,4 +155,26 @@ TEST_F(InstallTree, AHeadlessStartMakesTheDataFolderInTheUsersLocation) {
     EXPECT_FALSE(fs::exists(file("bin/Patients")));
 }
 
+TEST_F(InstallTree, TheFirstStartsDataFolderIsTheUsersAloneWhateverTheUmask) {
+    if (!toolAvailable("timeout")) GTEST_SKIP() << "timeout is not installed";
+    const std::string home = root_ + "/home-modes";
+    fs::create_directories(home);
+    const CommandResult program = run("umask 022; HOME='" + home + "' XDG_DATA_HOME='" + home +
+                                      "/data' XDG_RUNTIME_DIR='" + home + "' QT_QPA_PLATFORM=offscreen timeout 10 '" +
+                                      file("bin/somnexa") + "'");
+    EXPECT_EQ(program.code, 124) << program.output;
+    const std::string data = home + "/data/somnexa";
+    ASSERT_TRUE(fs::is_regular_file(data + "/DBQorvel.mdb"));
+    // Every folder 0700 and every file 0600, the data folder included.
+    const CommandResult open = run("find '" + data + "' \\( -type d ! -perm 700 -o -type f ! -perm 600 \\) -printf '%m %p\\n'");
+    EXPECT_EQ(open.code, 0);
+    EXPECT_EQ(open.output, "") << "not private";
+    const auto mode = [](const std::string& p) { return fs::status(p).permissions(); };
+    EXPECT_EQ(mode(data), fs::perms::owner_all);
+    EXPECT_EQ(mode(data + "/Patients"), fs::perms::owner_all);
+    EXPECT_EQ(mode(data + "/DBQorvel.mdb"), fs::perms::owner_read | fs::perms::owner_write);
+    // The shipped files stay readable by everyone: they hold no patient.
+    EXPECT_EQ(mode(file("share/somnexa/DBQorvel.mdb")) & fs::perms::others_read, fs::perms::others_read);
+}
+
 }  // namespace

@@ -9,9 +9,11 @@
 #include <QPainter>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "../storage/temp_folder.h"
 #include "pdf_tools.h"
+#include "records/private_files.h"
 #include "report/chart_pictures.h"
 #include "report/template_builder.h"
 
@@ -126,6 +128,33 @@ TEST_F(ReportPdf, AnUnwritablePathFailsAndLeavesNothing) {
     EXPECT_EQ(WriteReportPdf(numberedRows(1), pdf), -2);
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
+}
+
+TEST_F(ReportPdf, AReportIsTheUsersAloneUnlessTheClinicSharesExports) {
+    const mode_t oldMask = ::umask(022);
+    struct Case {
+        bool shared;
+        mode_t before;  // 0: no file of that name yet
+        mode_t expected;
+    };
+    const Case cases[] = {{false, 0, 0600}, {false, 0644, 0600}, {true, 0, 0644}, {true, 0600, 0644}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const std::string pdf = folder.file("mode" + std::to_string(n++) + ".pdf");
+        if (c.before) {
+            std::FILE* f = std::fopen(pdf.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fclose(f);
+            ::chmod(pdf.c_str(), c.before);
+        }
+        setExportsShared(c.shared);
+        EXPECT_EQ(WriteReportPdf(numberedRows(1), pdf), 1);
+        EXPECT_EQ(modeOf(pdf), c.expected);
+        EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
+    }
+    setExportsShared(false);
+    ::umask(oldMask);
 }
 
 TEST_F(ReportPdf, ChineseTextReachesThePdf) {
