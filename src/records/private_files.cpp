@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -138,11 +139,36 @@ Tightening tightenTree(const std::string& root, bool includeRoot) {
     return result;
 }
 
+namespace {
+
+// A program that was ended without its destructors (a session killed at
+// logout) leaves its folder behind: the next one removes the folders of this
+// account whose program no longer runs. The name carries the program's pid.
+void removeLeftFolders(const fs::path& temp, const std::string& prefix) {
+    std::error_code ec;
+    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash) continue;
+        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code removed;
+        fs::remove_all(it->path(), removed);
+    }
+}
+
+}  // namespace
+
 PrivateTempFolder::PrivateTempFolder(const std::string& prefix) {
     std::error_code ec;
     const fs::path temp = fs::temp_directory_path(ec);
     if (ec) return;
-    std::string pattern = (temp / (prefix + "XXXXXX")).string();
+    removeLeftFolders(temp, prefix);
+    std::string pattern = (temp / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
 }
 

@@ -184,6 +184,26 @@ TEST(PrivateFiles, ATemporaryFolderIsPrivateAndGoesWithEverythingInIt) {
     EXPECT_FALSE(fs::exists(path));
 }
 
+TEST(PrivateFiles, AFolderLeftByAProgramThatNoLongerRunsIsRemoved) {
+    const fs::path temp = fs::temp_directory_path();
+    // pid_max is at most 4194304: no program runs under this number.
+    const fs::path left = temp / "somnexa-test-left-9999999-abcdef";
+    const fs::path running = temp / ("somnexa-test-left-" + std::to_string(::getppid()) + "-abcdef");
+    const fs::path other = temp / "somnexa-test-left-notapid";
+    for (const fs::path& p : {left, running, other}) fs::create_directories(p / "inner");
+    writeText((left / "inner" / "image").string());
+    {
+        PrivateTempFolder folder("somnexa-test-left-");
+        EXPECT_EQ(fs::path(folder.path()).filename().string().rfind("somnexa-test-left-" + std::to_string(::getpid()) + "-", 0),
+                  0u);
+        EXPECT_FALSE(fs::exists(left));
+        EXPECT_TRUE(fs::exists(running)) << "a running program's folder stays";
+        EXPECT_TRUE(fs::exists(other)) << "a name without a pid is not ours";
+    }
+    std::error_code ec;
+    for (const fs::path& p : {left, running, other}) fs::remove_all(p, ec);
+}
+
 TEST(PrivateFiles, ADataFileAndItsPartFileAreOwnerOnly) {
     TempDir dir;
     UmaskScope mask(022);
