@@ -34,13 +34,13 @@ rwt_dv_restart() {
     rwt_start
 }
 
-# The first patient of the Open Patient page (the one downloaded), opened.
+# The first patient of the Open Patient page (the one with the downloaded
+# nights), opened with a double click.
 rwt_dv_reopen_patient() {
     local w
     rwt_menu 1
     w=$(rwt_main_window)
-    rwt_click "$w" 209 259
-    rwt_click "$w" 888 929
+    rwt_double_click "$w" 209 259
     sleep 0.8
 }
 
