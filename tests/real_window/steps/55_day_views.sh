@@ -34,13 +34,13 @@ rwt_dv_restart() {
     rwt_start
 }
 
-# The first patient of the Open Patient page (the one with the downloaded
-# nights), opened with a double click.
+# Row ROW (1 the first) of the Open Patient page, the patient with the
+# downloaded nights, opened with a double click.
 rwt_dv_reopen_patient() {
-    local w
+    local w row=${1:-1}
     rwt_menu 1
     w=$(rwt_main_window)
-    rwt_double_click "$w" 209 259
+    rwt_double_click "$w" 209 $((259 + 25 * (row - 1)))
     sleep 0.8
 }
 
