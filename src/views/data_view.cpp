@@ -79,6 +79,9 @@ DataView::DataView(app::AppContext& context, device::Scheduler& scheduler, analy
     scr1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scr1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scr1->setWidgetResizable(false);
+    // A click into the charts gives the keys to the view, whose PageUp and
+    // PageDown move the window; the scroll box would take them for itself.
+    scr1->setFocusPolicy(Qt::NoFocus);
     stack_ = new QWidget;
     stack_->setAutoFillBackground(true);
     stack_->setPalette(palette);

@@ -10,7 +10,7 @@ declare -A RWT_REALTIME_PAGE_X=([en]=401 [zh]=356)
 RWT_DV_TOOLBAR_Y=130
 # Points inside the realtime view (main window): the pressure chart's
 # legend band, and a moment on the flow chart.
-RWT_DV_LEGEND="900 268"
+RWT_DV_LEGEND="900 235"
 RWT_DV_FLOW="760 520"
 # The chart area looked at for the charts' lines.
 RWT_DV_CHARTS="1000x420+270+250"
@@ -34,10 +34,13 @@ rwt_dv_restart() {
     rwt_start
 }
 
-# The first patient of the home page's history (the one downloaded).
+# Row ROW (1 the first) of the Open Patient page, the patient with the
+# downloaded nights, opened with a double click.
 rwt_dv_reopen_patient() {
-    rwt_menu 0
-    rwt_click "$(rwt_main_window)" 1000 290
+    local w row=${1:-1}
+    rwt_menu 1
+    w=$(rwt_main_window)
+    rwt_double_click "$w" 209 $((259 + 25 * (row - 1)))
     sleep 0.8
 }
 
@@ -85,6 +88,7 @@ rwt_dv_readout() {
 rwt_dv_page_down() {
     local w before after
     w=$(rwt_main_window)
+    rwt_click "$w" 800 850             # below the charts: the view takes the keys
     before=$(rwt_dv_shot before_page_down)
     rwt_key Next
     sleep 0.8

@@ -44,7 +44,9 @@ rwt_step zh_options_close rwt_close_options
 rwt_step zh_new_patient rwt_new_patient "王芳"
 rwt_step zh_read_device rwt_read_device
 rwt_step zh_download rwt_download
-# The data views after this start, in Chinese (actions in 55_day_views.sh).
+# The data views after this start, in Chinese (actions in 55_day_views.sh),
+# on the English patient (second in the list), whose nights were downloaded.
+rwt_step zh_day_views_patient rwt_dv_reopen_patient 2
 rwt_step zh_day_views_first_realtime rwt_dv_first_realtime
 rwt_step zh_day_views_readout rwt_dv_readout
 rwt_step zh_day_views_page_down rwt_dv_page_down
