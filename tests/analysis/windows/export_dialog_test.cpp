@@ -451,14 +451,14 @@ TEST(ExportMessage, KindAndAWholeText) {
         std::vector<std::string> said;
     };
     const std::vector<Case> cases = {
-        {"a few files", 3, 0, 0, false, storage::BoxKind::Info, {"Written to /out:\n  2026010022000.edf"}},
+        {"a few files", 3, 0, 0, false, storage::BoxKind::Info, {"Written to /out:\n  20260100220000.edf"}},
         {"many files", 40, 0, 0, false, storage::BoxKind::Info, {"40 files written to /out."}},
         {"sessions without realtime", 30, 30, 0, false, storage::BoxKind::Info,
          {"30 files written to /out.", "Sessions without a realtime file (their log data were exported): 30"}},
         {"a few skipped", 2, 0, 2, false, storage::BoxKind::Warning,
-         {"Data files skipped:\n  2026010022000.hidl: unreadable\n  2026010122001.hidl: unreadable"}},
+         {"Data files skipped:\n  20260100220000.hidl: unreadable\n  20260101220001.hidl: unreadable"}},
         {"many skipped", 20, 0, 30, false, storage::BoxKind::Warning,
-         {"20 files written to /out.", "Data files skipped:\n  2026010022000.hidl: unreadable", "more"}},
+         {"20 files written to /out.", "Data files skipped:\n  20260100220000.hidl: unreadable", "more"}},
         {"nothing written", 0, 0, 1, true, storage::BoxKind::Error, {"No file was written.", "Not written:"}},
     };
     for (const Case& c : cases) {

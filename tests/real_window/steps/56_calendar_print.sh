@@ -5,9 +5,12 @@
 # The calendar's page button (the fifth page button, by language; y of the
 # toolbar row) and the month picture's top-left corner inside the main window.
 declare -A RWT_CALENDAR_ITEM=([en]="736 130" [zh]="620 130")
-RWT_CALENDAR_PICTURE="${RWT_CALENDAR_PICTURE:-409 201}"
+RWT_CALENDAR_PICTURE="${RWT_CALENDAR_PICTURE:-392 198}"
 # The preview's "Save as PDF" button, the last of its toolbar.
-RWT_PREVIEW_SAVE="${RWT_PREVIEW_SAVE:-1016 15}"
+RWT_PREVIEW_SAVE="${RWT_PREVIEW_SAVE:-761 22}"
+# The simulated nights are 2026-01-07..09; the newest is selected, today is
+# another day: the oldest night is right-clicked.
+RWT_CALENDAR_DAY="${RWT_CALENDAR_DAY:-2026-01-07}"
 
 # The centre of the calendar cell of a day of the shown month, inside the main window.
 rwt_calendar_cell() {
@@ -27,9 +30,7 @@ rwt_calendar_print() {
     rwt_click "$w" "${p[0]}" "${p[1]}"
     sleep 1
     rwt_shot calendar_page
-    # The newest night is selected; the night before it is right-clicked
-    # (it is not today's number: the nights end before today).
-    day=$(date -d "yesterday -1 day" +%Y-%m-%d)
+    day=$RWT_CALENDAR_DAY
     year=${day:0:4}
     month=${day:5:2}
     read -r -a cell <<<"$(rwt_calendar_cell "$year" "$((10#$month))" "$((10#${day:8:2}))")"
@@ -54,7 +55,8 @@ rwt_calendar_print() {
     rwt_key ctrl+a
     rwt_type "$pdf"
     rwt_key Return
-    for ((i = 0; i < 50 && ! -s "$pdf"; ++i)); do sleep 0.1; done
+    local i=0
+    while [[ ! -s "$pdf" && $i -lt 50 ]]; do sleep 0.1; i=$((i + 1)); done
     [[ -s "$pdf" ]] || rwt_fail "the report was not saved as $pdf"
     # The report's period and its day row are the right-clicked day.
     pdftotext "$pdf" - | grep -q -- "$day" || rwt_fail "the printed report is not of $day"
