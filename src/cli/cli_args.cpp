@@ -14,7 +14,7 @@ bool isHelp(const std::string& word) { return word == "--help" || word == "-h"; 
 
 }  // namespace
 
-Args::Args(const std::vector<std::string>& words, const OptionSpec& options) {
+Args::Args(const std::vector<std::string>& words, const CommandOptions& options) {
     CLI::App app;
     // Unknown options are collected and refused below, by name.
     app.allow_extras(true);

@@ -13,7 +13,7 @@
 namespace somnexa::cli {
 
 // What a command takes, by option name without the leading "--".
-struct OptionSpec {
+struct CommandOptions {
     std::vector<std::string> values = {};    // one value, at most once
     std::vector<std::string> flags = {};     // switches, no value
     std::vector<std::string> repeated = {};  // one value each time, may come again
@@ -31,7 +31,7 @@ struct HelpAsked {};
 class Args {
 public:
     // Throws UsageError or HelpAsked (see above).
-    Args(const std::vector<std::string>& words, const OptionSpec& options);
+    Args(const std::vector<std::string>& words, const CommandOptions& options);
 
     const std::vector<std::string>& positional() const { return positional_; }
     bool has(const std::string& name) const;

@@ -209,8 +209,8 @@ int readRange(Args& args) {
 
 int cmdDevice(const Words& words) {
     if (words.empty()) return usageError("give list or read");
-    const OptionSpec listOptions{.values = {"simulate"}};
-    const OptionSpec readOptions{.values = {"simulate", "latency-us", "fault", "drop-every", "headers", "region",
+    const CommandOptions listOptions{.values = {"simulate"}};
+    const CommandOptions readOptions{.values = {"simulate", "latency-us", "fault", "drop-every", "headers", "region",
                                             "address", "size", "out"}};
     Args args(Words(words.begin() + 1, words.end()), words.front() == "read" ? readOptions : listOptions);
     if (!args.positional().empty()) return usageError("unexpected word '" + args.positional().front() + "'");

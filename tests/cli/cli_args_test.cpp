@@ -31,8 +31,8 @@ TEST(CliArgs, NumbersAreDecimalUnlessWrittenInHex) {
 }
 
 TEST(CliArgs, ReadsWhatTheCommandDeclares) {
-    const OptionSpec spec{.values = {"out", "nights"}, .flags = {"all"}, .repeated = {"session"}};
-    Args args({"IMAGE", "--session", "3", "--out=a.bin", "--all", "--session", "010", "--nights", "-1", "more"}, spec);
+    const CommandOptions declared{.values = {"out", "nights"}, .flags = {"all"}, .repeated = {"session"}};
+    Args args({"IMAGE", "--session", "3", "--out=a.bin", "--all", "--session", "010", "--nights", "-1", "more"}, declared);
     EXPECT_EQ(args.positional(), (std::vector<std::string>{"IMAGE", "more"}));
     EXPECT_EQ(args.values("session"), (std::vector<std::string>{"3", "010"}));
     EXPECT_EQ(args.value("out"), "a.bin");
@@ -44,7 +44,7 @@ TEST(CliArgs, ReadsWhatTheCommandDeclares) {
 }
 
 TEST(CliArgs, RefusesWhatItCannotRead) {
-    const OptionSpec spec{.values = {"out", "nights"}, .flags = {"all"}, .repeated = {"session"}};
+    const CommandOptions declared{.values = {"out", "nights"}, .flags = {"all"}, .repeated = {"session"}};
     const struct {
         std::vector<std::string> words;
         const char* reason;
@@ -62,7 +62,7 @@ TEST(CliArgs, RefusesWhatItCannotRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         try {
-            Args args(c.words, spec);
+            Args args(c.words, declared);
             ADD_FAILURE() << "accepted";
         } catch (const UsageError& e) {
             EXPECT_EQ(std::string(e.what()), c.reason);
@@ -71,13 +71,13 @@ TEST(CliArgs, RefusesWhatItCannotRead) {
 }
 
 TEST(CliArgs, HelpIsAskedWhereAnOptionMayStand) {
-    const OptionSpec spec{.values = {"out"}};
+    const CommandOptions declared{.values = {"out"}};
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"--help"}, {"-h"}, {"--out", "x", "--help"}}) {
-        EXPECT_THROW(Args(words, spec), HelpAsked);
+        EXPECT_THROW(Args(words, declared), HelpAsked);
     }
     // As the value of an option it is a value left out.
-    EXPECT_THROW(Args({"--out", "--help"}, spec), UsageError);
+    EXPECT_THROW(Args({"--out", "--help"}, declared), UsageError);
 }
 
 }  // namespace
