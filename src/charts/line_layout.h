@@ -2,7 +2,8 @@
 // How the samples of one line-chart segment land on pixels, and the two ways
 // of turning a segment into polyline vertices: every sample, or a reduction
 // per pixel column (first, minimum, maximum and last sample of each column,
-// in the order they occur) that the rasteriser draws to the same pixels.
+// and the column's first and last step between rows, in the order they
+// occur) that the rasteriser draws to the same pixels.
 
 #include <QPoint>
 
@@ -47,7 +48,7 @@ struct SegmentLayout {
 void fullVertices(const arTPoint& samples, const SegmentLayout& layout, const ValueMapping& values,
                   std::vector<QPoint>& out);
 
-// At most four vertices per pixel column inside [0, imageWidth), plus the
+// At most six vertices per pixel column inside [0, imageWidth), plus the
 // last sample left of it and the first sample right of it, so that the lines
 // entering and leaving the image are the same.
 void reducedVertices(const arTPoint& samples, const SegmentLayout& layout, const ValueMapping& values,
