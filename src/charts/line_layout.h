@@ -1,9 +1,10 @@
 #pragma once
 // How the samples of one line-chart segment land on pixels, and the two ways
 // of turning a segment into polyline vertices: every sample, or a reduction
-// per pixel column (first, minimum, maximum and last sample of each column,
-// and the column's first and last step between rows, in the order they
-// occur) that the rasteriser draws to the same pixels.
+// per pixel column that the rasteriser draws to the same pixels: the first
+// and last sample of each column, the samples either side of its first and
+// last step between rows, and the minimum and maximum between those steps,
+// in the order they occur.
 
 #include <QPoint>
 
