@@ -70,32 +70,74 @@ void reducedVertices(const arTPoint& samples, const SegmentLayout& layout, const
         }
         return;
     }
-    out.reserve(static_cast<std::size_t>(lastVisible - firstVisible + 1) * 4 + 2);
+    auto valueAt = [&](std::int64_t j) { return samples[static_cast<std::size_t>(j)].y; };
+    // The first sample in (from, end) on another row than sample from (end when none).
+    auto rowChangeAfter = [&](std::int64_t from, std::int64_t end) {
+        const std::int32_t v0 = valueAt(from);
+        const int row = values.y(v0);
+        for (std::int64_t j = from + 1; j < end; ++j) {
+            const std::int32_t v = valueAt(j);
+            if (v != v0 && values.y(v) != row) return j;
+        }
+        return end;
+    };
+    // The last sample in [begin, from) on another row than sample from (from when none).
+    auto rowChangeBefore = [&](std::int64_t from, std::int64_t begin) {
+        const std::int32_t v0 = valueAt(from);
+        const int row = values.y(v0);
+        for (std::int64_t j = from - 1; j >= begin; --j) {
+            const std::int32_t v = valueAt(j);
+            if (v != v0 && values.y(v) != row) return j;
+        }
+        return from;
+    };
+    out.reserve(static_cast<std::size_t>(lastVisible - firstVisible + 1) * 6 + 2);
     std::int64_t begin = firstSampleOf(firstVisible);
     if (begin > 0) push(begin - 1);
     for (std::int64_t c = firstVisible; c <= lastVisible; ++c) {
         const std::int64_t end = firstSampleOf(c + 1);
         if (end > begin) {
-            // The raw-to-row mapping is monotone, so the extreme rows are those
-            // of the extreme raw values.
-            std::int64_t lo = begin;
-            std::int64_t hi = begin;
-            std::int32_t loValue = samples[static_cast<std::size_t>(begin)].y;
-            std::int32_t hiValue = loValue;
-            for (std::int64_t j = begin + 1; j < end; ++j) {
-                const std::int32_t v = samples[static_cast<std::size_t>(j)].y;
-                if (v < loValue) {
-                    loValue = v;
-                    lo = j;
-                } else if (v > hiValue) {
-                    hiValue = v;
-                    hi = j;
+            const std::int64_t last = end - 1;
+            // The rasteriser carries the direction of the last vertical step
+            // into the next line: a turn adds the pixel it turns on, a step
+            // the same way leaves it to the step before. So the column keeps
+            // its first step off the first row and its last step onto the
+            // last row, and the lines into and out of the column meet the same
+            // state. Between them, an extreme row is drawn only where the line
+            // turns on it, that is where a sample of that row lies strictly
+            // between the first and the last row's runs: the extremes are
+            // taken from there. The raw-to-row mapping is monotone, so the
+            // extreme rows are those of the extreme raw values.
+            const std::int64_t firstMove = rowChangeAfter(begin, end);
+            std::int64_t kept[] = {begin, last, last, last, last, last};
+            std::size_t count = 2;
+            if (firstMove < end) {
+                const std::int64_t lastMove = rowChangeBefore(last, begin);
+                kept[count++] = firstMove;
+                kept[count++] = lastMove;
+                if (firstMove < lastMove) {
+                    std::int64_t lo = firstMove;
+                    std::int64_t hi = firstMove;
+                    std::int32_t loValue = valueAt(firstMove);
+                    std::int32_t hiValue = loValue;
+                    for (std::int64_t j = firstMove + 1; j < lastMove; ++j) {
+                        const std::int32_t v = valueAt(j);
+                        if (v < loValue) {
+                            loValue = v;
+                            lo = j;
+                        } else if (v > hiValue) {
+                            hiValue = v;
+                            hi = j;
+                        }
+                    }
+                    kept[count++] = lo;
+                    kept[count++] = hi;
                 }
             }
-            push(begin);
-            push(std::min(lo, hi));
-            push(std::max(lo, hi));
-            push(end - 1);
+            std::sort(kept, kept + count);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i == 0 || kept[i] != kept[i - 1]) push(kept[i]);
+            }
         }
         begin = end;
     }

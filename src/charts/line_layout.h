@@ -1,8 +1,10 @@
 #pragma once
 // How the samples of one line-chart segment land on pixels, and the two ways
 // of turning a segment into polyline vertices: every sample, or a reduction
-// per pixel column (first, minimum, maximum and last sample of each column,
-// in the order they occur) that the rasteriser draws to the same pixels.
+// per pixel column that the rasteriser draws to the same pixels: the first
+// and last sample of each column, the samples either side of its first and
+// last step between rows, and the minimum and maximum between those steps,
+// in the order they occur.
 
 #include <QPoint>
 
@@ -47,7 +49,7 @@ struct SegmentLayout {
 void fullVertices(const arTPoint& samples, const SegmentLayout& layout, const ValueMapping& values,
                   std::vector<QPoint>& out);
 
-// At most four vertices per pixel column inside [0, imageWidth), plus the
+// At most six vertices per pixel column inside [0, imageWidth), plus the
 // last sample left of it and the first sample right of it, so that the lines
 // entering and leaving the image are the same.
 void reducedVertices(const arTPoint& samples, const SegmentLayout& layout, const ValueMapping& values,

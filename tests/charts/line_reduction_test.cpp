@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
+#include <string>
 
 #include "charts/line_layout.h"
 #include "charts/qv_diagrams.h"
@@ -109,6 +111,106 @@ TEST(LineReduction, DrawsTheSamePixelsAsEverySample) {
     }
 }
 
+// Where two pictures differ, as "(x,y) (x,y) ...", the first few only.
+std::string differences(const QImage& a, const QImage& b) {
+    std::string out;
+    int shown = 0;
+    for (int y = 0; y < a.height() && shown < 8; ++y)
+        for (int x = 0; x < a.width() && shown < 8; ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y)) continue;
+            out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+            ++shown;
+        }
+    return out;
+}
+
+struct Trace {
+    const char* name;
+    int timeLength;
+    int rate;
+    ar2TPoint series;
+};
+
+std::vector<Trace> traces() {
+    std::vector<Trace> out;
+    // Ten minutes of breathing with a faster ripple on top.
+    out.push_back({"breathing", 600, 25, {samples(0, 600 * 25, [](int j) {
+                       return 2048 + static_cast<int>(1500 * std::sin(j * 2 * M_PI / 100.0) +
+                                                      200 * std::sin(j * 2 * M_PI / 13.0));
+                   })}});
+    // Shallow breathing low on the chart, one breath a few columns wide.
+    out.push_back({"shallow", 300, 25, {samples(0, 300 * 25, [](int j) {
+                       return 500 + static_cast<int>(420 * std::sin(j * 2 * M_PI / 90.0));
+                   })}});
+    // A random walk: turns anywhere in a column, extremes repeated inside it.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> stepSize(-90, 90);
+    std::vector<int> walk(400 * 25);
+    int level = 2048;
+    for (int& v : walk) {
+        level = std::clamp(level + stepSize(random), 0, 4095);
+        v = level;
+    }
+    out.push_back({"random walk", 400, 25, {samples(0, 400 * 25, [walk](int j) { return walk[static_cast<std::size_t>(j)]; })}});
+    // Steps between two levels, each held for a few columns.
+    out.push_back({"steps", 300, 25, {samples(0, 300 * 25, [](int j) { return (j / 370) % 2 == 0 ? 200 : 3900; })}});
+    // A single sample away from a quiet line: spikes on the first and last
+    // sample of a column and in its middle, down to the bottom and up to the top.
+    out.push_back({"spikes", 240, 25, {samples(0, 240 * 25, [](int j) {
+                       if (j % 97 == 0) return 0;
+                       if (j % 89 == 0) return 4095;
+                       if (j % 61 == 30) return 0;
+                       return 2000;
+                   })}});
+    // Flat lines along the bottom and the top of the plot, with a jump between.
+    out.push_back({"flat bottom", 200, 25, {samples(0, 200 * 25, [](int) { return 0; })}});
+    out.push_back({"flat top", 200, 25, {samples(0, 200 * 25, [](int) { return 4095; })}});
+    out.push_back({"bottom and top", 200, 25, {samples(0, 100 * 25, [](int) { return 0; }),
+                                                samples(100, 100 * 25, [](int j) { return j < 1250 ? 4095 : 1; })}});
+    return out;
+}
+
+QImage renderSized(const Trace& t, int width, int height, int rows, bool reduce) {
+    FixedChartHost host(width, height);
+    TQvDiagrams chart(host);
+    chart.DiagramModel = kLineChart;
+    chart.Rows = rows;  // one row keeps no room for labels: the plot is the whole height
+    chart.Cols = 60;
+    chart.DigitalMin = 0;
+    chart.DigitalMax = 4095;
+    chart.MinY = 0;
+    chart.MaxY = 40;
+    chart.TimeLength = t.timeLength;
+    chart.Rate = t.rate;
+    chart.LineColor = 0xB44600;
+    chart.reduceLines = reduce;
+    chart.SetData(t.series);
+    chart.ReDrawDiagram();
+    return chart.image();
+}
+
+// Every plot height and width, odd ones too, with and without room for labels.
+TEST(LineReduction, DrawsTheSamePixelsAtEverySize) {
+    test::ensureGuiApp();
+    const std::vector<int> heights{160, 146, 140, 120, 97, 61};
+    const std::vector<int> widths{1000, 999, 641, 333};
+    for (const Trace& t : traces()) {
+        for (int rows : {1, 4}) {
+            for (int height : heights) {
+                for (int width : widths) {
+                    const QImage full = renderSized(t, width, height, rows, false);
+                    const QImage reduced = renderSized(t, width, height, rows, true);
+                    // A line along the plot's bottom lies just under the image when the plot has no margin.
+                    if (rows > 1 || t.name != std::string("flat bottom")) ASSERT_GT(linePixels(full), 0) << t.name;
+                    EXPECT_EQ(differingPixels(full, reduced), 0)
+                        << t.name << " " << width << "x" << height << " rows " << rows << ": "
+                        << differences(full, reduced);
+                }
+            }
+        }
+    }
+}
+
 // A segment handed over only up to just past the right edge, with its whole
 // sample count, lands every sample on the same column: the same pixels on
 // both drawing paths, and the same read-out.
@@ -145,13 +247,13 @@ TEST(LineReduction, BeginningOfALongSegmentDrawsLikeTheWholeSegment) {
     }
 }
 
-TEST(LineReduction, KeepsAtMostFourVerticesPerColumn) {
+TEST(LineReduction, KeepsAtMostSixVerticesPerColumn) {
     const arTPoint many = samples(0, 100000, [](int j) { return (j * 7919) % 4096; });
     const SegmentLayout layout(100000, 150, 500);
     const ValueMapping values{160, 0, 4095};
     std::vector<QPoint> out;
     reducedVertices(many, layout, values, 650, out);
-    EXPECT_LE(out.size(), 500u * 4 + 2);
+    EXPECT_LE(out.size(), 500u * 6 + 2);
     EXPECT_GE(out.size(), 500u * 2);
     // Every column of the segment is present, in order.
     EXPECT_EQ(out.front().x(), 150);
