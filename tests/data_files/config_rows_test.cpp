@@ -148,8 +148,9 @@ TEST(ShippedOptions, ComplianceRuleIsTheCommonPayerRule)
     EXPECT_EQ(rows[1], (Row{"ComplianceShare", "70"}));
     EXPECT_EQ(rows[2], (Row{"ComplianceWindow", "30"}));
     EXPECT_EQ(rows[3], (Row{"ComplianceWithin", "90"}));
-    // Only the rows above and the language: nothing else is shipped.
-    EXPECT_EQ(masterDatabase().count("select count(*) from sysOption"), 5);
+    // Only the rows above, the language and the private exports: nothing else is shipped.
+    EXPECT_EQ(masterDatabase().rows("select value from sysOption where optName = 'SharedExports'"), (std::vector<Row>{{"0"}}));
+    EXPECT_EQ(masterDatabase().count("select count(*) from sysOption"), 6);
 }
 
 }  // namespace
