@@ -27,6 +27,7 @@ constexpr int kKeyTextLeft = 26;
 constexpr int kKeyPitch = 20;
 constexpr int kLabelGap = 5;
 constexpr double kLabelAir = 3.0;  // least space between two Y labels
+constexpr int kEdgeAir = 3;        // below the bottom label and above the top one
 
 // Text metrics in the panel's pixels (96 dots per inch), the same on every
 // device, for the layout.
@@ -208,8 +209,11 @@ void TQvDiagrams::layOutPlot() {
     plotBottom_ = h;
     if (Rows <= 1) return;
     // Half the ink of a label above the top line and below the bottom one,
-    // and a pixel of air, when the chart is tall enough to keep a plot.
-    const int half = static_cast<int>(std::ceil(labelInkHeight(host_.font()) / 2.0)) + 1;
+    // and some air, when the chart is tall enough to keep a plot. Charts are
+    // stacked without a gap, so the air keeps the bottom label of one chart
+    // clear of the top label of the next, also on paper, where the text is
+    // set at the page's resolution and its ink comes out a little taller.
+    const int half = static_cast<int>(std::ceil(labelInkHeight(host_.font()) / 2.0)) + kEdgeAir;
     if (h - 2 * half < Rows) return;
     plotTop_ = half;
     plotBottom_ = h - half;

@@ -178,6 +178,43 @@ INSTANTIATE_TEST_SUITE_P(ChartsAndDevices, YAxisLabelPlacement,
                              return name + "_" + deviceName(std::get<1>(info.param));
                          });
 
+// Charts are stacked without a gap on the screen and on paper: the bottom
+// label of one chart and the top label of the next keep clear of each other.
+TEST(YAxisLabelPlacement, StackedChartsKeepTheirEdgeLabelsApartOnPaper) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ChartSnapshot upper = snapshotOf(kCases[0]);
+    const ChartSnapshot lower = snapshotOf(kCases[1]);
+    const QString pdf = dir.filePath(QStringLiteral("stack.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(static_cast<int>(kPageDpi));
+        const double panelHeight = upper.Panel.height() + lower.Panel.height();
+        const QSizeF inches(upper.Panel.width() / 96.0, panelHeight / 96.0);
+        writer.setPageSize(QPageSize(inches * 72.0, QPageSize::Point, {}, QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        const double scale = kPageDpi / 96.0;
+        PaintChartSnapshot(upper, painter, QRectF(0, 0, upper.Panel.width() * scale, upper.Panel.height() * scale));
+        PaintChartSnapshot(lower, painter, QRectF(0, upper.Panel.height() * scale, lower.Panel.width() * scale,
+                                                  lower.Panel.height() * scale));
+    }
+    poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kPageDpi), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("stack"))});
+    const QImage image = QImage(dir.filePath(QStringLiteral("stack.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull());
+    const double scale = static_cast<double>(image.width()) / upper.Panel.width();
+    const std::vector<InkRun> labels = inkRuns(image, 0, static_cast<int>((kPlotLeft - 3) * scale));
+    // Every label a run of its own, with at least four panel pixels of blank
+    // rows between (about a millimetre on a printed page): five labels per chart.
+    ASSERT_EQ(labels.size(), 10u);
+    const int seam = static_cast<int>(std::round(upper.Panel.height() * scale));
+    for (std::size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GE(labels[i].first - labels[i - 1].last, 4 * scale)
+            << "labels at rows " << labels[i - 1].first << "-" << labels[i - 1].last << " and " << labels[i].first
+            << "-" << labels[i].last << " (charts meet at row " << seam << ")";
+}
+
 TEST(YAxisLabelText, PdfCarriesTheLabelsWithTheirSigns) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
