@@ -11,6 +11,7 @@
 #include "analysis/windows/day_list_widget.h"
 #include "app/analysis_view_pages.h"
 #include "charts/chart_colors.h"
+#include "ui/chart_panel.h"
 #include "app_fixture.h"
 #include "views/qv_toolbar.h"
 
@@ -100,50 +101,71 @@ int pixelsOf(const QImage& image, const QColor& colour) {
     return n;
 }
 
-// A pick in the day list while a view is shown reaches that view, though
-// the other view was never opened: its window, its time axis and its
-// charts are of the picked day. An older night has a log file only, so the
-// realtime charts of its day are empty.
+// A pick in the day list while a view is shown reaches that view: its
+// window, its time axis and its charts are of the picked day, from the
+// day's first session with the span it shows. The other view's window,
+// still of the old day, is not handed over; the other view takes the new
+// one when it is shown next.
 TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
     const std::string patientFolder = folder.path().toStdString() + "/";
-    ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-02-20 22:00:00", 2 * 3600, false, true));
+    ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-02-20 22:00:00", 2 * 3600));
     window->hide();
     window->show();  // the day list again, with the new night
     QApplication::processEvents();
     ASSERT_EQ(window->dayList()->days().size(), 2u);
-
-    for (ViewKind kind : {ViewKind::Realtime, ViewKind::Log}) {
-        SCOPED_TRACE(kind == ViewKind::Realtime ? "realtime" : "log");
-        const int page = kind == ViewKind::Realtime ? 2 : 3;
-        window->PickDay(0);
-        QApplication::processEvents();
-        DataView* view = viewOn(page);
-        ASSERT_NE(view, nullptr);
-        const QColor pressure = charts::toQColor(view->panel(1).chart().LineColor);
-        ASSERT_EQ(view->start(), views::test::at("2026-03-01 23:10:00"));
-        ASSERT_GT(pixelsOf(view->panel(1).grab().toImage(), pressure), 200);
-        const QImage oldAxis = view->panel(0).grab().toImage();
-
-        window->PickDay(1);
-        QApplication::processEvents();
-        EXPECT_EQ(window->currentPage(), page);
-        EXPECT_EQ(view->start(), views::test::at("2026-02-20 22:00:00"));
-        EXPECT_EQ(view->span(), 2 * 3600 + 60);
-        EXPECT_EQ(pixelsOf(view->panel(1).grab().toImage(), pressure), 0) << "the pressure of the old day still shows";
-        EXPECT_NE(view->panel(0).grab().toImage(), oldAxis) << "the time axis of the old day still shows";
-
-        // And back on the newer day.
-        window->PickDay(0);
-        QApplication::processEvents();
-        EXPECT_EQ(view->start(), views::test::at("2026-03-01 23:10:00"));
-        EXPECT_GT(pixelsOf(view->panel(1).grab().toImage(), pressure), 200);
-        // Recreate the window for the other kind, so that only one view was ever opened.
+    const auto reopen = [this] {
         window = std::make_unique<TfrmAnalysis>(*context);
         AttachViewPages(*window);
         window->resize(1280, 900);
         window->show();
         QApplication::processEvents();
+    };
+    const auto pick = [this](int day) {
+        window->PickDay(day);
+        QApplication::processEvents();
+    };
+    const auto linePixels = [](DataView* view) {
+        return pixelsOf(view->panel(1).grab().toImage(), charts::toQColor(view->panel(1).chart().LineColor));
+    };
+
+    // Only one view ever opened, each in turn.
+    for (int page : {2, 3}) {
+        SCOPED_TRACE(page);
+        reopen();
+        DataView* view = viewOn(page);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->start(), views::test::at("2026-03-01 23:10:00"));
+        const QImage oldAxis = view->panel(0).grab().toImage();
+        pick(1);
+        EXPECT_EQ(window->currentPage(), page);
+        EXPECT_EQ(view->start(), views::test::at("2026-02-20 22:00:00"));
+        EXPECT_EQ(view->span(), 2 * 3600 + 60);
+        EXPECT_GT(linePixels(view), 200);
+        EXPECT_NE(view->panel(0).grab().toImage(), oldAxis) << "the time axis of the old day still shows";
     }
+
+    // Both views opened, an hour after 01:00 of the newer night.
+    reopen();
+    DataView* log = viewOn(3);
+    ASSERT_NE(log, nullptr);
+    log->SetViewState(13 * 3600, 3600);
+    DataView* realtime = viewOn(2);
+    ASSERT_NE(realtime, nullptr);
+    ASSERT_EQ(realtime->start(), views::test::at("2026-03-02 01:00:00"));
+    pick(1);  // the older night, 22:00 to midnight
+    EXPECT_EQ(realtime->start(), views::test::at("2026-02-20 22:00:00"));
+    EXPECT_EQ(realtime->span(), 3600);
+    EXPECT_GT(linePixels(realtime), 200) << "the picked night's pressure is not drawn";
+    // The log view takes that window when it is shown.
+    viewOn(3);
+    EXPECT_EQ(log->start(), views::test::at("2026-02-20 22:00:00"));
+    EXPECT_EQ(log->span(), 3600);
+    // And the other way round.
+    pick(0);
+    EXPECT_EQ(log->start(), views::test::at("2026-03-01 23:10:00"));
+    viewOn(2);
+    EXPECT_EQ(realtime->start(), views::test::at("2026-03-01 23:10:00"));
+    EXPECT_EQ(realtime->span(), 3600);
 }
 
 TEST_F(AnalysisViewPagesTest, OnlyThePageShownTakesTheWheelAndEveryViewHasOptions) {
