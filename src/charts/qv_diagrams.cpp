@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QPainter>
 #include <QPen>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@ constexpr double kFarAway = 1 << 22;
 constexpr int kLegendLeft = 10;
 constexpr int kLegendTop = 5;
 constexpr int kLegendPointSize = 13;
+constexpr int kLegendLeastPointSize = 10;
 constexpr int kLegendGap = 6;
 constexpr int kKeyGap = 10;
 constexpr int kKeySwatch = 12;
@@ -302,13 +304,6 @@ void TQvDiagrams::drawGrid(QPainter& painter, int solidEvery) {
 }
 
 void TQvDiagrams::drawLegend(QPainter& painter) {
-    QFont font = host_.font();
-    font.setPointSize(kLegendPointSize);
-    setFont(painter, font);
-    painter.setPen(toQColor(clRed));
-    // Laid out in the panel's pixels, so that a page wraps as the screen does.
-    const QFontMetricsF metrics = panelMetrics(font);
-    const int lineHeight = QFontMetrics(font, &panelDevice()).height();
     // The legend keeps left of the widest Y label, so that a long name is
     // wrapped and, where even a word is too wide, elided inside its band.
     const QFontMetricsF labelMetrics = panelMetrics(host_.font());
@@ -316,6 +311,21 @@ void TQvDiagrams::drawLegend(QPainter& painter) {
     for (const std::string& label : yAxisLabels())
         widest = std::max(widest, labelMetrics.horizontalAdvance(QString::fromStdString(label)));
     const double room = std::max(1.0, kPlotLeft - kLabelGap - widest - kLegendGap - kLegendLeft);
+    // A word that has no place to break (a Chinese name is one word) takes a
+    // smaller size, down to a least one, before it is elided.
+    QFont font = host_.font();
+    font.setPointSize(kLegendPointSize);
+    const QStringList words =
+        QString::fromStdString(ChannleName).split(QRegularExpression(QStringLiteral("[| ]")), Qt::SkipEmptyParts);
+    const auto fits = [&words, room](const QFontMetricsF& m) {
+        return std::all_of(words.begin(), words.end(), [&](const QString& w) { return m.horizontalAdvance(w) <= room; });
+    };
+    while (font.pointSize() > kLegendLeastPointSize && !fits(panelMetrics(font))) font.setPointSize(font.pointSize() - 1);
+    setFont(painter, font);
+    painter.setPen(toQColor(clRed));
+    // Laid out in the panel's pixels, so that a page wraps as the screen does.
+    const QFontMetricsF metrics = panelMetrics(font);
+    const int lineHeight = QFontMetrics(font, &panelDevice()).height();
     int y = kLegendTop;
     QString rest = QString::fromStdString(ChannleName);
     while (!rest.isEmpty()) {

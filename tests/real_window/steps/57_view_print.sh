@@ -6,8 +6,10 @@
 
 # The log page's button of the analysis toolbar, by language (y as the
 # realtime page's), and the view's Print button, the last of its toolbar.
-declare -A RWT_LOG_PAGE_X=([en]=520 [zh]=460)
-declare -A RWT_VIEW_PRINT=([en]="1184 156" [zh]="1184 156")
+declare -A RWT_LOG_PAGE_X=([en]=512 [zh]=460)
+declare -A RWT_VIEW_PRINT=([en]="1180 171" [zh]="1073 171")
+# The preview's "Save as PDF" button (as the report preview's, 56_calendar_print.sh).
+: "${RWT_PREVIEW_SAVE:=761 22}"
 # The chart names of the log view as its legends print them, by language.
 declare -A RWT_LOG_CHARTS=(
     [en]="Pressure|Flow|Leak|Apnea|Hypopnea|Snore|Flow limitation|RERA|Large leak"
