@@ -71,5 +71,39 @@ rwt_view_print() {
     rwt_wait_gone "$title" 5 || rwt_fail "the print preview did not close"
 }
 
+# The realtime view shown, another day picked in the day list: the view
+# shows that day, as its printout's start time tells.
+RWT_DAY_ROW_X=42
+RWT_SECOND_DAY_ROW_Y=178   # the second row of the day list: the night before the newest
+RWT_SECOND_DAY=2026-01-08
+
+rwt_view_follows_day() {
+    local w p preview title pdf start
+    rwt_menu 4
+    sleep 2
+    w=$(rwt_main_window)
+    rwt_click "$w" "${RWT_REALTIME_PAGE_X[$RWT_LANGUAGE]}" "$RWT_DV_TOOLBAR_Y"
+    sleep 1.5
+    rwt_click "$w" "$RWT_DAY_ROW_X" "$RWT_SECOND_DAY_ROW_Y"
+    sleep 1.5
+    rwt_shot day_picked
+    read -r -a p <<<"${RWT_VIEW_PRINT[$RWT_LANGUAGE]}"
+    rwt_click "$w" "${p[0]}" "${p[1]}"
+    title="Print preview"
+    [[ $RWT_LANGUAGE == zh ]] && title="打印预览"
+    preview=$(rwt_wait_window "$title" 20) || rwt_fail "the realtime view's print preview did not open"
+    sleep 1
+    pdf="$RWT_DIR/realtime_view_$RWT_LANGUAGE.pdf"
+    rwt_preview_save_pdf "$preview" "$pdf"
+    start=$(pdftotext -layout -enc UTF-8 "$pdf" - | grep -E 'Start time:|开始时间:' | head -1 |
+        grep -oE '[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}')
+    rwt_log "realtime view after the pick starts at $start"
+    [[ $start == "$RWT_SECOND_DAY "* ]] || rwt_fail "the realtime view shows $start, not the picked day $RWT_SECOND_DAY"
+    xdotool windowactivate --sync "$preview" key --clearmodifiers Escape
+    rwt_wait_gone "$title" 5 || rwt_fail "the print preview did not close"
+}
+
 rwt_step view_print rwt_view_print
 rwt_step view_print_home rwt_open_page 0
+rwt_step view_follows_day rwt_view_follows_day
+rwt_step view_follows_day_home rwt_open_page 0
