@@ -1,6 +1,7 @@
 #include "analysis/series_loader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/data_file_check.h"
 #include "analysis/patient_data.h"
@@ -111,9 +112,11 @@ void SeriesLoader::loadChannels(const std::vector<ChartSource>& sources, int typ
         if (!verdict.Sound) {
             damaged_.push_back({type, session.begin, session.begin.addSeconds(session.seconds), session.file,
                                 verdict.Reason});
+            const double from = std::round((session.begin.days() - start.days()) * 86400.0);
             for (const std::size_t chart : charts) {
                 out[chart].WholeSamples.push_back(0);
                 out[chart].Series.emplace_back();
+                out[chart].Damaged.push_back({from, from + session.seconds});
             }
             continue;
         }

@@ -42,6 +42,13 @@ struct LoadedSeries {
     ar2TPoint Series;
     std::vector<std::int64_t> WholeSamples;  // per segment, for the chart engine
     std::int32_t Rate = 0;                   // of the channel as the files store it; 0 when none was read
+    // The stretches of the window whose file was left out as damaged, in
+    // seconds after the window's start (the first may begin before it).
+    struct Stretch {
+        double From = 0.0;
+        double To = 0.0;
+    };
+    std::vector<Stretch> Damaged;
 };
 
 // The chart definitions of the realtime view, or of the log view (the

@@ -43,11 +43,15 @@ public:
 
     ViewState GetViewState() const override {
         const views::DataView::ViewState state = view_->GetViewState();
-        return {state.Offset / kSecondsPerDay, state.ToolbarIndex};
+        return {state.Offset / kSecondsPerDay, state.ToolbarIndex, view_->shownDay().days()};
     }
 
     void SetViewState(const ViewState& state) override {
         view_->SetViewState(static_cast<std::int32_t>(std::lround(state.Position * kSecondsPerDay)), state.Span);
+    }
+
+    void ShowPickedDay() override {
+        if (!view_->showsPickedDay()) view_->ShowPickedDay();
     }
 
 private:

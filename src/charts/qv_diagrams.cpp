@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QPainter>
 #include <QPen>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@ constexpr double kFarAway = 1 << 22;
 constexpr int kLegendLeft = 10;
 constexpr int kLegendTop = 5;
 constexpr int kLegendPointSize = 13;
+constexpr int kLegendLeastPointSize = 10;
 constexpr int kLegendGap = 6;
 constexpr int kKeyGap = 10;
 constexpr int kKeySwatch = 12;
@@ -200,7 +202,67 @@ void TQvDiagrams::paintChart(QPainter& painter) {
             default: break;
         }
     }
+    drawMarkedStretches(painter);
     drawYAxis(painter);
+}
+
+bool TQvDiagrams::markedColumns(const TMarkedStretch& stretch, int& x1, int& x2) const {
+    const int right = DrawWidth - 1;
+    if (!timeToX(stretch.From, x1) || !timeToX(stretch.To, x2)) return false;
+    x1 = std::max(x1, kPlotLeft + 1);
+    x2 = std::min(x2, right);
+    if (x1 > right || x2 < kPlotLeft + 1) return false;
+    // However short, a stretch in the window is at least three columns wide.
+    if (x2 < x1 + 2) x2 = std::min(right, x1 + 2);
+    return x2 > x1;
+}
+
+bool TQvDiagrams::IsMarkedAt(int x) const {
+    for (const TMarkedStretch& stretch : MarkedStretches) {
+        int x1 = 0;
+        int x2 = 0;
+        if (markedColumns(stretch, x1, x2) && x >= x1 && x <= x2) return true;
+    }
+    return false;
+}
+
+void TQvDiagrams::drawMarkedStretches(QPainter& painter) {
+    constexpr int kHatchPitch = 8;
+    constexpr int kCaptionPad = 3;
+    const int h = size_.height();
+    if (h <= 0) return;
+    resetCanvas(painter);
+    const QColor colour = toQColor(clMarkedStretch);
+    for (const TMarkedStretch& stretch : MarkedStretches) {
+        int x1 = 0;
+        int x2 = 0;
+        if (!markedColumns(stretch, x1, x2)) continue;
+        painter.save();
+        painter.setClipRect(QRect(x1, 0, x2 - x1 + 1, h), Qt::IntersectClip);
+        painter.setPen(QPen(colour, 1));
+        // Rising diagonals across the band, whatever lies under them, and its edges.
+        // The first diagonal starts left of the band, on a multiple of the pitch.
+        int first = x1 - h;
+        first -= ((first % kHatchPitch) + kHatchPitch) % kHatchPitch;
+        for (int x = first; x <= x2; x += kHatchPitch) drawRule(painter, x, h - 1, x + h - 1, 0);
+        drawRule(painter, x1, 0, x1, h - 1);
+        drawRule(painter, x2, 0, x2, h - 1);
+        // The caption on the panel's colour at the band's top, where it fits.
+        if (!MarkCaption.empty()) {
+            setFont(painter, host_.font());
+            const QFontMetrics metrics(host_.font(), &panelDevice());
+            const QString caption = metrics.elidedText(QString::fromStdString(MarkCaption), Qt::ElideRight,
+                                                       x2 - x1 - 2 * kCaptionPad);
+            if (!caption.isEmpty() && metrics.height() + 2 * kCaptionPad <= h) {
+                const int width = metrics.horizontalAdvance(caption);
+                painter.fillRect(QRect(x1 + 1, 1, width + 2 * kCaptionPad - 1, metrics.height() + kCaptionPad),
+                                 host_.color());
+                painter.setPen(colour);
+                drawTextTopLeft(painter, x1 + kCaptionPad, 2, caption);
+            }
+        }
+        painter.restore();
+    }
 }
 
 void TQvDiagrams::layOutPlot() {
@@ -246,13 +308,6 @@ void TQvDiagrams::drawGrid(QPainter& painter, int solidEvery) {
 }
 
 void TQvDiagrams::drawLegend(QPainter& painter) {
-    QFont font = host_.font();
-    font.setPointSize(kLegendPointSize);
-    setFont(painter, font);
-    painter.setPen(toQColor(clRed));
-    // Laid out in the panel's pixels, so that a page wraps as the screen does.
-    const QFontMetricsF metrics = panelMetrics(font);
-    const int lineHeight = QFontMetrics(font, &panelDevice()).height();
     // The legend keeps left of the widest Y label, so that a long name is
     // wrapped and, where even a word is too wide, elided inside its band.
     const QFontMetricsF labelMetrics = panelMetrics(host_.font());
@@ -260,6 +315,21 @@ void TQvDiagrams::drawLegend(QPainter& painter) {
     for (const std::string& label : yAxisLabels())
         widest = std::max(widest, labelMetrics.horizontalAdvance(QString::fromStdString(label)));
     const double room = std::max(1.0, kPlotLeft - kLabelGap - widest - kLegendGap - kLegendLeft);
+    // A word that has no place to break (a Chinese name is one word) takes a
+    // smaller size, down to a least one, before it is elided.
+    QFont font = host_.font();
+    font.setPointSize(kLegendPointSize);
+    const QStringList words =
+        QString::fromStdString(ChannleName).split(QRegularExpression(QStringLiteral("[| ]")), Qt::SkipEmptyParts);
+    const auto fits = [&words, room](const QFontMetricsF& m) {
+        return std::all_of(words.begin(), words.end(), [&](const QString& w) { return m.horizontalAdvance(w) <= room; });
+    };
+    while (font.pointSize() > kLegendLeastPointSize && !fits(panelMetrics(font))) font.setPointSize(font.pointSize() - 1);
+    setFont(painter, font);
+    painter.setPen(toQColor(clRed));
+    // Laid out in the panel's pixels, so that a page wraps as the screen does.
+    const QFontMetricsF metrics = panelMetrics(font);
+    const int lineHeight = QFontMetrics(font, &panelDevice()).height();
     int y = kLegendTop;
     QString rest = QString::fromStdString(ChannleName);
     while (!rest.isEmpty()) {

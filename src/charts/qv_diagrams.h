@@ -42,6 +42,17 @@ struct TColorKey {
 };
 using arTColorKey = std::vector<TColorKey>;
 
+// A stretch of the window that has no sound data to show (its recording was
+// left out as damaged), in seconds after StartTime.
+struct TMarkedStretch {
+    double From = 0.0;
+    double To = 0.0;
+    friend bool operator==(const TMarkedStretch&, const TMarkedStretch&) = default;
+};
+
+// The hatching and caption of a marked stretch.
+inline constexpr TColor clMarkedStretch = 0x2020B4;  // RGB 180, 32, 32
+
 // What a chart shows, set directly by the owning view. Kept apart from the
 // engine's drawing state, so that a copy can be drawn again elsewhere (a
 // printout at the paper's resolution).
@@ -70,6 +81,10 @@ struct ChartProperties {
     // segment. Missing or smaller entries mean the segment is complete.
     std::vector<std::int64_t> SegmentSamples;
     arTColorKey ColorKeys;
+    // Hatched over the plot, each headed by MarkCaption, so that a stretch
+    // without data never reads as a quiet one.
+    std::vector<TMarkedStretch> MarkedStretches;
+    std::string MarkCaption;
 
     // Line segments drawn through the per-column reduction (same pixels as
     // one vertex per sample, much faster on long recordings).
@@ -106,6 +121,8 @@ public:
     // The vertical cursor line at x, removing the previous one; x ≤ 151 only removes it.
     void DrawCursorLine(int x);
     std::string GetPointData(int x) const;
+    // Whether column x lies in one of the marked stretches.
+    bool IsMarkedAt(int x) const;
     double GetLogicValue(std::int32_t raw) const;
     double GetPointStartTime(int x) const;
     double GetPointTimeLength(int dx) const;
@@ -155,6 +172,8 @@ private:
     void drawPolylineFine(QPainter& painter, const std::vector<QPoint>& vertices) const;
     void drawRectangles(QPainter& painter);
     void drawColumns(QPainter& painter);
+    void drawMarkedStretches(QPainter& painter);
+    bool markedColumns(const TMarkedStretch& stretch, int& x1, int& x2) const;
     void highlightRectangles(int column);
     void drawRubberBand(int from, int to);
     void post(int message, std::intptr_t wParam, std::intptr_t lParam) const;

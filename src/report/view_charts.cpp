@@ -48,6 +48,19 @@ std::string translatedLegend(const std::string& legend, const TextTranslator& tr
 
 }  // namespace
 
+void SetUpViewChart(storage::TDM& dm, const analysis::ChartSource& source, DateTime start, std::int32_t span,
+                    analysis::LoadedSeries&& loaded, const TextTranslator& formTexts, charts::TQvDiagrams& chart) {
+    charts::LoadDiagramDefinition(dm, source.Type, source.Code, source.CodePos, chart);
+    chart.TimeLength = span;
+    chart.StartTime = start.days();
+    chart.ChannleName = translatedLegend(chart.ChannleName, formTexts);
+    if (loaded.Rate > 0) chart.Rate = loaded.Rate;
+    chart.SetData(std::move(loaded.Series), std::move(loaded.WholeSamples));
+    chart.MarkedStretches.clear();
+    for (const analysis::LoadedSeries::Stretch& s : loaded.Damaged) chart.MarkedStretches.push_back({s.From, s.To});
+    chart.MarkCaption = formTexts ? formTexts(kDamagedDataCaption) : std::string(kDamagedDataCaption);
+}
+
 ViewWindow WholeDayViewWindow(storage::TDM& dm, DateTime day) {
     const DateTime noon = day.datePart().addSeconds(43200);
     DateTime first;
@@ -74,12 +87,7 @@ charts::ChartSnapshotList LoadViewCharts(storage::TDM& dm, PrintedView view, Dat
         host.panelColor = kPanelColour;
         host.panelFont = font;
         charts::TQvDiagrams chart(host);
-        charts::LoadDiagramDefinition(dm, rows[i].source.Type, rows[i].source.Code, rows[i].source.CodePos, chart);
-        chart.TimeLength = span;
-        chart.StartTime = start.days();
-        chart.ChannleName = translatedLegend(chart.ChannleName, formTexts);
-        if (loaded[i].Rate > 0) chart.Rate = loaded[i].Rate;
-        chart.SetData(std::move(loaded[i].Series), std::move(loaded[i].WholeSamples));
+        SetUpViewChart(dm, rows[i].source, start, span, std::move(loaded[i]), formTexts, chart);
         if (i == 0) firstCols = chart.Cols;
         if (chart.Name.empty() || rows[i].height == 0) continue;
         snapshots[i + 1] = std::make_shared<const charts::ChartSnapshot>(charts::SnapshotChart(chart));

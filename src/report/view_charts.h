@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "analysis/series_loader.h"
 #include "charts/chart_snapshot.h"
 #include "records/date_time.h"
 #include "report/view_printout.h"
@@ -29,6 +30,16 @@ struct ViewWindow {
     std::int32_t Span = 0;
 };
 ViewWindow WholeDayViewWindow(storage::TDM& dm, DateTime day);
+
+// The caption of a stretch whose data file was left out as damaged.
+inline constexpr const char* kDamagedDataCaption = "Damaged data";
+
+// Sets chart up as the view shows row source over span seconds from start:
+// its definition, the series read for it, the legend in the window's
+// language, and every stretch whose file was left out as damaged marked with
+// its caption. The view and the command line set up their charts alike.
+void SetUpViewChart(storage::TDM& dm, const analysis::ChartSource& source, DateTime start, std::int32_t span,
+                    analysis::LoadedSeries&& loaded, const TextTranslator& formTexts, charts::TQvDiagrams& chart);
 
 // Chart i of the view (0 the time axis) over span seconds from start; null
 // where the view prints nothing (a chart without a name, a hidden panel).

@@ -7,12 +7,13 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <filesystem>
 
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
 #include "ui/window_helpers.h"
 #include "ui/window_message.h"
-#include "charts/diagram_definition.h"
+#include "report/view_charts.h"
 #include "storage/data_module.h"
 #include "ui/chart_panel.h"
 #include "views/diagram_button.h"
@@ -27,6 +28,7 @@ namespace somnexa::views {
 namespace {
 
 const QColor kPanelColour(0xD2, 0xDC, 0xE6);  // $E6DCD2
+const QString kNoValue = QStringLiteral("--");  // the read-out of a chart over a damaged stretch
 constexpr int kToolHeight = 36;
 constexpr int kAxisHeight = 32;
 constexpr int kScrollHeight = 20;
@@ -279,12 +281,6 @@ void DataView::layoutPanels() {
     stack_->resize(width, std::max(1, top - 1));
 }
 
-std::string DataView::translatedLegend(const std::string& legend) const {
-    QStringList parts = QString::fromStdString(legend).split(QLatin1Char('|'));
-    for (QString& part : parts) part = Translate(part);
-    return app::ss(parts.join(QLatin1Char('|')));
-}
-
 void DataView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, analysis::TPatientData* report) {
     rendering_ = true;
     layoutPanels();
@@ -294,15 +290,11 @@ void DataView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures,
     std::vector<LoadedSeries> loaded;
     loader_.Load(sources, start, span, chartWidth - charts::kPlotLeft, loaded);
     storage::TDM& dm = context().dm();
+    const report::TextTranslator texts = [this](std::string_view text) { return Translate(text); };
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         ChartPanel& panel = *panels_[i + 1];
         charts::TQvDiagrams& chart = panel.chart();
-        charts::LoadDiagramDefinition(dm, rows_[i].source.Type, rows_[i].source.Code, rows_[i].source.CodePos, chart);
-        chart.TimeLength = span;
-        chart.StartTime = start.days();
-        chart.ChannleName = translatedLegend(chart.ChannleName);
-        if (loaded[i].Rate > 0) chart.Rate = loaded[i].Rate;
-        chart.SetData(std::move(loaded[i].Series), std::move(loaded[i].WholeSamples));
+        report::SetUpViewChart(dm, rows_[i].source, start, span, std::move(loaded[i]), texts, chart);
         if (panel.height() > 0) chart.ReDrawDiagram();
         panel.MessageWindow = this;
         const QImage picture = panel.height() > 0 ? chart.GetPicture() : QImage();
@@ -514,6 +506,11 @@ void DataView::HoverReadout(std::intptr_t wParam, std::intptr_t lParam) {
         const charts::TQvDiagrams& chart = panel->chart();
         if (panel->height() == 0 || chart.Name.empty()) continue;
         const QString name = Translate(QString::fromStdString(chart.Name));
+        // Over a damaged stretch the chart has no value, not a zero.
+        if (chart.IsMarkedAt(x)) {
+            lines.push_back(ReadoutName(name, columns) + kNoValue.rightJustified(6, QLatin1Char(' ')));
+            continue;
+        }
         // Zero values are padded like the others, so that no name runs into its value.
         const QString value = QString::fromStdString(chart.GetPointData(x));
         lines.push_back(ReadoutLine(name, value, Translate(QString::fromStdString(chart.Units)), columns));
@@ -521,6 +518,11 @@ void DataView::HoverReadout(std::intptr_t wParam, std::intptr_t lParam) {
     if (!lines.isEmpty()) {
         const double t = panels_.front()->chart().GetPointStartTime(x);
         lines.push_front(QStringLiteral("-"));
+        // Each damaged file under the mouse, by name.
+        for (const SeriesLoader::DamagedStretch& stretch : loader_.DamagedStretches())
+            if (stretch.Begin.days() <= t && t <= stretch.End.days())
+                lines.push_front(Translate(QString::fromUtf8(report::kDamagedDataCaption)) + QStringLiteral(": ") +
+                                 QString::fromStdString(std::filesystem::path(stretch.File).filename().string()));
         lines.push_front(Translate(QStringLiteral("Time")) + QStringLiteral(": ") +
                          QString::fromStdString(DateTime(t).format(DateTimeForm::DateTimeText)));
         if (!events_.empty()) {

@@ -5,11 +5,14 @@
 // the picked day (span seconds from CurrentDay + ScrollStep · position),
 // paged with the toolbar, the scroll bar, the mouse wheel and the keys, read
 // out under the mouse, rescaled per chart, zoomed by a selection on the time
-// axis and marked with events by a selection on a chart.
+// axis and marked with events by a selection on a chart. A stretch whose
+// data file was left out as damaged is hatched over the charts that lack it,
+// under the caption "Damaged data", and the read-out there names the file.
 //
-// The analysis window hosts them as its pages 2 and 3 and carries the
-// window from one to the other with GetViewState and SetViewState; posting
-// 1325 with an offset in seconds reloads the charts there.
+// The analysis window hosts them as its pages 2 and 3, carries the window
+// from one to the other with GetViewState and SetViewState, and has the
+// page shown follow every day picked (ShowPickedDay); posting 1325 with an
+// offset in seconds reloads the charts there.
 
 #include <QImage>
 #include <QScrollArea>
@@ -107,6 +110,10 @@ public:
     // The whole-day window of the picked day, or the shown span there from
     // its first session (what the first view of the page shows).
     void ShowPickedDay();
+    // Whether the charts shown belong to the picked day.
+    bool showsPickedDay() const;
+    // The therapy day the charts shown belong to; 0 before the first load.
+    DateTime shownDay() const { return span_ > 0 ? loadedDay_ : DateTime(); }
 
     // ---- for tests and the host ------------------------------------------
     std::int32_t span() const { return span_; }
@@ -148,7 +155,6 @@ private:
 
     void scrMoveChange();
     void moveBy(int steps);
-    bool showsPickedDay() const;
     void settleLayouts();
     int readoutColumns() const;
     void renderReportDays();
@@ -160,8 +166,6 @@ private:
     std::vector<std::int32_t> toolbarItemIndices() const;
     DateTime currentDay() const { return selection_.CurrentDay; }
     void removeCursorLines();
-    // The legend lines in the shown language.
-    std::string translatedLegend(const std::string& legend) const;
 
     ViewKind kind_;
     device::Scheduler& scheduler_;

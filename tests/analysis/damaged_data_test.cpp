@@ -334,6 +334,22 @@ TEST_F(DamagedData, TheViewsDrawNothingFromADamagedFile) {
     EXPECT_GE(points, static_cast<std::size_t>(kFrames));
 }
 
+// The printed log view of the damaged night marks the stretch of its file
+// with the caption; the sound night's printout has no such word.
+TEST_F(DamagedData, PrintedViewMarksTheDamagedStretch) {
+    damage(kFileDamage[0]);
+    release();
+    for (const char* day : {"2025-01-06", "2025-01-07"}) {
+        SCOPED_TRACE(day);
+        const std::string pdf = folder.file(std::string("view-") + day + ".pdf");
+        const auto r = runTool(tool({"print-view", "--day", day, "--view", "log", "--pdf", pdf}));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string text = report::test::pdfText(pdf);
+        EXPECT_NE(text.find("Leak"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Damaged data") != std::string::npos, std::string(day) == "2025-01-06") << text;
+    }
+}
+
 // ---- damaged rows × readers --------------------------------------------------------
 
 struct RowCase {

@@ -8,7 +8,10 @@
 
 #include "../views/night_files.h"
 #include "analysis/windows/analysis_window.h"
+#include "analysis/windows/day_list_widget.h"
 #include "app/analysis_view_pages.h"
+#include "charts/chart_colors.h"
+#include "ui/chart_panel.h"
 #include "app_fixture.h"
 #include "views/qv_toolbar.h"
 
@@ -88,6 +91,81 @@ TEST_F(AnalysisViewPagesTest, TheViewsHandEachOtherTheirWindow) {
     viewOn(2);
     EXPECT_EQ(realtime->GetViewState().Offset, moved.Offset);
     EXPECT_EQ(realtime->GetViewState().ToolbarIndex, 3600);
+}
+
+int pixelsOf(const QImage& image, const QColor& colour) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) n += QColor(rgb.pixel(x, y)) == colour ? 1 : 0;
+    return n;
+}
+
+// A pick in the day list while a view is shown reaches that view: its
+// window, its time axis and its charts are of the picked day, from the
+// day's first session with the span it shows. The other view's window,
+// still of the old day, is not handed over; the other view takes the new
+// one when it is shown next.
+TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
+    const std::string patientFolder = folder.path().toStdString() + "/";
+    ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-02-20 22:00:00", 2 * 3600));
+    window->hide();
+    window->show();  // the day list again, with the new night
+    QApplication::processEvents();
+    ASSERT_EQ(window->dayList()->days().size(), 2u);
+    const auto reopen = [this] {
+        window = std::make_unique<TfrmAnalysis>(*context);
+        AttachViewPages(*window);
+        window->resize(1280, 900);
+        window->show();
+        QApplication::processEvents();
+    };
+    const auto pick = [this](int day) {
+        window->PickDay(day);
+        QApplication::processEvents();
+    };
+    const auto linePixels = [](DataView* view) {
+        return pixelsOf(view->panel(1).grab().toImage(), charts::toQColor(view->panel(1).chart().LineColor));
+    };
+
+    // Only one view ever opened, each in turn.
+    for (int page : {2, 3}) {
+        SCOPED_TRACE(page);
+        reopen();
+        DataView* view = viewOn(page);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->start(), views::test::at("2026-03-01 23:10:00"));
+        const QImage oldAxis = view->panel(0).grab().toImage();
+        pick(1);
+        EXPECT_EQ(window->currentPage(), page);
+        EXPECT_EQ(view->start(), views::test::at("2026-02-20 22:00:00"));
+        EXPECT_EQ(view->span(), 2 * 3600 + 60);
+        EXPECT_GT(linePixels(view), 200);
+        EXPECT_NE(view->panel(0).grab().toImage(), oldAxis) << "the time axis of the old day still shows";
+    }
+
+    // Both views opened, an hour after 01:00 of the newer night.
+    reopen();
+    DataView* log = viewOn(3);
+    ASSERT_NE(log, nullptr);
+    log->SetViewState(13 * 3600, 3600);
+    DataView* realtime = viewOn(2);
+    ASSERT_NE(realtime, nullptr);
+    ASSERT_EQ(realtime->start(), views::test::at("2026-03-02 01:00:00"));
+    pick(1);  // the older night, 22:00 to midnight
+    EXPECT_EQ(realtime->start(), views::test::at("2026-02-20 22:00:00"));
+    EXPECT_EQ(realtime->span(), 3600);
+    EXPECT_GT(linePixels(realtime), 200) << "the picked night's pressure is not drawn";
+    // The log view takes that window when it is shown.
+    viewOn(3);
+    EXPECT_EQ(log->start(), views::test::at("2026-02-20 22:00:00"));
+    EXPECT_EQ(log->span(), 3600);
+    // And the other way round.
+    pick(0);
+    EXPECT_EQ(log->start(), views::test::at("2026-03-01 23:10:00"));
+    viewOn(2);
+    EXPECT_EQ(realtime->start(), views::test::at("2026-03-01 23:10:00"));
+    EXPECT_EQ(realtime->span(), 3600);
 }
 
 TEST_F(AnalysisViewPagesTest, OnlyThePageShownTakesTheWheelAndEveryViewHasOptions) {

@@ -269,3 +269,45 @@ TEST(Legend, ALongNameStaysLeftOfTheLabels) {
 
 }  // namespace
 }  // namespace somnexa::charts
+
+namespace somnexa::charts {
+namespace {
+
+// A name with no place to break (a Chinese chart name is one word) is drawn
+// whole in a smaller size rather than cut short, on screen and on paper,
+// and still keeps left of the plot.
+TEST(Legend, AnUnbreakableNameIsDrawnWholeInASmallerSize) {
+    const std::string name = "呼吸努力相关觉醒";
+    FixedChartHost host(400, 40);
+    TQvDiagrams chart(host);
+    chart.DiagramModel = kRectangleChart;
+    chart.Rows = 1;
+    chart.Cols = 10;
+    chart.TimeLength = 60;
+    chart.ChannleName = name;
+    chart.ReDrawDiagram();
+    int redRight = -1;
+    for (int y = 0; y < chart.image().height(); ++y)
+        for (int x = 0; x < chart.image().width(); ++x) {
+            const QRgb p = chart.image().pixel(x, y);
+            if (qRed(p) > 150 && qGreen(p) < 100 && qBlue(p) < 100) redRight = std::max(redRight, x);
+        }
+    ASSERT_GE(redRight, 0);
+    EXPECT_LT(redRight, kPlotLeft);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("rera.pdf"));
+    writeChartPdf(SnapshotChart(chart), pdf);
+    // Folded as a reader sees it: the font may map a character to its radical form.
+    const std::string text = QString::fromStdString(poppler(QStringLiteral("pdftotext"),
+                                                            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                             QStringLiteral("-")}))
+                                 .normalized(QString::NormalizationForm_KC)
+                                 .toStdString();
+    EXPECT_NE(text.find(name), std::string::npos) << text;
+    EXPECT_EQ(text.find("…"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace somnexa::charts

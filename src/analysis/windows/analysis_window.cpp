@@ -269,7 +269,13 @@ void TfrmAnalysis::showPage(int page) {
                 views_[slot].reset(viewFactories_[slot](context(), *workspace_, panel));
             }
             app::EmbedPage(panel, views_[slot]->widget());
-            if (views_[other] != nullptr) views_[slot]->SetViewState(views_[other]->GetViewState());
+            // The other view's window is taken over when it belongs to the
+            // picked day; after a pick the page shown follows the day itself,
+            // and hands its window on when the other view is shown next.
+            const bool handOver = views_[other] != nullptr &&
+                                  views_[other]->GetViewState().Day == workspace_->Selection.CurrentDay.days();
+            if (handOver) views_[slot]->SetViewState(views_[other]->GetViewState());
+            else views_[slot]->ShowPickedDay();
             break;
         }
         case 4: app::EmbedPage(panel, tableColumnList_); refreshPage(tableColumnList_, 4); break;

@@ -33,6 +33,7 @@ struct AnalysisWorkspace {
 struct ViewState {
     double Position = 0.0;  // day count of the left edge
     int Span = 0;           // seconds shown
+    double Day = 0.0;       // the therapy day (at noon) the position belongs to; 0 before anything is shown
 };
 
 // A page the analysis window hosts without knowing its type (pages 2 and 3).
@@ -42,6 +43,9 @@ public:
     virtual QWidget* widget() = 0;
     virtual ViewState GetViewState() const = 0;
     virtual void SetViewState(const ViewState& state) = 0;
+    // Shows the picked day (Selection.CurrentDay) with the page's own span,
+    // unless the page shows it already.
+    virtual void ShowPickedDay() = 0;
 };
 
 // Makes the page of a slot with owner as its parent; the window owns the result.

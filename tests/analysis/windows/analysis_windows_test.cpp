@@ -194,8 +194,14 @@ public:
     explicit StubView(QWidget* owner) : widget_(new QWidget(owner)) {}
     QWidget* widget() override { return widget_; }
     ViewState GetViewState() const override { return state; }
-    void SetViewState(const ViewState& s) override { state = s; }
+    void SetViewState(const ViewState& s) override {
+        state = s;
+        ++handedOver;
+    }
+    void ShowPickedDay() override { ++pickedDayShown; }
     ViewState state;
+    int handedOver = 0;
+    int pickedDayShown = 0;
 
 private:
     QWidget* widget_;
@@ -212,10 +218,60 @@ TEST_F(AnalysisWindow, ViewsHandEachOtherTheirPosition) {
     settle();
     window->SelectItem(3);
     ASSERT_NE(log, nullptr);
-    log->state = {46000.5, 600};
+    const double day = window->workspace().Selection.CurrentDay.days();
+    log->state = {46000.5, 600, day};
     window->SelectItem(2);
     ASSERT_NE(realtime, nullptr);
     EXPECT_EQ(realtime->state.Position, 46000.5);
+    EXPECT_EQ(realtime->state.Span, 600);
+    EXPECT_EQ(realtime->state.Day, day);
+}
+
+// A pick in the day list reaches the view shown, whether or not the other
+// view was ever opened; a window of another day is never handed over.
+TEST_F(AnalysisWindow, PickedDayReachesTheViewShown) {
+    addSession("2026-03-02 22:00:00", 28800);
+    addSession("2026-03-05 22:00:00", 3600);
+    StubView* realtime = nullptr;
+    StubView* log = nullptr;
+    window = std::make_unique<TfrmAnalysis>(*context);
+    window->setViewPage(2, [&](app::AppContext&, AnalysisWorkspace&, QWidget* owner) { return realtime = new StubView(owner); });
+    window->setViewPage(3, [&](app::AppContext&, AnalysisWorkspace&, QWidget* owner) { return log = new StubView(owner); });
+    window->show();
+    settle();
+    const DateTime& picked = window->workspace().Selection.CurrentDay;
+    window->SelectItem(2);
+    ASSERT_NE(realtime, nullptr);
+    ASSERT_EQ(log, nullptr);
+    EXPECT_EQ(realtime->pickedDayShown, 1);
+    realtime->state = {0.5, 3600, picked.days()};
+
+    window->PickDay(1);  // the older day, with only the realtime view ever opened
+    settle();
+    EXPECT_EQ(picked.format(DateTimeForm::DateText), "2026-03-02");
+    EXPECT_EQ(realtime->pickedDayShown, 2);
+    EXPECT_EQ(realtime->handedOver, 0);
+    realtime->state.Day = picked.days();
+
+    // The log view takes the realtime view's window of the picked day.
+    window->SelectItem(3);
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->handedOver, 1);
+    EXPECT_EQ(log->pickedDayShown, 0);
+    log->state = {0.25, 600, picked.days()};
+
+    // Another pick on the log page: the realtime view's window is of the old
+    // day, so the log view follows the pick itself...
+    window->PickDay(0);
+    settle();
+    EXPECT_EQ(picked.format(DateTimeForm::DateText), "2026-03-05");
+    EXPECT_EQ(log->handedOver, 1);
+    EXPECT_EQ(log->pickedDayShown, 1);
+    log->state.Day = picked.days();
+    // ...and hands its window on when the realtime view is shown again.
+    window->SelectItem(2);
+    EXPECT_EQ(realtime->handedOver, 1);
+    EXPECT_EQ(realtime->state.Position, 0.25);
     EXPECT_EQ(realtime->state.Span, 600);
 }
 

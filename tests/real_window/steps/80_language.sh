@@ -52,3 +52,10 @@ rwt_step zh_day_views_readout rwt_dv_readout
 rwt_step zh_day_views_page_down rwt_dv_page_down
 rwt_step zh_day_views_scale_buttons rwt_dv_scale_buttons
 rwt_step zh_day_views_home rwt_open_page 0
+# The log view's printout and the calendar's print by right click, in
+# Chinese, on the same patient (actions in 57_view_print.sh and
+# 56_calendar_print.sh).
+rwt_step zh_view_print rwt_view_print
+rwt_step zh_view_print_home rwt_open_page 0
+rwt_step zh_calendar_print rwt_calendar_print
+rwt_step zh_calendar_home rwt_open_page 0
