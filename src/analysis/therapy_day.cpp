@@ -129,6 +129,10 @@ std::string SoundSessionCondition() {
            " or times < 0 or times > " + std::to_string(kLongestSessionSeconds) + ")";
 }
 
+std::string SoundEventCondition() {
+    return "SessionID in (select SessionID from tSession where " + SoundSessionCondition() + ")";
+}
+
 std::vector<DamagedSession> FindDamagedSessions(storage::TDM& dm) {
     std::vector<DamagedSession> damaged;
     storage::Query q;

@@ -62,6 +62,11 @@ protected:
         dm.MasterDBPath = (dir / "DBQorvel.mdb").string();
         dm.PatientDBPath = patientDb;
         dm.setPresenter(&presenter);
+        // The patient every data file names.
+        storage::Query q;
+        ASSERT_GE(dm.ExecSQL(q, "insert into tPatients (PatientID, PatientName) values ('20200101001', 'Test')",
+                             storage::kPatientConnection, false),
+                  0);
         folder = (dir / "Patients" / "20200101001").string() + "/";
         images = (dir / "images").string();
     }
