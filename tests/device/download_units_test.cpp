@@ -248,12 +248,15 @@ TEST_F(StoreSessionTest, StoringAgainRepairsLostAndDoubledSessionRows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
+        session = TLogData{};
         SetUp();
         TLogData other = session;
         other.Id = 5;
         other.Time.Day = 30;
         other.Events.pop_back();
-        if (c.some) ASSERT_EQ(StoreSessionRows(dm, other, {}, {}).outcome, StoreOutcome::Stored);
+        if (c.some) {
+            ASSERT_EQ(StoreSessionRows(dm, other, {}, {}).outcome, StoreOutcome::Stored);
+        }
         ASSERT_EQ(StoreSessionRows(dm, session, {}, {}).outcome, StoreOutcome::Stored);
         storage::Query q;
         ASSERT_GE(dm.ExecSQL(q, c.damage, storage::kPatientConnection, false), 0);
