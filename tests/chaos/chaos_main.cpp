@@ -13,6 +13,7 @@
 // and do not fail the run. Every temporary folder is removed at the end, also
 // after a failure (--keep leaves a failing step's folder for a look).
 
+#include <cctype>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -488,6 +489,14 @@ StepResult runStep(const Options& o, const Setup& setup, const fs::path& dir, co
         for (auto at = result.message.find(dir.string()); at != std::string::npos;
              at = result.message.find(dir.string(), at))
             result.message.replace(at, dir.string().size(), "<step>");
+        // ... and a process number in a folder's name as <pid>.
+        for (const std::string name : {"somnexa-download-", "somnexa-images-"})
+            for (auto at = result.message.find(name); at != std::string::npos; at = result.message.find(name, at + 1)) {
+                const auto digits = at + name.size();
+                auto end = digits;
+                while (end < result.message.size() && std::isdigit(static_cast<unsigned char>(result.message[end]))) ++end;
+                if (end > digits) result.message.replace(digits, end - digits, "<pid>");
+            }
         if (lines.size() != 1 || result.message.rfind(prefix, 0) != 0 || result.message.size() <= prefix.size() + 3)
         {
             std::string shown;
