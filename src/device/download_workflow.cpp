@@ -558,7 +558,11 @@ void DownloadWorkflow::continueRealtimePhase() {
         if (currentSession_ < 0) continue;
         const TRealTimeData& entry = realtimeIndex_[static_cast<std::size_t>(currentSession_)];
         const auto name = DataFileName(entry.Time, kRealtimeFileKind);
-        if (name && !overwrite_ && hasFrames(folder + *name)) continue;
+        if (name && !overwrite_ && hasFrames(folder + *name)) {
+            // Kept as it is: what a cut-off overwrite of it left goes.
+            RemoveStalePart(folder + *name);
+            continue;
+        }
         if (const std::int32_t r = startRead(static_cast<std::uint32_t>(entry.Address),
                                              static_cast<std::uint32_t>(entry.Size), kRegionARange);
             r < 0) {
@@ -640,8 +644,10 @@ void DownloadWorkflow::onLogSession() {
     }
     // A session stored before keeps its files; those an interrupted download
     // left without a digest get one now.
-    if (done.store.outcome == StoreOutcome::Kept)
+    if (done.store.outcome == StoreOutcome::Kept) {
+        if (const auto name = DataFileName(entry.Time, kLogFileKind)) RemoveStalePart(patientFolder() + *name);
         digestsFailed = !recordDigests(done, sessionFiles(entry), digestFailure);
+    }
     downloaded_.push_back(done);
     if (view_) view_->sessionHandled(done);
     if (done.store.outcome == StoreOutcome::Failed || digestsFailed) {
