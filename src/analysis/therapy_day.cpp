@@ -130,7 +130,10 @@ std::string SoundSessionCondition() {
 }
 
 std::string SoundEventCondition() {
-    return "SessionID in (select SessionID from tSession where " + SoundSessionCondition() + ")";
+    // Asked row by row through the session's key, so that the statement keeps
+    // searching tData by its time index rather than by session.
+    return "exists (select SessionID from tSession where tSession.SessionID = tData.SessionID and " +
+           SoundSessionCondition() + ")";
 }
 
 std::vector<DamagedSession> FindDamagedSessions(storage::TDM& dm) {

@@ -91,7 +91,7 @@ std::string SoundSessionCondition();
 // The same rule for the event rows (tData): an event counts only when its
 // session row is there and sound. Events left behind by a lost or damaged
 // session row are shown nowhere; the next download of that session replaces
-// them.
+// them. The statement must read tData under its own name.
 std::string SoundEventCondition();
 // The longest session a sound row can hold.
 inline constexpr std::int32_t kLongestSessionSeconds = 366 * 86400;
