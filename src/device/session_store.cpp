@@ -50,8 +50,8 @@ bool writeRows(storage::TDM& dm, const TLogData& s, DateTime openTime, const std
     // Events whose session row is gone belong to no session any reader shows:
     // they go with the first session stored after the loss, so that a lost
     // session stored again does not count its events twice.
-    if (dm.ExecSQL(q, "delete from tData where SessionID not in (select SessionID from tSession)", kPatientConnection,
-                   show) < 0)
+    if (dm.ExecSQL(q, "delete from tData where SessionID is null or SessionID not in (select SessionID from tSession)",
+                   kPatientConnection, show) < 0)
         return false;
     if (dm.ExecSQL(q, insertSessionSql(t, r, s), kPatientConnection, show) < 0) return false;
     if (dm.ExecSQL(q, "select SessionID from tSession where " + where, kPatientConnection, show) <= 0) return false;
