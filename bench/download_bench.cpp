@@ -11,6 +11,7 @@
 #include "device/virtual_scheduler.h"
 #include "devsim/flash_generator.h"
 #include "devsim/simulated_backend.h"
+#include "storage/connection.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 
@@ -31,6 +32,10 @@ struct Folder {
         patient = (dir / "P" / "20200101001.mdb").string();
         storage::createDatabase(master, storage::DatabaseKind::Master, error);
         storage::createDatabase(patient, storage::DatabaseKind::Patient, error);
+        // A download refuses a patient without a name.
+        storage::Connection c;
+        if (c.open(patient, error))
+            c.run("insert into tPatients (PatientID, PatientName) values ('20200101001', 'Bench')", nullptr, error);
     }
     ~Folder() { fs::remove_all(dir); }
 };

@@ -72,7 +72,8 @@ std::map<int, std::int64_t> eventCounts(storage::TDM& dm, int type, DateTime fir
     Query q;
     if (dm.ExecSQL(q,
                    "select " + dayOfMonth + " as Days, Count(id) as Counts from tData where DataType=" +
-                       std::to_string(type) + " and " + TherapyDaysConditionSql("DataTime", first, last) +
+                       std::to_string(type) + " and " + SoundEventCondition() + " and " +
+                       TherapyDaysConditionSql("DataTime", first, last) +
                        " group by " + dayOfMonth,
                    kPatientConnection, true) <= 0)
         return counts;

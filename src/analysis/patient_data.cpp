@@ -108,7 +108,7 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
         const std::string dayText = data.Dates[i].format(DateTimeForm::DateText);
         // The events whose own time falls on the therapy day, from every session.
         if (dm.ExecSQL(q,
-                       "select datatype, count(ID) as countEvent from tData where " +
+                       "select datatype, count(ID) as countEvent from tData where " + SoundEventCondition() + " and " +
                            TherapyDaysConditionSql("DataTime", data.Dates[i], data.Dates[i]) + " group by datatype",
                        kPatientConnection, true) > 0)
             for (q.First(); !q.Eof(); q.Next())

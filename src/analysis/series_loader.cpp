@@ -165,7 +165,8 @@ void SeriesLoader::loadEvents(const ChartSource& source, DateTime start, std::in
     const std::string to = start.addSeconds(std::int64_t{span} + 1).format(DateTimeForm::DateTimeText);
     storage::Query q;
     const std::string sql = "select * from tData where DataType=" + std::to_string(source.Code) +
-                            " and DataTime Between #" + from + "# and #" + to + "#" + " order by SessionID, DataTime";
+                            " and DataTime Between #" + from + "# and #" + to + "# and " + SoundEventCondition() +
+                            " order by SessionID, DataTime";
     if (dm_.ExecSQL(q, sql, storage::kPatientConnection, true) <= 0) return;
     arTPoint& pairs = out.Series.front();
     for (q.First(); !q.Eof(); q.Next()) {

@@ -129,6 +129,13 @@ std::string SoundSessionCondition() {
            " or times < 0 or times > " + std::to_string(kLongestSessionSeconds) + ")";
 }
 
+std::string SoundEventCondition() {
+    // Asked row by row through the session's key, so that the statement keeps
+    // searching tData by its time index rather than by session.
+    return "exists (select SessionID from tSession where tSession.SessionID = tData.SessionID and " +
+           SoundSessionCondition() + ")";
+}
+
 std::vector<DamagedSession> FindDamagedSessions(storage::TDM& dm) {
     std::vector<DamagedSession> damaged;
     storage::Query q;

@@ -88,6 +88,11 @@ std::string WorkModeName(std::int32_t mode, const storage::TDM& dm);
 // analysis reads only the rows that pass this condition; the others are
 // skipped with a warning.
 std::string SoundSessionCondition();
+// The same rule for the event rows (tData): an event counts only when its
+// session row is there and sound. Events left behind by a lost or damaged
+// session row are shown nowhere; the next download of that session replaces
+// them. The statement must read tData under its own name.
+std::string SoundEventCondition();
 // The longest session a sound row can hold.
 inline constexpr std::int32_t kLongestSessionSeconds = 366 * 86400;
 

@@ -13,6 +13,7 @@
 #include "device/hid_protocol.h"
 #include "records/data_file_name.h"
 #include "records/data_file_writer.h"
+#include "records/fixed_text.h"
 #include "records/image_decoding.h"
 #include "records/qv_func.h"
 #include "device/device_messages.h"
@@ -406,12 +407,23 @@ bool DownloadWorkflow::StartDownload() {
 
 void DownloadWorkflow::Cancel() { postMessage(msg::WM_DEVICE_NOTIFY, 255, 0); }
 
+std::string DownloadWorkflow::readPatientIdentity(TPatientInfo& info) const {
+    storage::TDM* dm = settings_.dm;
+    if (!dm) return {};
+    const int read = dm->ReadPatientInfo(patientId_, info, false);
+    if (read == -1) return databaseFailureText(PatientIdentityFailedText(dm->lastFailure().fault), dm->lastFailure());
+    // Every data file carries the patient's identity: none goes out without a name.
+    if (read != 0 || trimmed(fixedText(info.PatientName)).empty())
+        return withValues(catalogue(kNoPatientText), {patientId_, "'" + dm->PatientDBPath + "'"});
+    return {};
+}
+
 bool DownloadWorkflow::checkPatientStore() {
     storage::TDM* dm = settings_.dm;
     if (!dm) return true;
     TPatientInfo info{};
-    if (dm->ReadPatientInfo(patientId_, info, false) == -1) {
-        showError(databaseFailureText(PatientIdentityFailedText(dm->lastFailure().fault), dm->lastFailure()));
+    if (const std::string problem = readPatientIdentity(info); !problem.empty()) {
+        showError(problem);
         return false;
     }
     if (!dm->ProbeWrite(storage::kPatientConnection, false)) {
@@ -456,9 +468,8 @@ bool DownloadWorkflow::preparePhase(int type) {
     // Data files never go out without the patient's identity: a database that
     // cannot be read now (locked past the busy timeout, gone, damaged) stops
     // the download before anything is written.
-    if (settings_.dm && settings_.dm->ReadPatientInfo(patientId_, patientInfoBlock_, false) == -1) {
-        const storage::DatabaseFailure failure = settings_.dm->lastFailure();
-        stopWithError(databaseFailureText(PatientIdentityFailedText(failure.fault), failure));
+    if (const std::string problem = readPatientIdentity(patientInfoBlock_); !problem.empty()) {
+        stopWithError(problem);
         return false;
     }
     if (settings_.loadChannels(type, channelList_) <= 0) channelList_.clear();
@@ -547,7 +558,11 @@ void DownloadWorkflow::continueRealtimePhase() {
         if (currentSession_ < 0) continue;
         const TRealTimeData& entry = realtimeIndex_[static_cast<std::size_t>(currentSession_)];
         const auto name = DataFileName(entry.Time, kRealtimeFileKind);
-        if (name && !overwrite_ && hasFrames(folder + *name)) continue;
+        if (name && !overwrite_ && hasFrames(folder + *name)) {
+            // Kept as it is: what a cut-off overwrite of it left goes.
+            RemoveStalePart(folder + *name);
+            continue;
+        }
         if (const std::int32_t r = startRead(static_cast<std::uint32_t>(entry.Address),
                                              static_cast<std::uint32_t>(entry.Size), kRegionARange);
             r < 0) {
@@ -629,8 +644,10 @@ void DownloadWorkflow::onLogSession() {
     }
     // A session stored before keeps its files; those an interrupted download
     // left without a digest get one now.
-    if (done.store.outcome == StoreOutcome::Kept)
+    if (done.store.outcome == StoreOutcome::Kept) {
+        if (const auto name = DataFileName(entry.Time, kLogFileKind)) RemoveStalePart(patientFolder() + *name);
         digestsFailed = !recordDigests(done, sessionFiles(entry), digestFailure);
+    }
     downloaded_.push_back(done);
     if (view_) view_->sessionHandled(done);
     if (done.store.outcome == StoreOutcome::Failed || digestsFailed) {

@@ -108,6 +108,8 @@ public:
     static constexpr int kMinListedSeconds = 600;
     static constexpr char kNoChannelsText[] = "The channel definitions could not be read from the master database.";
     static constexpr char kWriteFailedText[] = "The data file %s could not be written: %s.";
+    static constexpr char kNoPatientText[] =
+        "The patient %s has no name in the database %s: enter the patient's details before downloading.";
     static constexpr char kInvalidStartText[] = "Session %s has no valid start date and was skipped.";
     static constexpr char kStoredText[] = "%s sessions stored";
     static constexpr char kStoredKeptText[] = "%s sessions stored, %s already present and kept";
@@ -196,6 +198,10 @@ private:
     void onFailure(std::intptr_t lParam);
     // false when the patient's details cannot be read: the download has stopped.
     bool preparePhase(int type);
+    // The patient's details as every data file carries them: empty when read,
+    // otherwise the sentence that says why the download cannot go on (the
+    // database cannot be read, or it holds no row or no name for the patient).
+    std::string readPatientIdentity(TPatientInfo& info) const;
     // Before anything is read from the ventilator: the patient's details can be
     // read, and the patient database and folder can be written. false (with
     // the error box) when not.

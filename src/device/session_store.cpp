@@ -47,6 +47,12 @@ bool writeRows(storage::TDM& dm, const TLogData& s, DateTime openTime, const std
             return false;
         if (dm.ExecSQL(q, "delete from tSession where " + where, kPatientConnection, show) < 0) return false;
     }
+    // Events whose session row is gone belong to no session any reader shows:
+    // they go with the first session stored after the loss, so that a lost
+    // session stored again does not count its events twice.
+    if (dm.ExecSQL(q, "delete from tData where SessionID is null or SessionID not in (select SessionID from tSession)",
+                   kPatientConnection, show) < 0)
+        return false;
     if (dm.ExecSQL(q, insertSessionSql(t, r, s), kPatientConnection, show) < 0) return false;
     if (dm.ExecSQL(q, "select SessionID from tSession where " + where, kPatientConnection, show) <= 0) return false;
     result.sessionId = q.FieldByName("SessionID").AsString();
@@ -93,7 +99,9 @@ StoreResult StoreSessionRows(storage::TDM& dm, const TLogData& session, const ar
         result.failure = dm.lastFailure();
         return result;
     }
-    if (found > 0 && !options.overwrite) {
+    // Two rows for one start are damage, not a stored session: replaced like
+    // an overwrite, so that the start is stored once.
+    if (found == 1 && !options.overwrite) {
         result.outcome = StoreOutcome::Kept;
         return result;
     }

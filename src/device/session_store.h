@@ -4,8 +4,11 @@
 // logged event. The rows of a session are written in one transaction, so a
 // session is stored whole or not at all. A session is known by its start
 // second: a stored one is left alone, or replaced with its events when
-// overwriting is asked for. No events are let run while the transaction is
-// open: a window that reopened the database then would cut the session short.
+// overwriting is asked for. Damage is mended in the same transaction: a start
+// stored twice is replaced by the one session, and events whose session row
+// was lost are removed when a session is stored. No events are let run while
+// the transaction is open: a window that reopened the database then would cut
+// the session short.
 
 #include <functional>
 #include <string>

@@ -10,6 +10,13 @@
 
 namespace somnexa {
 
+std::string PartFileName(const std::string& name) { return name + ".part"; }
+
+void RemoveStalePart(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::remove(PartFileName(name), ec);
+}
+
 DataFileWriter::~DataFileWriter() { abandon(); }
 
 void DataFileWriter::abandon() {
@@ -56,12 +63,12 @@ int DataFileWriter::create(const std::string& name, const DataFileHeader& header
     header_.EventSize = 0;
 
     errno = 0;
-    file_ = openPrivateFile(name + ".part", "wb");
+    file_ = openPrivateFile(PartFileName(name), "wb");
     if (!file_) {
         fail();
         return kFailed;
     }
-    tempName_ = name + ".part";
+    tempName_ = PartFileName(name);
     buffer_.resize(1 << 20);
     std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
     put(&header_, sizeof header_);

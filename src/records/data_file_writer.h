@@ -20,6 +20,13 @@
 
 namespace somnexa {
 
+// The name a data file is written under until it is whole.
+std::string PartFileName(const std::string& name);
+
+// Removes what a write that was cut off (a killed program) left under
+// PartFileName(name); a file kept whole under name stays.
+void RemoveStalePart(const std::string& name);
+
 class DataFileWriter {
 public:
     DataFileWriter() = default;

@@ -576,8 +576,8 @@ void DataView::markEvents(DateTime t, std::int32_t n, const arByte& codes) {
     storage::Query q;
     const std::string from = t.format(DateTimeForm::DateTimeText);
     const std::string to = t.addSeconds(n).format(DateTimeForm::DateTimeText);
-    const std::string sql = "select * from tSession where opentime <=#" + from + "# and dateadd('s', times, opentime) >=#" +
-                            to + "#";
+    const std::string sql = "select * from tSession where " + analysis::SoundSessionCondition() + " and opentime <=#" +
+                            from + "# and dateadd('s', times, opentime) >=#" + to + "#";
     if (!dm.ConnectDatabase(storage::kPatientConnection) || dm.ExecSQL(q, sql, storage::kPatientConnection, true) <= 0) {
         // Stored nowhere, so the user must not believe it was marked.
         ShowInfo(kOutsideSessionText);

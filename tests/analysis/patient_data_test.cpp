@@ -115,6 +115,22 @@ TEST_F(PatientData, DamagedSessionRowsAreSkippedAndNamed) {
     EXPECT_TRUE(presenter.boxes.empty()) << presenter.boxes[0].text;
 }
 
+// Events count only beside their sound session row: those a lost or damaged
+// row left behind are no night's events.
+TEST_F(PatientData, EventsWithoutASoundSessionRowCountNowhere) {
+    addSession({"2025-01-06 22:00:00", 28800, 0, 80});
+    addEvent("2025-01-06 23:00:00", 9);
+    exec("insert into tData (SessionID, DataTime, DataType) values (77, #2025-01-07 01:00:00#, 9)");
+    exec("insert into tData (SessionID, DataTime, DataType) values (null, #2025-01-07 02:00:00#, 9)");
+    exec("insert into tSession (OpenTime, Times, WorkMode) values (#2025-01-07 03:00:00#, -60, 0)");
+    exec("insert into tData (SessionID, DataTime, DataType) values (2, #2025-01-07 03:30:00#, 9)");
+    EXPECT_EQ(compute({"2025-01-06"}).Analysis[0].EventCount(9), 1);
+
+    // The session's own row lost: none of its events count.
+    exec("delete from tSession where SessionID = 1");
+    EXPECT_EQ(compute({"2025-01-06"}).Analysis[0].EventCount(9), 0);
+}
+
 TEST_F(PatientData, SessionsAllStartingOnTheFirstDayShareItsColumnStatistics) {
     // One 40-hour session: it starts on the 6th and ends on the 8th.
     addSession({"2025-01-06 22:00:00", 144000});

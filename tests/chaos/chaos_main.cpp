@@ -3,14 +3,17 @@
 // patient to exactly the state a clean download gives.
 //
 //   chaos_test [--seed S] [--budget-seconds T | --faults N [--from-step N]] [--step N] [--known KIND,...]
-//              [--watchdog-seconds W] [--keep] [--tool PATH]
+//              [--only KIND,... | --skip KIND,...] [--watchdog-seconds W] [--keep] [--tool PATH]
 //
+// --only and --skip choose the kinds drawn; a name ending in * stands for
+// every kind it begins (--skip 'link-*'). A replay names the same choice.
 // Without --faults the run draws faults until the time budget (default 75 s)
 // is spent; --faults N runs N faults whatever the time. --step N replays one
 // step of a seed. Failures of kinds named in --known are reported as KNOWN
 // and do not fail the run. Every temporary folder is removed at the end, also
 // after a failure (--keep leaves a failing step's folder for a look).
 
+#include <cctype>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -26,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -58,6 +62,8 @@ struct Options {
     long long onlyStep = -1;
     long long firstStep = 1;  // a long run split over processes: each takes its own steps of one seed
     std::set<std::string> known;
+    std::vector<FaultKind> skipped;  // from --only / --skip
+    std::string choice;              // those options as given, for the replay line
     bool keep = false;
     int watchdogMs = 60000;  // a download still running then counts as hung
 };
@@ -345,6 +351,14 @@ std::string damageRows(const Fault& f, const fs::path& database) {
 
 // ---- one step ----
 
+// What a file holds from byte offset on.
+std::string readFrom(const fs::path& file, std::uintmax_t offset) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    in.seekg(static_cast<std::streamoff>(offset));
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct StepResult {
     std::string outcome;  // stored, failed, killed
     std::string message;  // the tool's one line, when it failed
@@ -381,9 +395,24 @@ StepResult runStep(const Options& o, const Setup& setup, const fs::path& dir, co
     }
     const PatientState before = readPatientState(patient.string(), databaseName());
 
+    const bool asNobody = f.kind == FaultKind::ReadOnly && ::geteuid() == 0;
+    // The flash image is private to its maker: a tool that runs as another
+    // user reads its own copy, or it would fail on the image, not on the
+    // database the step makes read-only.
+    fs::path flash = p.flash;
+    if (asNobody) {
+        flash = dir / "flash.bin";
+        fs::copy_file(p.flash, flash);
+    }
+    // The log beside the master tells whether the ventilator's sessions were
+    // read: only this run's lines count.
+    const fs::path toolLog = master / "somnexa-tool.log";
+    std::error_code logError;
+    const auto logBefore = fs::exists(toolLog, logError) ? fs::file_size(toolLog, logError) : 0;
+
     ChildSpec spec;
     spec.args.push_back(o.tool);
-    for (auto& w : downloadWords(patient, master, p.flash)) spec.args.push_back(w);
+    for (auto& w : downloadWords(patient, master, flash)) spec.args.push_back(w);
     spec.args.push_back("--all");
     if (f.overwrite) spec.args.push_back("--overwrite");
     if (isLinkKind(f.kind)) {
@@ -397,7 +426,6 @@ StepResult runStep(const Options& o, const Setup& setup, const fs::path& dir, co
 
     std::unique_ptr<LockHolder> lock;
     fs::path readOnly;
-    const bool asNobody = f.kind == FaultKind::ReadOnly && ::geteuid() == 0;
     if (f.kind == FaultKind::DatabaseLocked) {
         lock = std::make_unique<LockHolder>((f.lockMaster ? master / "DBQorvel.mdb" : database).string(),
                                             f.lockExclusive, f.lockReleaseMs);
@@ -416,6 +444,7 @@ StepResult runStep(const Options& o, const Setup& setup, const fs::path& dir, co
     }
 
     const ChildResult run = runChild(spec);
+    const std::string runLog = readFrom(toolLog, logBefore);
 
     if (lock) lock->release();
     if (!readOnly.empty()) ::chmod(readOnly.c_str(), fs::is_directory(readOnly) ? 0755 : 0644);
@@ -456,6 +485,18 @@ StepResult runStep(const Options& o, const Setup& setup, const fs::path& dir, co
         }
         const std::string prefix = "download: ";
         result.message = lines.empty() ? std::string() : lines.back();
+        // The step's folder in the summary as <step>, so that equal messages count together.
+        for (auto at = result.message.find(dir.string()); at != std::string::npos;
+             at = result.message.find(dir.string(), at))
+            result.message.replace(at, dir.string().size(), "<step>");
+        // ... and a process number in a folder's name as <pid>.
+        for (const std::string name : {"somnexa-download-", "somnexa-images-"})
+            for (auto at = result.message.find(name); at != std::string::npos; at = result.message.find(name, at + 1)) {
+                const auto digits = at + name.size();
+                auto end = digits;
+                while (end < result.message.size() && std::isdigit(static_cast<unsigned char>(result.message[end]))) ++end;
+                if (end > digits) result.message.replace(digits, end - digits, "<pid>");
+            }
         if (lines.size() != 1 || result.message.rfind(prefix, 0) != 0 || result.message.size() <= prefix.size() + 3)
         {
             std::string shown;
@@ -464,6 +505,18 @@ StepResult runStep(const Options& o, const Setup& setup, const fs::path& dir, co
                     shown.substr(0, 600) + "]");
         }
         for (auto& d : checkPartialState(setup.clean, after, before, false)) problem("after the failure: " + d);
+    }
+    // A patient database or folder the tool cannot write is refused before a
+    // session is read from the ventilator.
+    if (f.kind == FaultKind::ReadOnly && f.readOnlyTarget != 2) {
+        if (result.outcome != "failed") {
+            problem("the download into a read-only patient " +
+                    std::string(f.readOnlyTarget == 0 ? "database" : "folder") + " ended " + result.outcome);
+        } else if (result.message.find(" written") == std::string::npos) {
+            problem("the refusal does not say what cannot be written: " + result.message);
+        }
+        if (runLog.find("somnexa.download: download: ") != std::string::npos)
+            problem("the sessions were read from the ventilator before the refusal");
     }
 
     // A clean run afterwards must reach the clean state. Damaged sessions are
@@ -497,9 +550,54 @@ struct KindCounts {
     int withLogLines = 0;
 };
 
+constexpr char kUsage[] =
+    "usage: chaos_test [--seed S] [--budget-seconds T | --faults N [--from-step N]] [--step N]\n"
+    "                  [--known KIND,...] [--only KIND,... | --skip KIND,...] [--watchdog-seconds W]\n"
+    "                  [--keep] [--tool PATH]\n"
+    "  --only/--skip choose the kinds drawn; NAME* stands for every kind beginning with NAME\n"
+    "  (--skip 'link-*' leaves the link faults out). Kinds:";
+
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> items;
+    for (std::size_t start = 0; start <= list.size();) {
+        const auto comma = std::min(list.find(',', start), list.size());
+        if (comma > start) items.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return items;
+}
+
+// The kinds a list of names and NAME* patterns stands for; false naming the
+// first word that matches no kind.
+bool kindsOf(const std::string& list, std::set<FaultKind>& kinds, std::string& unknown) {
+    for (const std::string& word : splitList(list)) {
+        const bool prefix = word.back() == '*';
+        const std::string stem = prefix ? word.substr(0, word.size() - 1) : word;
+        bool found = false;
+        for (int i = 0; i < kFaultKindCount; ++i) {
+            const std::string name = kindName(static_cast<FaultKind>(i));
+            if (prefix ? name.rfind(stem, 0) == 0 : name == stem) {
+                kinds.insert(static_cast<FaultKind>(i));
+                found = true;
+            }
+        }
+        if (!found) {
+            unknown = word;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::printf("%s", kUsage);
+            for (int k = 0; k < kFaultKindCount; ++k) std::printf(" %s", kindName(static_cast<FaultKind>(k)));
+            std::printf("\n");
+            std::exit(0);
+        }
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
             return argv[++i];
@@ -520,6 +618,19 @@ bool parseOptions(int argc, char** argv, Options& o) {
                 o.tool = value();
             } else if (a == "--watchdog-seconds") {
                 o.watchdogMs = static_cast<int>(std::stod(value()) * 1000);
+            } else if (a == "--only" || a == "--skip") {
+                if (!o.choice.empty()) throw std::invalid_argument("give --only or --skip once");
+                const std::string list = value();
+                std::set<FaultKind> named;
+                std::string unknown;
+                if (!kindsOf(list, named, unknown)) throw std::invalid_argument("no fault kind " + unknown);
+                for (int k = 0; k < kFaultKindCount; ++k) {
+                    const auto kind = static_cast<FaultKind>(k);
+                    if ((a == "--only") != (named.count(kind) > 0)) o.skipped.push_back(kind);
+                }
+                if (o.skipped.size() == static_cast<std::size_t>(kFaultKindCount))
+                    throw std::invalid_argument("that leaves no kind to draw");
+                o.choice = a + " '" + list + "'";
             } else if (a == "--keep") {
                 o.keep = true;
             } else if (a == "--known") {
@@ -579,6 +690,19 @@ int run(int argc, char** argv) {
     DrawLimits limits;
     limits.largestFile = setup.largestFile;
     limits.linkFaults = setup.linkFaults;
+    limits.skipped = o.skipped;
+    if (!o.choice.empty()) std::printf("chaos: kinds chosen: %s\n", o.choice.c_str());
+    int drawable = 0;
+    for (int k = 0; k < kFaultKindCount; ++k) {
+        const auto kind = static_cast<FaultKind>(k);
+        if (!(isLinkKind(kind) && !limits.linkFaults) &&
+            std::find(limits.skipped.begin(), limits.skipped.end(), kind) == limits.skipped.end())
+            ++drawable;
+    }
+    if (drawable == 0) {
+        std::fprintf(stderr, "chaos: no fault kind left to draw (%s)\n", setup.linkNote.c_str());
+        return 1;
+    }
 
     std::map<std::string, KindCounts> counts;
     int failures = 0;
@@ -624,8 +748,9 @@ int run(int argc, char** argv) {
             std::printf("%s step %lld: %s -> %s\n", known ? "KNOWN" : "FAIL", step, f.describe().c_str(),
                         r.outcome.c_str());
             for (const auto& problem : r.problems) std::printf("    %s\n", problem.c_str());
-            std::printf("    replay: chaos_test --seed %llu --step %lld\n", static_cast<unsigned long long>(o.seed),
-                        step);
+            std::printf("    replay: chaos_test --seed %llu --step %lld%s%s\n",
+                        static_cast<unsigned long long>(o.seed), step, o.choice.empty() ? "" : " ",
+                        o.choice.c_str());
         } else if (o.onlyStep >= 0) {
             std::printf("ok step %lld: %s -> %s %s\n", step, f.describe().c_str(), r.outcome.c_str(),
                         r.message.c_str());

@@ -1,5 +1,6 @@
 #include "fault_drawer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace somnexa::chaos {
@@ -149,6 +150,7 @@ Fault drawFault(std::uint64_t seed, std::uint64_t step, const DrawLimits& limits
     for (int k = 0; k < kFaultKindCount; ++k) {
         const auto kind = static_cast<FaultKind>(k);
         if (isLinkKind(kind) && !limits.linkFaults) continue;
+        if (std::find(limits.skipped.begin(), limits.skipped.end(), kind) != limits.skipped.end()) continue;
         kinds.push_back(kind);
     }
     f.kind = draw.pick(kinds);

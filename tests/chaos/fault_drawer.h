@@ -95,6 +95,7 @@ const char* rowDamageName(int damage);
 struct DrawLimits {
     std::int64_t largestFile = 1 << 20;  // of a clean download, database included
     bool linkFaults = true;              // the tool takes --fault
+    std::vector<FaultKind> skipped;      // kinds never drawn (the others keep their shares)
 };
 
 Fault drawFault(std::uint64_t seed, std::uint64_t step, const DrawLimits& limits);

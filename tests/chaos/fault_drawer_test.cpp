@@ -35,6 +35,21 @@ TEST(FaultDrawer, SeedsAndStepsGiveDifferentSequences) {
     EXPECT_GT(seen.size(), 80u);
 }
 
+TEST(FaultDrawer, SkippedKindsNeverComeUpAndTheOthersDo) {
+    DrawLimits limits;
+    for (int k = 0; k < kFaultKindCount; ++k)
+        if (isLinkKind(static_cast<FaultKind>(k))) limits.skipped.push_back(static_cast<FaultKind>(k));
+    limits.skipped.push_back(FaultKind::Kill);
+    std::set<FaultKind> drawn;
+    for (std::uint64_t step = 1; step <= 1000; ++step) {
+        const Fault f = drawFault(5, step, limits);
+        EXPECT_FALSE(isLinkKind(f.kind)) << f.describe();
+        EXPECT_NE(f.kind, FaultKind::Kill);
+        drawn.insert(f.kind);
+    }
+    EXPECT_EQ(drawn.size(), static_cast<std::size_t>(kFaultKindCount) - limits.skipped.size());
+}
+
 TEST(FaultDrawer, EveryKindAndEveryDamageComesUp) {
     DrawLimits limits;
     limits.largestFile = 300000;

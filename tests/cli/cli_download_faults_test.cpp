@@ -90,6 +90,8 @@ protected:
         const std::string db = (folder / "20200101001.mdb").string();
         const auto init = runTool({"initdb", "--patient", db});
         EXPECT_EQ(init.exitCode, 0) << init.err;
+        const auto row = runTool({"sql", db, somnexa::testing::patientRowSql("20200101001")});
+        EXPECT_EQ(row.exitCode, 0) << row.err;
         std::vector<std::string> args = {"download", "--simulate", flash(), "--patient-db", db, "--master", master(),
                                          "--all"};
         args.insert(args.end(), extra.begin(), extra.end());

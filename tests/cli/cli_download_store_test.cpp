@@ -51,6 +51,8 @@ protected:
         fs::create_directories(dir_->file("first"));
         ASSERT_EQ(runTool({"initdb", "--master", dir_->file("DBQorvel.mdb")}).exitCode, 0);
         ASSERT_EQ(runTool({"initdb", "--patient", dir_->file("first/20200101001.mdb")}).exitCode, 0);
+        ASSERT_EQ(runTool({"sql", dir_->file("first/20200101001.mdb"), somnexa::testing::patientRowSql("20200101001")}).exitCode,
+                  0);
         r = runTool({"download", "--simulate", flash(), "--patient-db", dir_->file("first/20200101001.mdb"),
                      "--master", dir_->file("DBQorvel.mdb"), "--all"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -74,6 +76,7 @@ protected:
         fs::create_directories(folder());
         ASSERT_EQ(runTool({"initdb", "--master", master()}).exitCode, 0);
         ASSERT_EQ(runTool({"initdb", "--patient", patient()}).exitCode, 0);
+        ASSERT_EQ(runTool({"sql", patient(), somnexa::testing::patientRowSql("20200101001")}).exitCode, 0);
     }
     void TearDown() override {
         std::error_code ec;
@@ -151,6 +154,41 @@ TEST_F(ToolDownloadFaults, EachFailureIsOneSentenceAndTheDetailsGoToTheLogFile) 
         EXPECT_EQ(r.err.find('\r'), std::string::npos);
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_TRUE(dataFiles().empty()) << ::testing::PrintToString(dataFiles());
+    }
+}
+
+// Every data file carries the patient's identity: a database that holds no
+// name for the patient gets none, and the sessions are not even read.
+TEST_F(ToolDownloadFaults, APatientWithoutANameIsRefusedBeforeTheSessionsAreRead) {
+    const struct {
+        const char* name;
+        const char* statement;
+    } cases[] = {
+        {"no patient row", "delete from tPatients"},
+        {"an empty name", "update tPatients set PatientName = ''"},
+        {"a name of blanks", "update tPatients set PatientName = '   '"},
+        {"only another patient's row", "update tPatients set PatientID = '20200101002'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_EQ(runTool({"sql", patient(), c.statement}).exitCode, 0);
+        const auto r = download();
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(linesOf(r.err),
+                  std::vector<std::string>{"download: The patient 20200101001 has no name in the database '" +
+                                           fs::absolute(patient()).string() +
+                                           "': enter the patient's details before downloading."})
+            << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_TRUE(dataFiles().empty()) << ::testing::PrintToString(dataFiles());
+        const auto sessions = runTool({"sql", patient(), "select count(*) as n from tSession"});
+        EXPECT_EQ(sessions.out, "n\n0\n");
+        // The log tells of the index read to list the sessions, and of no read of a session.
+        const std::string logged = textOf(work_->file("somnexa-tool.log"));
+        EXPECT_NE(logged.find("somnexa.download: device index: "), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("somnexa.download: download: "), std::string::npos) << logged;
     }
 }
 

@@ -38,4 +38,10 @@ inline ToolResult runTool(const std::vector<std::string>& args,
     return r;
 }
 
+// The statement that gives a new patient database its patient: a download
+// refuses a database without the patient's name.
+inline std::string patientRowSql(const std::string& patientId, const std::string& name = "Test Patient") {
+    return "insert into tPatients (PatientID, PatientName) values ('" + patientId + "', '" + name + "')";
+}
+
 }  // namespace somnexa::testing

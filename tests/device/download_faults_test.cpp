@@ -202,6 +202,27 @@ TEST_F(DownloadFaultTest, AKeptSessionKeepsItsLogFileByteForByte) {
     EXPECT_TRUE(workflow->downloaded().front().logFile.empty()) << "nothing was written for a kept session";
 }
 
+// A download killed while overwriting a session's files leaves their ".part"
+// beside the whole files; the next download that keeps them clears it away.
+TEST_F(DownloadFaultTest, AKeptSessionLosesWhatACutOffOverwriteLeftBeside) {
+    open();
+    downloadAll();
+    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    std::vector<std::string> parts;
+    for (const auto& d : workflow->downloaded())
+        for (const std::string& file : {d.logFile, d.realtimeFile})
+            if (!file.empty()) {
+                std::ofstream(file + ".part", std::ios::binary) << "cut off";
+                parts.push_back(file + ".part");
+            }
+    ASSERT_FALSE(parts.empty());
+
+    downloadAgain();
+    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    for (const auto& d : workflow->downloaded()) EXPECT_EQ(d.store.outcome, StoreOutcome::Kept);
+    for (const auto& part : parts) EXPECT_FALSE(fs::exists(part)) << part;
+}
+
 TEST_F(DownloadFaultTest, ReopeningThePatientDatabaseWhileStoringLeavesEverySessionWhole) {
     open();
     chooseDevice();

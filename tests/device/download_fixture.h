@@ -14,6 +14,7 @@
 #include "device/virtual_scheduler.h"
 #include "devsim/flash_generator.h"
 #include "devsim/simulated_backend.h"
+#include "storage/connection.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 
@@ -62,6 +63,15 @@ protected:
         dm.MasterDBPath = (dir / "DBQorvel.mdb").string();
         dm.PatientDBPath = patientDb;
         dm.setPresenter(&presenter);
+        {
+            // The patient every data file names.
+            storage::Connection c;
+            ASSERT_TRUE(c.open(patientDb, error)) << error;
+            ASSERT_EQ(c.run("insert into tPatients (PatientID, PatientName) values ('20200101001', 'Test')", nullptr,
+                            error),
+                      1)
+                << error;
+        }
         folder = (dir / "Patients" / "20200101001").string() + "/";
         images = (dir / "images").string();
     }

@@ -76,8 +76,8 @@ protected:
         storage::Query q;
         ASSERT_TRUE(dm.ConnectDatabase(storage::kPatientConnection));
         ASSERT_EQ(dm.ExecSQL(q,
-                             "insert into tPatients (PatientID, PatientName, Doctor) values "
-                             "('20200101001', 'Li Hua', 'Dr. Wang')",
+                             "update tPatients set PatientName = 'Li Hua', Doctor = 'Dr. Wang' "
+                             "where PatientID = '20200101001'",
                              storage::kPatientConnection, true),
                   1);
         dm.DisconnectDatabase(storage::kPatientConnection);

@@ -228,6 +228,49 @@ TEST_F(StoreSessionTest, StoringAgainKeepsOrReplaces) {
     EXPECT_EQ(text("select count(*) from tData where SessionID=" + again.sessionId), "3");
 }
 
+// Damage a download meets in the rows it stores: events whose session row
+// was lost, a start stored twice. Storing the session again, also without
+// overwriting, leaves the one session with its own events.
+TEST_F(StoreSessionTest, StoringAgainRepairsLostAndDoubledSessionRows) {
+    const struct {
+        const char* name;
+        const char* damage;
+        bool some;  // a second, sound session stays as it was
+    } cases[] = {
+        {"session row lost, its events left", "delete from tSession where OpenTime=#2019-10-31 22:00:00#", false},
+        {"session row lost beside another session", "delete from tSession where OpenTime=#2019-10-31 22:00:00#",
+         true},
+        {"one start stored twice",
+         "insert into tSession (OpenTime, RealTime, WorkMode, InspPress, Times, ISlop) select OpenTime, RealTime, "
+         "WorkMode, InspPress, Times, ISlop from tSession where OpenTime=#2019-10-31 22:00:00#",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        session = TLogData{};
+        SetUp();
+        TLogData other = session;
+        other.Id = 5;
+        other.Time.Day = 30;
+        other.Events.pop_back();
+        if (c.some) {
+            ASSERT_EQ(StoreSessionRows(dm, other, {}, {}).outcome, StoreOutcome::Stored);
+        }
+        ASSERT_EQ(StoreSessionRows(dm, session, {}, {}).outcome, StoreOutcome::Stored);
+        storage::Query q;
+        ASSERT_GE(dm.ExecSQL(q, c.damage, storage::kPatientConnection, false), 0);
+
+        const auto again = StoreSessionRows(dm, session, {}, {});
+        ASSERT_EQ(again.outcome, StoreOutcome::Stored);
+        EXPECT_EQ(text("select count(*) from tSession where OpenTime=#2019-10-31 22:00:00#"), "1");
+        EXPECT_EQ(text("select count(*) from tData where SessionID=" + again.sessionId), "2");
+        EXPECT_EQ(text("select count(*) from tData where SessionID not in (select SessionID from tSession)"), "0");
+        EXPECT_EQ(text("select count(*) from tData"), c.some ? "3" : "2");
+        EXPECT_EQ(text("select count(*) from tSession"), c.some ? "2" : "1");
+    }
+}
+
 TEST_F(StoreSessionTest, AFailedEventInsertLeavesNothingBehind) {
     // Overwriting a stored session whose events cannot be written keeps the old one.
     ASSERT_EQ(StoreSessionRows(dm, session, {}, {}).outcome, StoreOutcome::Stored);

@@ -52,6 +52,7 @@ protected:
              "1500"});
         run({"initdb", "--master", master()});
         run({"initdb", "--patient", patient()});
+        run({"sql", patient(), somnexa::testing::patientRowSql("20200101001")});
         run({"download", "--simulate", folder->file("flash.bin"), "--patient-db", patient(), "--master", master(),
              "--all"});
     }

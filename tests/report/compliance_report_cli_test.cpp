@@ -32,10 +32,10 @@ protected:
              "1500"});
         run({"initdb", "--master", master()});
         run({"initdb", "--patient", patient()});
-        run({"download", "--simulate", folder->file("flash.bin"), "--patient-db", patient(), "--master", master(),
-             "--all"});
         run({"sql", patient(),
              "insert into tPatients (PatientID, PatientName, Gender, Age) values ('20200101001', 'Li Hua', 'F', 61)"});
+        run({"download", "--simulate", folder->file("flash.bin"), "--patient-db", patient(), "--master", master(),
+             "--all"});
     }
     static void TearDownTestSuite() {
         delete folder;

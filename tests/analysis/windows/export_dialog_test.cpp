@@ -82,6 +82,7 @@ protected:
         run({"sim", "make-flash", "--out", root + "/flash.bin", "--nights", "4", "--max-session-seconds", "1500"});
         run({"initdb", "--master", root + "/DBQorvel.mdb"});
         run({"initdb", "--patient", root + "/P/" + kPatientID + ".mdb"});
+        run({"sql", root + "/P/" + kPatientID + ".mdb", somnexa::testing::patientRowSql(kPatientID)});
         run({"download", "--simulate", root + "/flash.bin", "--patient-db", root + "/P/" + kPatientID + ".mdb",
              "--master", root + "/DBQorvel.mdb", "--all"});
     }

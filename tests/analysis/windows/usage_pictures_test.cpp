@@ -154,9 +154,12 @@ TEST_F(MonthUsage, PiecesCountOnTheDayTheyBelongTo) {
 TEST_F(MonthUsage, EventIndexOfADayCountsPerHourOfItsSessionBars) {
     exec("insert into tColumnData (sDate, Code, CodePos, DataMode, [Values], Values1) values "
          "('2026-03-03', 201, 0, 0, '2026-03-03 22:00:00', '2026-03-04 02:00:00')");
+    addSession("2026-03-03 22:00:00", 14400);  // the events' session
     addEvent("2026-03-03 23:00:00", 9);
     addEvent("2026-03-04 01:00:00", 9);
     addEvent("2026-03-04 01:30:00", 19);
+    // An event whose session row is gone is no night's event.
+    exec("insert into tData (SessionID, DataTime, DataType) values (99, #2026-03-03 23:30:00#, 9)");
     const ColumnMonth m = BuildColumnMonth(context->dm(), 100, kDailyEventCounts, *DateTime::parse("2026-03-10"));
     ASSERT_EQ(m.Rows.size(), 3u);
     EXPECT_EQ(m.Series[2][3].x, 50);  // apnea: 2 in 4 h, × 100
