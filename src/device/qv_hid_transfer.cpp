@@ -205,8 +205,9 @@ void TQvHid::OnReport(const HidDevice* device, std::span<const std::uint8_t> dat
         startRun(false);
         return;
     }
-    // The other stop's answer may head the new run.
-    if (runFresh_ && stopAnswer) return;
+    // Answers to the other stops may head the new run, and so may answers a
+    // device sends with another code before the right one.
+    if (runFresh_ && looksLikeAnswer(data)) return;
     takeReport(data);
 }
 
