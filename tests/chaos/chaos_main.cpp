@@ -3,6 +3,7 @@
 // patient to exactly the state a clean download gives.
 //
 //   chaos_test [--seed S] [--budget-seconds T | --faults N [--from-step N]] [--step N] [--known KIND,...]
+//              [--kinds KIND,...]
 //              [--watchdog-seconds W] [--keep] [--tool PATH]
 //
 // Without --faults the run draws faults until the time budget (default 75 s)
@@ -58,6 +59,7 @@ struct Options {
     long long onlyStep = -1;
     long long firstStep = 1;  // a long run split over processes: each takes its own steps of one seed
     std::set<std::string> known;
+    std::set<std::string> kinds;  // --kinds: only steps that draw one of these
     bool keep = false;
     int watchdogMs = 60000;  // a download still running then counts as hung
 };
@@ -522,11 +524,12 @@ bool parseOptions(int argc, char** argv, Options& o) {
                 o.watchdogMs = static_cast<int>(std::stod(value()) * 1000);
             } else if (a == "--keep") {
                 o.keep = true;
-            } else if (a == "--known") {
+            } else if (a == "--known" || a == "--kinds") {
+                auto& into = a == "--known" ? o.known : o.kinds;
                 std::string list = value();
                 for (std::size_t start = 0; start <= list.size();) {
                     const auto comma = std::min(list.find(',', start), list.size());
-                    if (comma > start) o.known.insert(list.substr(start, comma - start));
+                    if (comma > start) into.insert(list.substr(start, comma - start));
                     start = comma + 1;
                 }
             } else {
@@ -551,12 +554,15 @@ int run(int argc, char** argv) {
     if (!o.seedGiven) o.seed = std::random_device{}() % 1'000'000'000u;
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
-    for (const auto& k : o.known) {
-        bool found = false;
-        for (int i = 0; i < kFaultKindCount; ++i) found |= k == kindName(static_cast<FaultKind>(i));
-        if (!found) {
-            std::fprintf(stderr, "chaos: --known: no fault kind %s\n", k.c_str());
-            return 2;
+    for (const auto* list : {&o.known, &o.kinds}) {
+        for (const auto& k : *list) {
+            bool found = false;
+            for (int i = 0; i < kFaultKindCount; ++i) found |= k == kindName(static_cast<FaultKind>(i));
+            if (!found) {
+                std::fprintf(stderr, "chaos: %s: no fault kind %s\n", list == &o.known ? "--known" : "--kinds",
+                             k.c_str());
+                return 2;
+            }
         }
     }
     std::printf("chaos: seed %llu\n", static_cast<unsigned long long>(o.seed));
@@ -599,6 +605,8 @@ int run(int argc, char** argv) {
             }
         }
         const Fault f = drawFault(o.seed, static_cast<std::uint64_t>(step), limits);
+        // Steps of other kinds are passed over, so that a step keeps its number.
+        if (!o.kinds.empty() && o.kinds.count(kindName(f.kind)) == 0) continue;
         const fs::path dir = root.path() / ("step-" + std::to_string(step));
         fs::create_directories(dir);
         const auto stepStart = Clock::now();
