@@ -54,7 +54,8 @@ public:
     // Blocks at the range's start kept back until more have been agreed on.
     static constexpr std::size_t kHeldAtStart = 2;
     // Restarts in a row without a block written before the transfer is given
-    // up as garbled.
+    // up as garbled (or lost, when data kept missing); also given up when
+    // there are more than this plus one for every block written.
     static constexpr int kMaxRestartsPerBlock = 16;
 
     // Installs the device-change handler and builds the device list at once
@@ -192,6 +193,7 @@ private:
     bool restarting_ = false;         // waiting for the answer to the stop
     int stopsAwaited_ = 0;            // stops written whose answers have not come
     int restartsAtBlock_ = 0;
+    std::uint32_t restartsInTransfer_ = 0;
     std::uint32_t garbledRestarts_ = 0;
     bool busy_ = false;
     bool reading_ = false;

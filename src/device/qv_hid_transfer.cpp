@@ -68,6 +68,7 @@ std::int32_t TQvHid::StartRead(const std::string& fileName, std::uint32_t addres
         restarting_ = false;
         stopsAwaited_ = 0;
         restartsAtBlock_ = 0;
+        restartsInTransfer_ = 0;
         std::weak_ptr<int> alive = alive_;
         const std::int32_t r =
             SendFrame(requestCommand(type), static_cast<std::uint8_t>(address >> 24),
@@ -220,6 +221,10 @@ void TQvHid::takeReport(std::span<const std::uint8_t> data) {
     if (due.due == Due::Answer) {
         if (isAnswerTo(data, kCmdState)) {
             expected_.pop_front();
+            // The device answered this after the run's requests, and those
+            // after every stop: answers to stops that have not come by now
+            // never will.
+            stopsAwaited_ = 0;
             runFresh_ = false;
             const bool runDone = expected_.empty() && runFinished_;
             if (!commitBlocks(runDone)) return;
@@ -303,17 +308,18 @@ bool TQvHid::commitBlocks(bool runDone) {
 }
 
 void TQvHid::restart(Restart why) {
-    if (why != Restart::Silence) {
-        ++garbledRestarts_;
-        if (++restartsAtBlock_ > kMaxRestartsPerBlock) {
-            // A device that keeps leaving data out has gone as good as silent;
-            // one whose data keeps coming out of place is garbling it.
-            trace_.record(ReportTrace::Kind::GaveUp, scheduler_.nowMs());
-            abandonTransfer();
-            postToOwner(msg::WM_DEVICE_NOTIFY, 255,
-                        why == Restart::DataMissing ? msg::kTransferLost : msg::kLinkGarbled);
-            return;
-        }
+    if (why != Restart::Silence) ++garbledRestarts_;
+    // A silence long enough is given up by the ticks; shorter ones count
+    // like any other restart. A transfer that needs restarts again and again
+    // for little data is given up too: it would only crawl.
+    ++restartsInTransfer_;
+    if (++restartsAtBlock_ > kMaxRestartsPerBlock || restartsInTransfer_ > kMaxRestartsPerBlock + committed_) {
+        // A device that keeps leaving data out has gone as good as silent;
+        // one whose data keeps coming out of place is garbling it.
+        trace_.record(ReportTrace::Kind::GaveUp, scheduler_.nowMs());
+        abandonTransfer();
+        postToOwner(msg::WM_DEVICE_NOTIFY, 255, why == Restart::OutOfPlace ? msg::kLinkGarbled : msg::kTransferLost);
+        return;
     }
     // What was agreed on but not vouched for yet is asked for again.
     tentative_.clear();
@@ -323,14 +329,12 @@ void TQvHid::restart(Restart why) {
     address_ = blockAddress(committed_);
     trace_.record(ReportTrace::Kind::Resent, scheduler_.nowMs(), {}, address_);
     ++resends_;
-    // Two stops, so that one lost answer does not cost a silence. After a
-    // silence nothing is on its way any more.
-    // Restarts at the same block send one, two or three stops, so that a
-    // device losing every k-th report cannot meet each restart at the same
-    // place of its stream.
+    // Two stops, so that one lost answer does not cost a silence; every other
+    // restart at the same block three, so that a device losing every k-th
+    // report cannot meet each restart at the same place of its stream.
+    // After a silence nothing is on its way any more.
     if (why == Restart::Silence) stopsAwaited_ = 0;
-    static constexpr int kStopsByRestart[] = {2, 2, 1, 3};
-    const int stops = kStopsByRestart[restartsAtBlock_ % 4];
+    const int stops = 2 + restartsAtBlock_ % 2;
     stopsAwaited_ += stops;
     for (int i = 0; i < stops; ++i) writeFrame(buildFrame(kCmdStop, 0));
 }

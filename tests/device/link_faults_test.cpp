@@ -185,7 +185,7 @@ TEST_P(LinkUnderFaults, TheHeadersOfRegionA) {
 const FaultCase kCases[] = {
     {"none", faults(0, 0, 0, 0), Outcome::Complete},
     {"drop37", faults(37, 0, 0, 0), Outcome::Complete},
-    {"drop16", faults(16, 0, 0, 0), Outcome::Complete},
+    {"drop16", faults(16, 0, 0, 0), Outcome::Either},
     {"drop12", faults(12, 0, 0, 0), Outcome::Either},
     {"drop9", faults(9, 0, 0, 0), Outcome::Either},
     {"drop3", faults(3, 0, 0, 0), Outcome::Either},
