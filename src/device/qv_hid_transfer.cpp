@@ -199,7 +199,7 @@ void TQvHid::OnReport(const HidDevice* device, std::span<const std::uint8_t> dat
     const bool stopAnswer = isAnswerTo(data, kCmdStop);
     if (stopAnswer && stopsAwaited_ > 0) --stopsAwaited_;
     if (restarting_) {
-        // Everything before an answer to the last pair of stops belongs to
+        // Everything before an answer to the last stops written belongs to
         // a stream given up, answers to earlier stops included.
         if (!stopAnswer || stopsAwaited_ > 1) return;
         restarting_ = false;
