@@ -334,7 +334,7 @@ void TQvHid::restart(Restart why) {
     // report cannot meet each restart at the same place of its stream.
     // After a silence nothing is on its way any more.
     if (why == Restart::Silence) stopsAwaited_ = 0;
-    const int stops = 2 + restartsAtBlock_ % 2;
+    const int stops = restartsAtBlock_ % 2 == 0 ? 3 : 2;
     stopsAwaited_ += stops;
     for (int i = 0; i < stops; ++i) writeFrame(buildFrame(kCmdStop, 0));
 }

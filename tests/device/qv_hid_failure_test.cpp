@@ -104,13 +104,14 @@ TEST_F(LinkTest, ASilentStreamRestartsAfterTwoTicks) {
     vent().drop = {};
     clock.advance(TQvHid::kRetryIntervalMs);  // the third tick stops it again, and now it answers
     EXPECT_EQ(link->resendCount(), 2u);
+    // Three stops this time: a device losing every k-th report cannot meet
+    // each restart at the same place of its stream.
     const auto after = framesAfter(log(), before + 2);
-    ASSERT_GE(after.size(), 4u);
-    EXPECT_EQ(after[0], buildFrame(kCmdStop, 0));
-    EXPECT_EQ(after[1], buildFrame(kCmdStop, 0));
+    ASSERT_GE(after.size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(after[i], buildFrame(kCmdStop, 0)) << i;
     // On from the last block written, whose copy places the new stream.
-    EXPECT_EQ(after[2], buildFrame(kCmdReadRange, 0x500000 + written - 64));
-    EXPECT_EQ(after[3], buildFrame(kCmdReadRange, 0x500000 + written));
+    EXPECT_EQ(after[3], buildFrame(kCmdReadRange, 0x500000 + written - 64));
+    EXPECT_EQ(after[4], buildFrame(kCmdReadRange, 0x500000 + written));
     clock.advance(1);
     EXPECT_EQ(readFile(image()), ringBytes(0x500000, 4096, kRegionBStart, kRegionBEnd));
     EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 4, 0), 1);
