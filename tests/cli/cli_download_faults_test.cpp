@@ -112,7 +112,7 @@ TEST_F(DownloadUnderFaults, CompletesWithTheCleanDownloadsData) {
         "duplicate=30",
         "swap=20",
         "garbage=25,seed=2",
-        "drop=60,duplicate=70,swap=50,garbage=80,seed=9",
+        "drop=90,duplicate=70,swap=50,garbage=110,seed=9",
         "wrong-then-right",
         "silent-after=300,silent-ms=1500",   // while the index is read
         "silent-after=8500,silent-ms=1500",  // while the session is read
