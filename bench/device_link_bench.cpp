@@ -184,7 +184,7 @@ void lossy(benchmark::State& state, Range r) {
 
 constexpr Range kRealtime160KB{kRegionAStart, 160u * 1024u, kRegionARange};
 
-BENCHMARK_CAPTURE(lossy, realtime_160KB, kRealtime160KB)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lossy, realtime_160KB, kRealtime160KB)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(instant, headers_B, kHeadersB)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(instant, realtime_4MB, kRealtime4MB)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(onEventLoop, instant_headers_B, kHeadersB, 0)->Unit(benchmark::kMillisecond);

@@ -62,7 +62,7 @@ bool settled(device::DownloadState s) {
 void BM_DownloadWeek(benchmark::State& state) {
     const int latency = static_cast<int>(state.range(0));
     const auto& flash = weekFlash(static_cast<int>(state.range(1)));
-    std::int64_t bytes = 0, rows = 0, sessions = 0;
+    std::int64_t bytes = 0, rows = 0, sessions = 0, reports = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Folder folder;
@@ -74,7 +74,7 @@ void BM_DownloadWeek(benchmark::State& state) {
         devsim::SimulatedBackend backend(clock);
         devsim::VentilatorOptions options;
         options.reportLatencyUs = latency;
-        backend.plugIn(flash.flash, options);
+        const auto ventilator = backend.plugIn(flash.flash, options);
         device::DownloadSettings s;
         s.dm = &dm;
         s.presenter = &presenter;
@@ -96,11 +96,17 @@ void BM_DownloadWeek(benchmark::State& state) {
         for (const auto& f : w.writtenFiles()) bytes += static_cast<std::int64_t>(fs::file_size(f));
         for (const auto& d : w.downloaded()) rows += d.store.events;
         sessions += static_cast<std::int64_t>(w.downloaded().size());
+        const auto exchanged = ventilator->stats();
+        reports += static_cast<std::int64_t>(exchanged.reports);
+        frames += static_cast<std::int64_t>(exchanged.frames);
         state.ResumeTiming();
     }
     state.counters["sessions"] = benchmark::Counter(static_cast<double>(sessions), benchmark::Counter::kAvgIterations);
     state.counters["file_bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
     state.counters["event_rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+    // What crossed the link: input reports the ventilator sent, frames it was sent.
+    state.counters["reports"] = benchmark::Counter(static_cast<double>(reports), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DownloadWeek)->Args({0, 0})->Args({0, 1200})->Args({1000, 1200})->Unit(benchmark::kMillisecond)
     ->Iterations(1)->UseRealTime();

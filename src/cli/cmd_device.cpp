@@ -191,6 +191,8 @@ int readRange(Args& args) {
     if (outcome->message == msg::WM_DEVICE_ERROR)
         return failWithoutImage("An error occurred while reading data! (read error " +
                                 std::to_string(outcome->wParam) + ")");
+    if (outcome->wParam == 255 && outcome->lParam == msg::kLinkGarbled)
+        return failWithoutImage(device::GarbledLinkText());
     if (outcome->wParam == 255) return failWithoutImage("An error occurred while reading data!");
 
     std::error_code ec;

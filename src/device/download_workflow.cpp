@@ -735,6 +735,10 @@ void DownloadWorkflow::onFailure(std::intptr_t lParam) {
         showErrorAfter(DownloadState::Failed, tempFolderText());
         return;
     }
+    if (lParam == msg::kLinkGarbled) {
+        showErrorAfter(DownloadState::Failed, GarbledLinkText());
+        return;
+    }
     if (lParam != 0) {
         showErrorAfter(DownloadState::Failed, ImageFailedText(kFailed));
         return;

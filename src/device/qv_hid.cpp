@@ -174,6 +174,8 @@ void TQvHid::StopDevice() {
     // The stop also ends a transfer in progress; its image file is closed.
     busy_ = false;
     reading_ = false;
+    restarting_ = false;
+    expected_.clear();
     image_.close();
 }
 

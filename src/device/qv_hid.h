@@ -6,9 +6,24 @@
 //
 // Everything runs on the user-interface thread. Time, the 200 ms resend timer
 // and the waits come from the Scheduler; devices from the HidBackend.
+//
+// Data reports carry raw flash bytes and nothing else, so a lost, doubled,
+// swapped or stray report cannot be told from data by looking at it. The link
+// therefore reads every 64-byte block twice, in two different places of the
+// stream: consecutive requests step by one report, so block b comes as the
+// second report of the request at b-1 and as the first of the request at b,
+// and a block counts only when both copies agree. Every few requests a state
+// query goes along; its answer has to come exactly where it is due, which
+// pins the count of reports in between. Blocks reach the image file only
+// once such an answer vouches for them, in order. Anything out of place
+// stops the stream (two stop commands, everything up to their answer is
+// dropped) and asks again from the last block written.
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +45,18 @@ public:
     static constexpr int kFirstResendTick = 2;
     static constexpr int kLastResendTick = 14;
     static constexpr int kGiveUpTick = 15;
+    // Reports the link lets be on their way before it asks for more.
+    static constexpr std::size_t kWindowReports = 4;
+    // Requests between two state queries: few after a restart, growing to
+    // the most while the stream stays sound.
+    static constexpr std::uint32_t kFirstSegment = 2;
+    static constexpr std::uint32_t kLargestSegment = 16;
+    // Blocks at the range's start kept back until more have been agreed on.
+    static constexpr std::size_t kHeldAtStart = 2;
+    // Restarts in a row without a block written before the transfer is given
+    // up as garbled (or lost, when data kept missing); also given up when
+    // there are more than this plus one for every block written.
+    static constexpr int kMaxRestartsPerBlock = 16;
 
     // Installs the device-change handler and builds the device list at once
     // (posting WM_DEVICE_NOTIFY 1). owner may be null (messages are dropped).
@@ -86,10 +113,12 @@ public:
     int imageError() const { return image_.lastError(); }
     int idleTicks() const { return idleTicks_; }
     std::uint32_t currentAddress() const { return address_; }
-    // Requests written again after silence, since construction.
+    // Restarts of a transfer's stream (after silence or a report out of
+    // place), since construction.
     std::uint32_t resendCount() const { return resends_; }
-    // Bytes taken into image files, since construction (those fetched again
-    // after a resend count twice).
+    // Of those, the ones caused by a report out of place.
+    std::uint32_t restartsForGarbling() const { return garbledRestarts_; }
+    // Bytes written into image files, since construction.
     std::uint64_t receivedTotal() const { return receivedTotal_; }
     // The last reports both ways, for the log of a failed transfer.
     const ReportTrace& reportTrace() const { return trace_; }
@@ -97,11 +126,32 @@ public:
 private:
     void postToOwner(int message, std::intptr_t wParam, std::intptr_t lParam);
     bool writeFrame(const Frame& frame);
-    bool writeRequest();  // the current kind's command at the current address
     void enableTimer();
     void disableTimer();
-    void advanceAddress(std::uint32_t length);
     void completeTransfer();
+
+    // The checked stream of a transfer (qv_hid_transfer.cpp).
+    using Block = std::array<std::uint8_t, 64>;
+    enum class Due : std::uint8_t { FirstCopy, SecondCopy, Answer };
+    struct Expected {
+        Due due;
+        std::uint32_t block;  // for copies: the block the report holds
+    };
+    std::uint32_t blockAddress(std::uint32_t block) const;
+    std::uint32_t blocksConfirmed() const { return committed_ + static_cast<std::uint32_t>(tentative_.size()); }
+    // Plans a run of requests from the last block written; firstSent: its
+    // first request has been written already.
+    void startRun(bool firstSent);
+    std::uint32_t runRequestBlock(std::uint32_t index) const;
+    std::uint32_t wrapBlock() const;
+    bool wrapAskedTwice() const;
+    void sendRequest();
+    void sendFrames();  // keeps the window full
+    void takeReport(std::span<const std::uint8_t> data);
+    bool takeCopy(std::uint32_t block, std::span<const std::uint8_t> data);
+    bool commitBlocks(bool runDone);
+    enum class Restart { Silence, OutOfPlace, DataMissing };
+    void restart(Restart why);
     // Ends a transfer that cannot go on: file closed, flags and timer cleared.
     void abandonTransfer();
     void releaseCurrent();
@@ -124,9 +174,27 @@ private:
     std::uint32_t address_ = 0;
     std::uint32_t total_ = 0;
     std::uint32_t received_ = 0;
-    std::uint32_t requestAddress_ = 0;   // where the request in flight began
-    std::uint32_t requestReceived_ = 0;  // Received when it was written
-    int requestReports_ = 0;             // data reports that have answered it
+    std::uint32_t start_ = 0;       // the range's first address
+    std::uint32_t blocks_ = 0;      // 64-byte blocks it holds (the last may be partial)
+    std::uint32_t committed_ = 0;   // blocks in the image file
+    Block lastCommitted_{};
+    std::vector<Block> tentative_;  // agreed on, waiting for the next answer to vouch for them
+    std::optional<Block> candidate_;  // a first copy of the block after them
+    std::deque<Expected> expected_;   // what the reports on their way are due to be
+    std::uint32_t wrapBlock_ = 0;     // the block at the ring's start, when the range wraps exactly there
+    std::uint32_t runFirst_ = 0;      // block of the run's first request
+    bool runDoubleStart_ = false;     // the run asks for block 0 twice
+    std::uint32_t runRequests_ = 0;
+    std::uint32_t runSent_ = 0;       // requests of the run written
+    std::uint32_t segment_ = 0;       // requests between state queries now
+    std::uint32_t segmentLeft_ = 0;
+    bool runFinished_ = false;        // its last state query has been written
+    bool runFresh_ = false;           // nothing of the run taken yet
+    bool restarting_ = false;         // waiting for the answer to the stop
+    int stopsAwaited_ = 0;            // stops written whose answers have not come
+    int restartsAtBlock_ = 0;
+    std::uint32_t restartsInTransfer_ = 0;
+    std::uint32_t garbledRestarts_ = 0;
     bool busy_ = false;
     bool reading_ = false;
     int idleTicks_ = 0;

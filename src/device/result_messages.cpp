@@ -10,6 +10,8 @@ std::string TransferRefusedText(int) { return "Device is not currently idle stat
 
 std::string ImageFailedText(int) { return "An error occurred while reading data!"; }
 
+std::string GarbledLinkText() { return "The ventilator's answers were garbled; the download was stopped."; }
+
 std::string FileErrorReason(int error) {
     switch (error) {
         case ENOSPC:

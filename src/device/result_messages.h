@@ -16,6 +16,9 @@ namespace somnexa::device {
 std::string TransferRefusedText(int code);
 // A flash image that could not be read back or decoded.
 std::string ImageFailedText(int code);
+// A transfer whose reports kept coming out of place, so that no sound copy
+// of the data could be had.
+std::string GarbledLinkText();
 // Why a file could not be written, for an errno value. The key may hold one
 // "%s" for the number of an error that has no wording of its own.
 std::string FileErrorReason(int error);

@@ -634,10 +634,11 @@ bool parseOptions(int argc, char** argv, Options& o) {
             } else if (a == "--keep") {
                 o.keep = true;
             } else if (a == "--known") {
+                auto& into = o.known;
                 std::string list = value();
                 for (std::size_t start = 0; start <= list.size();) {
                     const auto comma = std::min(list.find(',', start), list.size());
-                    if (comma > start) o.known.insert(list.substr(start, comma - start));
+                    if (comma > start) into.insert(list.substr(start, comma - start));
                     start = comma + 1;
                 }
             } else {
@@ -662,12 +663,14 @@ int run(int argc, char** argv) {
     if (!o.seedGiven) o.seed = std::random_device{}() % 1'000'000'000u;
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
-    for (const auto& k : o.known) {
-        bool found = false;
-        for (int i = 0; i < kFaultKindCount; ++i) found |= k == kindName(static_cast<FaultKind>(i));
-        if (!found) {
-            std::fprintf(stderr, "chaos: --known: no fault kind %s\n", k.c_str());
-            return 2;
+    for (const auto* list : {&o.known}) {
+        for (const auto& k : *list) {
+            bool found = false;
+            for (int i = 0; i < kFaultKindCount; ++i) found |= k == kindName(static_cast<FaultKind>(i));
+            if (!found) {
+                std::fprintf(stderr, "chaos: --known: no fault kind %s\n", k.c_str());
+                return 2;
+            }
         }
     }
     std::printf("chaos: seed %llu\n", static_cast<unsigned long long>(o.seed));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,14 +67,27 @@ TEST_F(ToolDevice, AFailedReadLeavesNoImage) {
     EXPECT_FALSE(fs::exists(out));
 }
 
-TEST_F(ToolDevice, AShortReadWithLostReportsCopiesTheFlashBytes) {
-    for (const char* every : {"3", "4", "5"}) {
+// A block counts only once two copies of it agree; losses this dense may
+// leave no stretch long enough for that, which fails the read, but a read
+// never keeps wrong bytes.
+TEST_F(ToolDevice, AShortReadWithLostReportsCopiesTheFlashBytesOrFails) {
+    for (const char* every : {"3", "4", "5", "7", "9", "12"}) {
         SCOPED_TRACE(every);
         const std::string out = dir_->file("short.img");
+        fs::remove(out);
         const auto r = runTool({"device", "read", "--simulate", flash(), "--region", "A", "--address", "3764224",
                                 "--size", "26", "--out", out, "--drop-every", every});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(bytesOf(out), bytesOf(flash(), 3764224, 26));
+        if (std::atoi(every) >= 7) {
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+        }
+        if (r.exitCode == 0) {
+            EXPECT_EQ(bytesOf(out), bytesOf(flash(), 3764224, 26));
+        } else {
+            EXPECT_TRUE(r.err == "device: An error occurred while reading data!\n" ||
+                        r.err == "device: The ventilator's answers were garbled; the download was stopped.\n")
+                << r.err;
+            EXPECT_FALSE(fs::exists(out));
+        }
     }
 }
 

@@ -66,7 +66,8 @@ protected:
             const auto r = runTool(args);
             ASSERT_EQ(r.exitCode, 0) << r.err;
         };
-        // One short session: about 4100 reports of index, then about 580 of the session.
+        // One short session: about 8440 reports of index (every header is read
+        // twice), then about 150 of the session.
         run({"sim", "make-flash", "--out", flash(), "--nights", "1", "--max-session-seconds", "300"});
         run({"initdb", "--master", master()});
         const auto clean = download("clean", {});
@@ -104,14 +105,19 @@ protected:
 TempDir* DownloadUnderFaults::dir_ = nullptr;
 std::map<std::string, std::string>* DownloadUnderFaults::reference_ = nullptr;
 
-// Every lost report costs the link a resend after some hundred milliseconds,
-// so losses are kept rare enough for a download to take seconds.
+// Lost, doubled, swapped and garbled reports are noticed where they break the
+// stream and asked for again at once; a short silence is ridden out.
 TEST_F(DownloadUnderFaults, CompletesWithTheCleanDownloadsData) {
     const char* faults[] = {
         "drop=500",
+        "drop=40",
+        "duplicate=30",
+        "swap=20",
+        "garbage=25,seed=2",
+        "drop=90,duplicate=70,swap=50,garbage=110,seed=9",
         "wrong-then-right",
         "silent-after=300,silent-ms=1500",   // while the index is read
-        "silent-after=4300,silent-ms=1500",  // while the session is read
+        "silent-after=8500,silent-ms=1500",  // while the session is read
         "drop=700,wrong-then-right,seed=5",
     };
     int n = 0;
@@ -141,8 +147,11 @@ TEST_F(DownloadUnderFaults, FailsClearlyAndKeepsNothingDamaged) {
         {"vanish-after=100", "download: An error occurred while reading data!\n"},
         {"silent-after=2000", "download: An error occurred while reading data!\n"},
         // Gone or silent while the session is read: nothing of it is stored.
-        {"vanish-after=4300", "download: An error occurred while reading data!\n"},
-        {"silent-after=4300", "download: An error occurred while reading data!\n"},
+        {"vanish-after=8500", "download: An error occurred while reading data!\n"},
+        {"silent-after=8500", "download: An error occurred while reading data!\n"},
+        // Every report followed by a stray one: no block ever comes through twice.
+        {"garbage=1", "download: The ventilator's answers were garbled; the download was stopped.\n"},
+        {"swap=1", "download: The ventilator's answers were garbled; the download was stopped.\n"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -162,10 +171,11 @@ TEST_F(DownloadUnderFaults, FailsClearlyAndKeepsNothingDamaged) {
     }
 }
 
-// Doubled, swapped and garbled reports may cost a session's data, but what is
-// stored is what the clean download stores.
+// Faults a few reports apart may leave no stretch long enough to get data
+// through, which fails the download, but what is stored is what the clean
+// download stores.
 TEST_F(DownloadUnderFaults, GarbledReportsNeverStoreOtherData) {
-    const char* faults[] = {"duplicate=5", "swap=9", "garbage=11,seed=3"};
+    const char* faults[] = {"duplicate=5", "swap=3", "garbage=4,seed=3", "drop=7,duplicate=9,swap=5,garbage=6,seed=4"};
     int n = 0;
     for (const char* fault : faults) {
         SCOPED_TRACE(fault);

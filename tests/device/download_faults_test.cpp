@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "device/result_messages.h"
 #include "download_fixture.h"
 #include "records/data_file.h"
 #include "records/data_file_name.h"
@@ -246,6 +247,34 @@ TEST_F(DownloadFaultTest, ReopeningThePatientDatabaseWhileStoringLeavesEverySess
     }
     EXPECT_GT(checked, 0);
     EXPECT_EQ(count("select count(*) from tSession"), static_cast<int>(workflow->downloaded().size()));
+}
+
+}  // namespace
+}  // namespace somnexa::device::testing
+
+namespace somnexa::device::testing {
+namespace {
+
+// A ventilator that starts sending a stray report after every report once the
+// sessions are listed: no block gets through twice, the download stops with
+// its own sentence, and nothing of the sessions is stored.
+TEST_F(DownloadFaultTest, AVentilatorGarblingEveryReportStopsTheDownloadWithItsOwnMessage) {
+    open();
+    chooseDevice();
+    ASSERT_EQ(workflow->state(), DownloadState::ChoosingSessions);
+    devsim::FaultOptions faults;
+    faults.garbageEvery = 1;
+    vent->setFaults(faults);
+    workflow->SelectAll();
+    presenter.boxes.clear();
+    ASSERT_TRUE(workflow->StartDownload());
+    ASSERT_TRUE(runUntil([&] { return idleState(); }, 60'000));
+    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    ASSERT_FALSE(boxTexts().empty());
+    EXPECT_EQ(boxTexts().back(), GarbledLinkText());
+    EXPECT_EQ(count("select count(*) from tSession"), 0);
+    for (const auto& f : fs::recursive_directory_iterator(folder))
+        EXPECT_EQ(f.path().extension(), ".mdb") << f.path();
 }
 
 }  // namespace

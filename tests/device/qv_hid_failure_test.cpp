@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "link_fixture.h"
@@ -47,53 +48,112 @@ TEST_F(LinkTest, AFailedFirstRequestIsMinusTwo) {
     EXPECT_EQ(outcomes(), 0);
 }
 
-TEST_F(LinkTest, ASilentRequestIsResentAfterTwoTicksAndItsPartIsOverwritten) {
-    // The second report of the third request is lost once.
-    vent().drop = [](int n) { return n == 5; };
+// The frames written after the first n.
+std::vector<Frame> framesAfter(const DeviceLog& log, std::size_t n) {
+    return {log.frames.begin() + static_cast<long>(std::min(n, log.frames.size())), log.frames.end()};
+}
+
+TEST_F(LinkTest, ALostReportRestartsTheStreamAtOnceFromTheLastWrittenBlock) {
+    // A report of the second run of requests is lost once: the reports after
+    // it come one place early, which the next copy or answer shows.
+    vent().drop = [](int n) { return n == 13; };
     open();
     ASSERT_EQ(link->StartRead(image(), 0x500000, 1024, kRegionBRange), 0);
-    clock.runPending();
-    clock.runPending();
-    clock.runPending();
-    clock.runPending();
-    ASSERT_EQ(log().requests().size(), 3u);
-    EXPECT_EQ(link->Received(), 320u);
+    clock.advance(1);  // no silent tick was needed
+    EXPECT_EQ(link->resendCount(), 1u);
+    EXPECT_EQ(link->restartsForGarbling(), 1u);
+    EXPECT_EQ(readFile(image()), ringBytes(0x500000, 1024, kRegionBStart, kRegionBEnd));
+    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 4, 0), 1);
+    EXPECT_EQ(outcomes(), 1);
+
+    // The restart: two stops, then the request for the last block written,
+    // whose copy places the stream, and on from there.
+    const auto& frames = log().frames;
+    const auto stop = std::find(frames.begin() + 1, frames.end(), buildFrame(kCmdStop, 0));
+    ASSERT_NE(stop, frames.end());
+    ASSERT_EQ(*(stop + 1), buildFrame(kCmdStop, 0));
+    // The first state query's answer vouched for block 0 only (1 and 2 wait
+    // at the range's start until more are agreed on).
+    EXPECT_EQ(*(stop + 2), buildFrame(kCmdReadRange, 0x500000));
+    EXPECT_EQ(*(stop + 3), buildFrame(kCmdReadRange, 0x500000 + 64));
+}
+
+TEST_F(LinkTest, ASilentStreamRestartsAfterTwoTicks) {
+    // Silent from the 40th data report on: what was asked for before still comes.
+    vent().drop = [this](int n) {
+        if (n == 40) vent().silent = true;
+        return false;
+    };
+    open();
+    ASSERT_EQ(link->StartRead(image(), 0x500000, 4096, kRegionBRange), 0);
+    while (clock.runPending() > 0) {
+    }
+    const std::size_t before = log().frames.size();
+    const std::uint32_t written = link->Received();
+    EXPECT_GT(written, 0u);
 
     clock.advance(TQvHid::kRetryIntervalMs);  // one silent tick: nothing yet
-    EXPECT_EQ(log().requests().size(), 3u);
-    clock.advance(TQvHid::kRetryIntervalMs);  // the second: the request again
-    const auto requests = log().requests();
-    ASSERT_GE(requests.size(), 4u);
-    EXPECT_EQ(requests[3], requests[2]);
-    EXPECT_EQ(frameParameter(requests[3]), 0x500000u + 256);
-    clock.advance(1);
+    EXPECT_EQ(log().frames.size(), before);
+    clock.advance(TQvHid::kRetryIntervalMs);  // the second: the stream again
+    EXPECT_EQ(framesAfter(log(), before),
+              (std::vector<Frame>{buildFrame(kCmdStop, 0), buildFrame(kCmdStop, 0)}));
     EXPECT_EQ(link->resendCount(), 1u);
-    EXPECT_EQ(readFile(image()), ringBytes(0x500000, 1024, kRegionBStart, kRegionBEnd));
+    EXPECT_EQ(link->restartsForGarbling(), 0u);
+
+    vent().silent = false;
+    vent().drop = {};
+    clock.advance(TQvHid::kRetryIntervalMs);  // the third tick stops it again, and now it answers
+    EXPECT_EQ(link->resendCount(), 2u);
+    // Three stops this time: a device losing every k-th report cannot meet
+    // each restart at the same place of its stream.
+    const auto after = framesAfter(log(), before + 2);
+    ASSERT_GE(after.size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(after[i], buildFrame(kCmdStop, 0)) << i;
+    // On from the last block written, whose copy places the new stream.
+    EXPECT_EQ(after[3], buildFrame(kCmdReadRange, 0x500000 + written - 64));
+    EXPECT_EQ(after[4], buildFrame(kCmdReadRange, 0x500000 + written));
+    clock.advance(1);
+    EXPECT_EQ(readFile(image()), ringBytes(0x500000, 4096, kRegionBStart, kRegionBEnd));
     EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 4, 0), 1);
     EXPECT_EQ(outcomes(), 1);
 }
 
-TEST_F(LinkTest, HeaderResendGoesBackToTheRequestsFirstSector) {
-    vent().drop = [](int n) { return n == 3; };  // second report of the second request
+TEST_F(LinkTest, ALostHeaderIsAskedForAgainFromTheLastWrittenHeader) {
+    vent().drop = [](int n) { return n == 21; };
     open();
-    ASSERT_EQ(link->StartRead(image(), kRegionAStart, 8 * 64, kRegionAHeaders), 0);
-    clock.advance(2 * TQvHid::kRetryIntervalMs);
-    const auto requests = log().requests();
-    ASSERT_GE(requests.size(), 3u);
-    EXPECT_EQ(frameParameter(requests[2]), kRegionAStart + 2 * kSectorSize);
+    ASSERT_EQ(link->StartRead(image(), kRegionAStart, 40 * 64, kRegionAHeaders), 0);
     clock.advance(1);
+    EXPECT_EQ(link->resendCount(), 1u);
     EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 2, 0), 1);
-    EXPECT_EQ(readFile(image()).size(), 8u * 64);
+    std::vector<std::uint8_t> want;
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        const auto h = ringBytes(kRegionAStart + i * kSectorSize, 64, 0, 0xFFFFFFFF);
+        want.insert(want.end(), h.begin(), h.end());
+    }
+    EXPECT_EQ(readFile(image()), want);
+    // Every request after the restart asks for a sector's header, one sector
+    // on from the one before (or the same one, asked for twice at the start).
+    const auto& frames = log().frames;
+    const auto stop = std::find(frames.begin() + 1, frames.end(), buildFrame(kCmdStop, 0));
+    ASSERT_NE(stop, frames.end());
+    std::uint32_t previous = 0;
+    for (auto f = stop + 2; f != frames.end(); ++f) {
+        if ((*f)[3] != kCmdReadHeaders) continue;
+        const std::uint32_t address = frameParameter(*f);
+        EXPECT_EQ(address % kSectorSize, 0u);
+        if (previous != 0) {
+            EXPECT_TRUE(address == previous + kSectorSize || address == previous) << address;
+        }
+        previous = address;
+    }
 }
 
 TEST_F(LinkTest, SilenceGivesUpAfterFifteenTicksWithOneMessage) {
     open();
-    vent().silentData = true;
+    vent().silentData = true;  // commands are answered, data never comes
     ASSERT_EQ(link->StartRead(image(), 0x500000, 4096, kRegionBRange), 0);
-    const std::size_t firstRequests = log().requests().size();
-    ASSERT_EQ(firstRequests, 1u);
     clock.advance(14 * TQvHid::kRetryIntervalMs);
-    EXPECT_EQ(log().requests().size(), 1u + 13u);  // resent on ticks 2..14
+    EXPECT_EQ(link->resendCount(), 13u);  // restarted on ticks 2..14
     EXPECT_EQ(outcomes(), 0);
     EXPECT_TRUE(link->busy());
     clock.advance(TQvHid::kRetryIntervalMs);
@@ -101,12 +161,15 @@ TEST_F(LinkTest, SilenceGivesUpAfterFifteenTicksWithOneMessage) {
     EXPECT_FALSE(link->busy());
     EXPECT_FALSE(link->timerEnabled());
     EXPECT_FALSE(link->imageOpen());
+    EXPECT_TRUE(readFile(image()).empty());
+    const std::size_t frames = log().frames.size();
     clock.advance(60000);
     EXPECT_EQ(outcomes(), 1);
-    EXPECT_EQ(log().requests().size(), 14u);
+    EXPECT_EQ(log().frames.size(), frames);
 }
 
-TEST_F(LinkTest, ADeviceFallingSilentMidTransferGivesUpOnce) {
+TEST_F(LinkTest, ADeviceThatStopsSendingDataGivesUpOnceAsLost) {
+    // Commands are still answered: the answers come where data is due.
     vent().drop = [](int n) { return n >= 40; };
     open();
     ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), 0);
@@ -114,12 +177,16 @@ TEST_F(LinkTest, ADeviceFallingSilentMidTransferGivesUpOnce) {
     EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 255, 11), 1);
     EXPECT_EQ(outcomes(), 1);
     EXPECT_FALSE(link->imageOpen());
+    const auto got = readFile(image());
+    const auto want = ringBytes(0x500000, 8192, kRegionBStart, kRegionBEnd);
+    ASSERT_LT(got.size(), want.size());
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin()));
 }
 
 TEST_F(LinkTest, AReadErrorDuringATransferIsReportedOnceAndEndsIt) {
-    vent().drop = [](int n) { return n >= 10; };
     open();
     ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), 0);
+    vent().silent = true;
     clock.runPending();
     device()->postError(-5);
     clock.advance(20000);
@@ -142,10 +209,10 @@ TEST_F(LinkTest, UnplugMidTransferGivesExactlyOneFailure) {
         SCOPED_TRACE(errorFirst);
         sink.messages.clear();
         backend.add(kPath, "Qorvel", kProduct);
-        vent().drop = [](int n) { return n >= 10; };
-        vent().dataReports = 0;
+        vent().silent = false;
         open();
         ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), 0);
+        vent().silent = true;
         clock.runPending();
         FakeDevice* d = device();
         backend.remove(kPath);
@@ -163,10 +230,10 @@ TEST_F(LinkTest, UnplugMidTransferGivesExactlyOneFailure) {
 }
 
 TEST_F(LinkTest, StopDeviceEndsATransferWithoutAMessage) {
-    vent().drop = [](int n) { return n >= 6; };
     open();
     ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), 0);
     clock.runPending();
+    vent().silent = true;
     link->StopDevice();
     EXPECT_FALSE(link->busy());
     EXPECT_FALSE(link->reading());
@@ -188,11 +255,13 @@ TEST_F(LinkTest, ReportsFromAnotherDeviceDoNotReachTheImage) {
     EXPECT_EQ(readFile(image()), ringBytes(0x500000, 512, kRegionBStart, kRegionBEnd));
 }
 
-// Stray reports (garbage, duplicates, out of order, odd lengths) corrupt the
-// image, as the protocol cannot tell them from data, but never the link:
-// every transfer ends with exactly one outcome and its file closed.
-TEST_F(LinkTest, StrayReportsNeverBreakTheLink) {
+// Stray reports (garbage, duplicates, odd lengths, answers out of place)
+// never reach the image and never break the link: every transfer ends with
+// exactly one outcome, its file closed and holding only the range's bytes,
+// in order, all of them when it completed.
+TEST_F(LinkTest, StrayReportsNeverBreakTheLinkNorReachTheImage) {
     std::mt19937 rng(12345);
+    int completed = 0;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         sink.messages.clear();
@@ -220,8 +289,17 @@ TEST_F(LinkTest, StrayReportsNeverBreakTheLink) {
         EXPECT_EQ(outcomes(), 1);
         EXPECT_FALSE(link->busy());
         EXPECT_FALSE(link->imageOpen());
-        EXPECT_LE(readFile(image()).size(), size);
+        const auto got = readFile(image());
+        const auto want = ringBytes(0x500000, size, kRegionBStart, kRegionBEnd);
+        if (sink.count(WM_DEVICE_NOTIFY, 4, 0) == 1) {
+            ++completed;
+            EXPECT_EQ(got, want);
+        } else {
+            ASSERT_LE(got.size(), want.size());
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin()));
+        }
     }
+    EXPECT_GT(completed, 0);
 }
 
 TEST_F(LinkTest, DestroyingTheLinkMidTransferLeavesNothingBehind) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link_fixture.h"
 #include "records/qv_func.h"
 
@@ -24,26 +26,56 @@ std::vector<std::uint8_t> headerBytes(std::uint32_t first, std::uint32_t count, 
     return out;
 }
 
-TEST_F(LinkTest, RegionAHeadersTake526RequestsAndEndWithTheEndFrame) {
+// The addresses a sound transfer asks for: every block once as the first and
+// once as the second report of a request, so consecutive requests step by one
+// block; the first block is asked for twice, and so is the block at the ring's
+// start when the range reaches past the ring's end exactly there.
+std::vector<std::uint32_t> requestAddresses(std::uint32_t first, std::uint32_t blocks, std::uint32_t step,
+                                            std::uint32_t start, std::uint32_t end) {
+    std::vector<std::uint32_t> out{first};
+    std::uint32_t address = first;
+    for (std::uint32_t i = 0; i < blocks; ++i) {
+        out.push_back(address);
+        if (i > 0 && address == start) out.push_back(address);
+        address += step;
+        if (address >= end) address = start + (address - end);
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> parameters(const std::vector<Frame>& frames) {
+    std::vector<std::uint32_t> out;
+    for (const auto& f : frames) out.push_back(frameParameter(f));
+    return out;
+}
+
+TEST_F(LinkTest, RegionAHeadersAreEachAskedForTwiceAndEndWithTheEndFrame) {
     open();
     ASSERT_EQ(link->StartRead(image(), kRegionAStart, kRegionAHeaderBytes, kRegionAHeaders), 0);
     EXPECT_TRUE(link->reading());
     clock.advance(1);
 
     const auto requests = log().requests();
-    ASSERT_EQ(requests.size(), 526u);
-    for (std::size_t i = 0; i < requests.size(); ++i)
-        ASSERT_EQ(requests[i], buildFrame(kCmdReadHeaders, kRegionAStart + static_cast<std::uint32_t>(i) * 8192)) << i;
-    EXPECT_EQ(log().frames.back(), buildFrame(kCmdReadRange, kEndOfTransfer));
-    // Stop, state query, then the requests and the end frame.
+    ASSERT_EQ(requests.size(), 1052u);
+    for (const auto& f : requests) ASSERT_EQ(f[3], kCmdReadHeaders);
+    EXPECT_EQ(parameters(requests), requestAddresses(kRegionAStart, 1051, kSectorSize, kRegionAStart, kRegionAEnd));
+    EXPECT_EQ(requests[0], buildFrame(kCmdReadHeaders, kRegionAStart));
+    // Stop, state query, the first request; then requests with a state query
+    // after every few of them, and the end frame.
     EXPECT_EQ(log().frames[0], buildFrame(kCmdStop, 0));
     EXPECT_EQ(log().frames[1], buildFrame(kCmdState, 0));
-    EXPECT_EQ(log().frames.size(), 2u + 526u + 1u);
+    EXPECT_EQ(log().frames[2], requests[0]);
+    EXPECT_EQ(log().frames.back(), buildFrame(kCmdReadRange, kEndOfTransfer));
+    const auto queries = std::count(log().frames.begin() + 2, log().frames.end(), buildFrame(kCmdState, 0));
+    EXPECT_EQ(log().frames.size(), 2u + 1052u + static_cast<std::size_t>(queries) + 1u);
+    // Two, four and eight requests, then sixteen at a time.
+    EXPECT_EQ(queries, 3 + (1052 - 14 + 15) / 16);
+    EXPECT_EQ(std::count(log().frames.begin(), log().frames.end(), buildFrame(kCmdStop, 0)), 1);
 
-    // The last request's second report came after completion and was ignored.
     EXPECT_EQ(readFile(image()), headerBytes(kRegionAStart, 1051, kRegionAStart, kRegionAEnd));
     EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 2, 0), 1);
     EXPECT_EQ(outcomes(), 1);
+    EXPECT_EQ(link->resendCount(), 0u);
     EXPECT_FALSE(link->busy());
     EXPECT_FALSE(link->reading());
     EXPECT_FALSE(link->timerEnabled());
@@ -56,7 +88,7 @@ TEST_F(LinkTest, RegionBHeadersStartWithTheKnownRequest) {
     ASSERT_EQ(link->StartRead(image(), kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders), 0);
     clock.advance(1);
     const auto requests = log().requests();
-    ASSERT_EQ(requests.size(), 1516u);
+    ASSERT_EQ(requests.size(), 3033u);
     const std::vector<std::uint8_t> want{0x00, 0xAA, 0x55, 0x56, 0x00, 0x42, 0x30, 0x00, 0xC8};
     EXPECT_EQ(std::vector<std::uint8_t>(requests[0].begin(), requests[0].begin() + 9), want);
     EXPECT_EQ(readFile(image()), headerBytes(kRegionBStart, 3032, kRegionBStart, kRegionBEnd));
@@ -81,14 +113,9 @@ TEST_P(RangeTransfer, CopiesTheRangeAndWrapsAtTheRingsEnd) {
     EXPECT_EQ(readFile(image()), ringBytes(c.address, c.size, start, end));
     EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, c.completion, 0), 1);
     EXPECT_EQ(outcomes(), 1);
-    // Every request asks for the next 128 bytes of the ring.
-    std::uint32_t expected = c.address;
-    for (const auto& f : log().requests()) {
-        EXPECT_EQ(f[3], kCmdReadRange);
-        EXPECT_EQ(frameParameter(f), expected);
-        expected += 128;
-        if (expected >= end) expected = start + (expected - end);
-    }
+    // Every request asks for 128 bytes, one report further on than the one before.
+    for (const auto& f : log().requests()) EXPECT_EQ(f[3], kCmdReadRange);
+    EXPECT_EQ(parameters(log().requests()), requestAddresses(c.address, (c.size + 63) / 64, 64, start, end));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,21 +134,27 @@ TEST_F(LinkTest, TheWrapOfARegionBRangeComesAfter128Reports) {
     ASSERT_EQ(link->StartRead(image(), kRegionBEnd - 8192, 16384, kRegionBRange), 0);
     clock.advance(1);
     const auto requests = log().requests();
-    ASSERT_EQ(requests.size(), 128u);
-    EXPECT_EQ(frameParameter(requests[63]), kRegionBEnd - 128);
-    EXPECT_EQ(frameParameter(requests[64]), kRegionBStart);
+    ASSERT_EQ(requests.size(), 258u);
+    EXPECT_EQ(frameParameter(requests[128]), kRegionBEnd - 64);
+    EXPECT_EQ(frameParameter(requests[129]), kRegionBStart);
+    EXPECT_EQ(frameParameter(requests[130]), kRegionBStart);  // its copy before came from past the ring's end
+    EXPECT_EQ(frameParameter(requests[131]), kRegionBStart + 64);
 }
 
 TEST_F(LinkTest, HeaderAddressesWrapInTheRing) {
-    // Region A headers from its last sector: the second header comes from its first.
+    // Region A headers from three sectors before its end: the fourth comes from its first.
     open();
     ASSERT_EQ(link->StartRead(image(), kRegionAEnd - 3 * kSectorSize, 6 * 64, kRegionAHeaders), 0);
     clock.advance(1);
-    const auto requests = log().requests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(frameParameter(requests[0]), kRegionAEnd - 3 * kSectorSize);
-    EXPECT_EQ(frameParameter(requests[1]), kRegionAEnd - kSectorSize);
-    EXPECT_EQ(frameParameter(requests[2]), kRegionAStart + kSectorSize);
+    EXPECT_EQ(parameters(log().requests()),
+              (std::vector<std::uint32_t>{kRegionAEnd - 3 * kSectorSize, kRegionAEnd - 3 * kSectorSize,
+                                          kRegionAEnd - 2 * kSectorSize, kRegionAEnd - kSectorSize, kRegionAStart,
+                                          kRegionAStart, kRegionAStart + kSectorSize,
+                                          kRegionAStart + 2 * kSectorSize}));
+    // The device here does not go on at the ring's start within a request:
+    // what it sends past the end is never taken.
+    EXPECT_EQ(link->resendCount(), 0u);
+    EXPECT_EQ(readFile(image()), headerBytes(kRegionAEnd - 3 * kSectorSize, 6, kRegionAStart, kRegionAEnd));
 }
 
 TEST_F(LinkTest, ABlankFileNameGivesAGuidNamedFileInTheWorkingDirectory) {
