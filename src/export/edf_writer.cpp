@@ -14,11 +14,14 @@ namespace {
 // EDFlib keeps one annotation per annotation signal in each data record and
 // takes at most this many annotation signals.
 constexpr std::int64_t kMaxAnnotationSignals = 64;
+// The header keeps the number of data records in 8 characters.
+constexpr std::int64_t kMaxRecords = 99'999'999;
 
 long long tenthMilliseconds(double seconds) { return std::llround(seconds * 10000.0); }
 
 std::string checkRecording(const EdfRecording& r) {
     if (r.Records <= 0) return "no samples to write";
+    if (r.Records > kMaxRecords) return "more data records than an EDF file can count";
     if (r.RecordSeconds < 1 || r.RecordSeconds > 60) return "a data record must last 1 to 60 seconds";
     if (r.Signals.empty() || r.Signals.size() > EDFLIB_MAXSIGNALS - kMaxAnnotationSignals) return "no signals to write";
     const CalendarTime c = r.Start.calendar();

@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "../analysis/patient_fixture.h"
 #include "edf_reader.h"
 #include "export/edf_session.h"
+#include "export/edf_writer.h"
+#include "export/part_file.h"
 #include "export/session_sources.h"
 #include "records/channel_info.h"
 #include "records/data_file.h"
@@ -324,6 +328,48 @@ TEST(EdfAscii, HeadersKeepPrintableAsciiOnly) {
     EXPECT_EQ(AsciiOnly("Li Wei \xE6\x9D\x8E"), "Li Wei");
     EXPECT_EQ(AsciiOnly("\xE6\x9D\x8E\xE4\xBC\x9F"), "");
     EXPECT_EQ(AsciiOnly("a\tb  c\n"), "ab c");
+}
+
+// A recording built from damaged rows is refused with its reason before
+// anything is written: a start that is no moment of the calendar, or more
+// records than the header can count (whose sample count would not even fit
+// a 64-bit number).
+TEST(EdfRefusal, ImpossibleRecordingsAreRefusedAndWriteNothing) {
+    const auto file = (std::filesystem::temp_directory_path() /
+                       ("somnexa-edf-refused-" + std::to_string(::getpid()) + ".edf"))
+                          .string();
+    EdfRecording good;
+    good.Start = *DateTime::fromCalendar(2025, 1, 6, 22);
+    good.Records = 2;
+    good.Signals.push_back({"Pressure", "cmH2O", 0.0, 30.0, 0, 3000, 2, {1, 2, 3, 4}});
+    const struct {
+        const char* name;
+        double start;
+        std::int64_t records;
+        const char* reason;
+    } cases[] = {
+        {"NaN start", std::nan(""), 2, "outside the years"},
+        {"infinite start", INFINITY, 2, "outside the years"},
+        {"far-off start", 7.11923e+306, 2, "outside the years"},
+        {"records beyond counting", good.Start.days(), 9223091813267746403, "more data records"},
+        {"records just beyond the header", good.Start.days(), 100'000'000, "more data records"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EdfRecording r = good;
+        r.Start = DateTime(c.start);
+        r.Records = c.records;
+        r.Signals[0].SamplesPerRecord = 2130781020;
+        if (c.records == 2) r.Signals[0].SamplesPerRecord = 2;
+        std::vector<std::string> notes;
+        const std::string error = WriteEdfFile(file, r, notes);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_FALSE(std::filesystem::exists(PartName(file)));
+    }
+    std::vector<std::string> notes;
+    EXPECT_EQ(WriteEdfFile(file, good, notes), "");
+    EXPECT_TRUE(std::filesystem::remove(file));
 }
 
 }  // namespace
