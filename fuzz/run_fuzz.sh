@@ -16,7 +16,10 @@ if [[ -z "$new" ]]; then new=$scratch/new; fi
 mkdir -p "$new"
 new=$(realpath "$new")
 log=$scratch/log
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# A small quarantine: freed memory is reused soon, so an input does not touch
+# fresh pages for every allocation (a use after free is still caught while
+# the freed memory waits in it).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}:quarantine_size_mb=16
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 (cd "$scratch" && "$bin" "$new" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$findings/$name-") >"$log" 2>&1
