@@ -20,7 +20,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOMNEXA_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMNEXA_FUZZ=ON \
+# The fuzz targets in a build of their own: clang (libFuzzer), no windows, and
+# only the libraries the targets read through (about 90 steps). Debug builds
+# those quickest; each target then runs SOMNEXA_FUZZ_SECONDS (15) on its corpus.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz-ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOMNEXA_FUZZ=ON \
   -DSOMNEXA_GUI=OFF -DSOMNEXA_BENCH=OFF -DSOMNEXA_SCREENS=OFF
-cmake --build build-fuzz --target somnexa_fuzz_targets -j"$jobs"
-ctest --test-dir build-fuzz --output-on-failure -L fuzz -j"$jobs"
+cmake --build build-fuzz-ci --target somnexa_fuzz_targets -j"$jobs"
+ctest --test-dir build-fuzz-ci --output-on-failure -L fuzz -j"$jobs"
