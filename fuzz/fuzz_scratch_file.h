@@ -1,6 +1,8 @@
 #pragma once
-// A per-process scratch file on a memory file system for fuzz inputs that the
-// code under test reads from disk.
+// Per-process scratch files on a memory file system for fuzz inputs that the
+// code under test reads from disk: /dev/shm/somnexa-fuzz-<pid><suffix>.
+// libFuzzer ends the process without running exit handlers, so run_fuzz.sh
+// removes them when the fuzzer has ended.
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -21,9 +21,13 @@ log=$scratch/log
 # the freed memory waits in it).
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}:quarantine_size_mb=16
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-(cd "$scratch" && "$bin" "$new" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix="$findings/$name-") >"$log" 2>&1
+(cd "$scratch" && exec "$bin" "$new" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix="$findings/$name-") >"$log" 2>&1 &
+pid=$!
+wait $pid
 status=$?
+# The target's scratch files (fuzz_scratch_file.h).
+rm -rf /dev/shm/somnexa-fuzz-"$pid"* /tmp/somnexa-fuzz-"$pid"*
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
 rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
 rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -1)
