@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "export/part_file.h"
 
@@ -16,6 +18,23 @@ namespace {
 constexpr std::int64_t kMaxAnnotationSignals = 64;
 // The header keeps the number of data records in 8 characters.
 constexpr std::int64_t kMaxRecords = 99'999'999;
+
+// A physical limit as the header's 8 characters hold it: the digits that fit.
+// Only for values of at most 7 digits before the point.
+double headerValue(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", v);
+    text[8] = '\0';
+    return std::strtod(text, nullptr);
+}
+
+// Limits that the header can hold, and that still differ there.
+bool usableScale(double physicalMin, double physicalMax) {
+    constexpr double kLargest = 9'999'999.0;
+    if (!std::isfinite(physicalMin) || !std::isfinite(physicalMax)) return false;
+    if (std::fabs(physicalMin) > kLargest || std::fabs(physicalMax) > kLargest) return false;
+    return headerValue(physicalMax) > headerValue(physicalMin);
+}
 
 long long tenthMilliseconds(double seconds) { return std::llround(seconds * 10000.0); }
 
@@ -30,7 +49,7 @@ std::string checkRecording(const EdfRecording& r) {
         if (s.SamplesPerRecord <= 0) return "signal " + s.Label + " has no samples in a record";
         if (static_cast<std::int64_t>(s.Samples.size()) != r.Records * s.SamplesPerRecord)
             return "signal " + s.Label + " does not fill its records";
-        if (!(s.PhysicalMax > s.PhysicalMin) || s.DigitalMax <= s.DigitalMin || s.DigitalMin < -32768 ||
+        if (!usableScale(s.PhysicalMin, s.PhysicalMax) || s.DigitalMax <= s.DigitalMin || s.DigitalMin < -32768 ||
             s.DigitalMax > 32767)
             return "signal " + s.Label + " has no usable scale";
     }

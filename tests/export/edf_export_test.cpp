@@ -367,8 +367,26 @@ TEST(EdfRefusal, ImpossibleRecordingsAreRefusedAndWriteNothing) {
         EXPECT_FALSE(std::filesystem::exists(file));
         EXPECT_FALSE(std::filesystem::exists(PartName(file)));
     }
+    // A scale the header's 8 characters cannot hold, or that they no longer tell apart.
+    const struct {
+        double min, max;
+    } scales[] = {{654.90196048418034, 654.90196078431359}, {0.0, 1e9}, {-1e300, 1.0}, {0.0, INFINITY},
+                  {std::nan(""), 1.0}, {0.000000001, 0.000000002}};
+    for (const auto& c : scales) {
+        SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max));
+        EdfRecording r = good;
+        r.Signals[0].PhysicalMin = c.min;
+        r.Signals[0].PhysicalMax = c.max;
+        std::vector<std::string> notes;
+        EXPECT_NE(WriteEdfFile(file, r, notes).find("no usable scale"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
     std::vector<std::string> notes;
     EXPECT_EQ(WriteEdfFile(file, good, notes), "");
+    EdfRecording close = good;
+    close.Signals[0].PhysicalMin = -9999999.0;
+    close.Signals[0].PhysicalMax = 654.91;
+    EXPECT_EQ(WriteEdfFile(file, close, notes), "");
     EXPECT_TRUE(std::filesystem::remove(file));
 }
 
