@@ -24,8 +24,10 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 (cd "$scratch" && exec "$bin" "$new" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$findings/$name-") >"$log" 2>&1 &
 pid=$!
+started=$SECONDS
 wait $pid
 status=$?
+took=$((SECONDS - started))
 # The target's scratch files (fuzz_scratch_file.h).
 rm -rf /dev/shm/somnexa-fuzz-"$pid"* /tmp/somnexa-fuzz-"$pid"*
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
@@ -33,7 +35,7 @@ rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
 rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -1)
 cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
 ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-echo "$name: ${runs:-?} inputs in ${seconds}s (${rate:-?}/s), coverage ${cov:-?} edges ${ft:-?} features, peak ${rss:-?} MB"
+echo "$name: ${runs:-?} inputs in ${took}s (${rate:-?}/s), coverage ${cov:-?} edges ${ft:-?} features, peak ${rss:-?} MB"
 if [[ $status -ne 0 ]]; then
   echo "$name: FINDING (exit $status)"
   grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error|artifact_prefix|Test unit written|==[0-9]+== ERROR)' "$log" | head -20

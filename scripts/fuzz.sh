@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh list               the targets
 #   scripts/fuzz.sh merge TARGET       folds what the runs found (fuzz-corpus/TARGET)
 #                                      into the stored corpus, keeping only inputs
-#                                      that reach new coverage
+#                                      that reach new edges
 # Each run reads the stored corpus fuzz/corpus/TARGET and keeps the inputs it
 # finds in fuzz-corpus/TARGET; it prints the inputs run, the coverage and any
 # finding (saved in build-fuzz/fuzz-findings). The status is non-zero when a
@@ -35,7 +35,8 @@ if [[ "$what" == merge ]]; then
   mkdir -p "fuzz-corpus/$t" "fuzz/corpus/$t"
   merged=$(mktemp -d)
   trap 'rm -rf "$merged"' EXIT
-  build-fuzz/fuzz/"$(binary "$t")" -merge=1 "$merged" "fuzz/corpus/$t" "fuzz-corpus/$t"
+  # Edges only (no hit counts): the fewest inputs that keep the coverage.
+  build-fuzz/fuzz/"$(binary "$t")" -merge=1 -use_counters=0 "$merged" "fuzz/corpus/$t" "fuzz-corpus/$t"
   rm -f "fuzz/corpus/$t"/*
   cp "$merged"/* "fuzz/corpus/$t"/
   echo "fuzz/corpus/$t: $(ls "fuzz/corpus/$t" | wc -l) inputs, $(du -sh "fuzz/corpus/$t" | cut -f1)"

@@ -56,6 +56,15 @@ std::string checkRecording(const EdfRecording& r) {
     return {};
 }
 
+// A signal's label in the header: 16 ASCII characters. "EDF Annotations" is
+// the mark of an annotation signal in EDF+; a chart of that name is written
+// "EDF_Annotations", so that readers still see its samples as a signal.
+std::string signalLabel(const std::string& label) {
+    std::string text = AsciiOnly(label).substr(0, 16);
+    if (text.rfind("EDF Annotations", 0) == 0) text[3] = '_';
+    return text;
+}
+
 // Sets every header field; false when EDFlib refuses one.
 bool setHeader(int h, const EdfRecording& r, int annotationSignals) {
     bool ok = true;
@@ -67,7 +76,7 @@ bool setHeader(int h, const EdfRecording& r, int annotationSignals) {
         ok = ok && edf_set_physical_minimum(h, n, s.PhysicalMin) == 0;
         ok = ok && edf_set_digital_maximum(h, n, s.DigitalMax) == 0;
         ok = ok && edf_set_digital_minimum(h, n, s.DigitalMin) == 0;
-        ok = ok && edf_set_label(h, n, AsciiOnly(s.Label).substr(0, 16).c_str()) == 0;
+        ok = ok && edf_set_label(h, n, signalLabel(s.Label).c_str()) == 0;
         ok = ok && edf_set_physical_dimension(h, n, AsciiOnly(s.Units).substr(0, 8).c_str()) == 0;
     }
     // Units of 10 microseconds.

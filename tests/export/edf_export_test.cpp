@@ -331,10 +331,10 @@ TEST(EdfAscii, HeadersKeepPrintableAsciiOnly) {
 }
 
 // A recording built from damaged rows is refused with its reason before
-// anything is written: a start that is no moment of the calendar, or more
-// records than the header can count (whose sample count would not even fit
-// a 64-bit number).
-TEST(EdfRefusal, ImpossibleRecordingsAreRefusedAndWriteNothing) {
+// anything is written (a start that is no moment of the calendar, more
+// records than the header can count, a scale the header cannot hold), or
+// written so that EDFlib reads it back.
+TEST(EdfRefusal, RecordingsFromDamagedRowsAreRefusedOrReadBack) {
     const auto file = (std::filesystem::temp_directory_path() /
                        ("somnexa-edf-refused-" + std::to_string(::getpid()) + ".edf"))
                           .string();
@@ -383,6 +383,14 @@ TEST(EdfRefusal, ImpossibleRecordingsAreRefusedAndWriteNothing) {
     }
     std::vector<std::string> notes;
     EXPECT_EQ(WriteEdfFile(file, good, notes), "");
+    // A chart named like EDF+'s annotation signal is still a signal.
+    EdfRecording named = good;
+    named.Signals[0].Label = "EDF Annotations &";
+    ASSERT_EQ(WriteEdfFile(file, named, notes), "");
+    const ReadEdf back = readEdf(file);
+    ASSERT_EQ(back.result, 0);
+    ASSERT_EQ(back.traces.size(), 1u);
+    EXPECT_EQ(back.traces[0].label, "EDF_Annotations");
     EdfRecording close = good;
     close.Signals[0].PhysicalMin = -9999999.0;
     close.Signals[0].PhysicalMax = 654.91;
