@@ -37,6 +37,12 @@ if [[ "$what" == merge ]]; then
   trap 'rm -rf "$merged"' EXIT
   # Edges only (no hit counts): the fewest inputs that keep the coverage.
   build-fuzz/fuzz/"$(binary "$t")" -merge=1 -use_counters=0 "$merged" "fuzz/corpus/$t" "fuzz-corpus/$t"
+  # The merge's own runs leave their scratch files (fuzz/fuzz_scratch_file.h):
+  # those of processes that have ended go.
+  for f in /dev/shm/somnexa-fuzz-* /tmp/somnexa-fuzz-*; do
+    p=${f##*somnexa-fuzz-}; p=${p%%[!0-9]*}
+    [[ -n "$p" && ! -d /proc/$p ]] && rm -rf "$f"
+  done
   rm -f "fuzz/corpus/$t"/*
   cp "$merged"/* "fuzz/corpus/$t"/
   echo "fuzz/corpus/$t: $(ls "fuzz/corpus/$t" | wc -l) inputs, $(du -sh "fuzz/corpus/$t" | cut -f1)"
