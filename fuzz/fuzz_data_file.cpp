@@ -13,6 +13,8 @@ using namespace somnexa;
 
 namespace {
 
+constexpr std::int64_t kMostPoints = 1 << 16;
+
 std::vector<std::uint8_t> seedFile() {
     DataFileHeader h;
     h.FileKind = 1;
@@ -41,12 +43,12 @@ std::vector<std::uint8_t> seedFile() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<std::uint8_t> seed = seedFile();
     static const std::string file = fuzzScratchPath(".hidr");
-    std::vector<std::uint8_t> bytes;
+    static std::vector<std::uint8_t> bytes;  // kept, so that an input allocates nothing for its file
     if (size > 0 && data[0] == 0) {
         bytes.assign(data + 1, data + size);  // raw input as the whole file
     } else {
         // Patches: (offset: 2 bytes, value: 4 bytes) ... applied to the seed.
-        bytes = seed;
+        bytes.assign(seed.begin(), seed.end());
         for (std::size_t i = 0; i + 6 <= size; i += 6) {
             const std::size_t at = (data[i] | (data[i + 1] << 8)) % (bytes.size() - 3);
             std::memcpy(&bytes[at], &data[i + 2], 4);
@@ -55,6 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!writeFuzzFile(file, bytes.data(), bytes.size())) return 0;
     TDataFile reader;
+    // A channel table may claim millions of points for a few bytes of data
+    // (each sample stands for PointsPerSample points); the readers' own limit
+    // takes those, and filling that much memory for every input would only
+    // slow the search. Such inputs are left out of the corpus.
+    if (reader.ReadHeader(file) == 0) {
+        std::int64_t points = 0;
+        for (const TChannleInfo& c : reader.Channels())
+            points += std::int64_t{c.Rate} * c.PointsPerSample * reader.FrameCount();
+        if (points > kMostPoints) return -1;
+    }
     arTPoint points;
     arInteger values;
     arTRealTimeEvent realtime;

@@ -15,6 +15,7 @@
 #include "device/qv_hid.h"
 #include "device/virtual_scheduler.h"
 #include "device/device_messages.h"
+#include "fuzz_scratch_file.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ struct Counter : MessageSink {
 };
 
 const std::string& imagePath() {
-    static const std::string path = "/tmp/somnexa_fuzz_on_report_" + std::to_string(::getpid()) + ".img";
+    static const std::string path = fuzzScratchPath(".img");
     return path;
 }
 

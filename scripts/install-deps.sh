@@ -11,8 +11,8 @@ packages=(
   fonts-noto-cjk xvfb xauth poppler-utils
   openbox xdotool imagemagick x11-utils desktop-file-utils appstream
   qt6-translations-l10n
+  clang libclang-rt-14-dev
 )
-if [[ "${1:-}" == "--fuzz" ]]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

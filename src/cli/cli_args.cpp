@@ -36,7 +36,23 @@ Args::Args(const std::vector<std::string>& words, const CommandOptions& options)
     }
     app.add_option("words", positional_);
 
-    std::vector<std::string> reversed(words.rbegin(), words.rend());
+    // CLI11 reads a word in brackets as a list ("[a,b]" gives a and b, "[]"
+    // nothing). Such a word goes in under a stand-in that no command line can
+    // hold (it begins with a NUL) and is put back after the parse.
+    std::map<std::string, std::string> standIns;
+    const auto restore = [&](std::string& word) {
+        if (auto it = standIns.find(word); it != standIns.end()) word = it->second;
+    };
+    std::vector<std::string> reversed;
+    for (auto word = words.rbegin(); word != words.rend(); ++word) {
+        if (word->size() >= 2 && word->front() == '[' && word->back() == ']') {
+            std::string standIn = std::string(1, '\0') + std::to_string(standIns.size());
+            standIns[standIn] = *word;
+            reversed.push_back(std::move(standIn));
+        } else {
+            reversed.push_back(*word);
+        }
+    }
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
@@ -48,11 +64,16 @@ Args::Args(const std::vector<std::string>& words, const CommandOptions& options)
     } catch (const CLI::ParseError& e) {
         throw UsageError(e.what());
     }
-    for (const auto& extra : app.remaining()) throw UsageError("unknown option '" + extra + "'");
+    for (std::string extra : app.remaining()) {
+        restore(extra);
+        throw UsageError("unknown option '" + extra + "'");
+    }
+    for (std::string& word : positional_) restore(word);
 
     for (const auto& [name, option] : valued) {
-        const std::vector<std::string>& given = option->results();
+        std::vector<std::string> given = option->results();
         if (given.empty()) continue;
+        for (std::string& v : given) restore(v);
         // "--out --pdf": the value is missing, the next option taken for it.
         for (const auto& v : given)
             if (names.count(v) || isHelp(v)) throw UsageError("option --" + name + " needs a value");

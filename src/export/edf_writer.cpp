@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "export/part_file.h"
 
@@ -14,11 +16,31 @@ namespace {
 // EDFlib keeps one annotation per annotation signal in each data record and
 // takes at most this many annotation signals.
 constexpr std::int64_t kMaxAnnotationSignals = 64;
+// The header keeps the number of data records in 8 characters.
+constexpr std::int64_t kMaxRecords = 99'999'999;
+
+// A physical limit as the header's 8 characters hold it: the digits that fit.
+// Only for values of at most 7 digits before the point.
+double headerValue(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", v);
+    text[8] = '\0';
+    return std::strtod(text, nullptr);
+}
+
+// Limits that the header can hold, and that still differ there.
+bool usableScale(double physicalMin, double physicalMax) {
+    constexpr double kLargest = 9'999'999.0;
+    if (!std::isfinite(physicalMin) || !std::isfinite(physicalMax)) return false;
+    if (std::fabs(physicalMin) > kLargest || std::fabs(physicalMax) > kLargest) return false;
+    return headerValue(physicalMax) > headerValue(physicalMin);
+}
 
 long long tenthMilliseconds(double seconds) { return std::llround(seconds * 10000.0); }
 
 std::string checkRecording(const EdfRecording& r) {
     if (r.Records <= 0) return "no samples to write";
+    if (r.Records > kMaxRecords) return "more data records than an EDF file can count";
     if (r.RecordSeconds < 1 || r.RecordSeconds > 60) return "a data record must last 1 to 60 seconds";
     if (r.Signals.empty() || r.Signals.size() > EDFLIB_MAXSIGNALS - kMaxAnnotationSignals) return "no signals to write";
     const CalendarTime c = r.Start.calendar();
@@ -27,11 +49,20 @@ std::string checkRecording(const EdfRecording& r) {
         if (s.SamplesPerRecord <= 0) return "signal " + s.Label + " has no samples in a record";
         if (static_cast<std::int64_t>(s.Samples.size()) != r.Records * s.SamplesPerRecord)
             return "signal " + s.Label + " does not fill its records";
-        if (!(s.PhysicalMax > s.PhysicalMin) || s.DigitalMax <= s.DigitalMin || s.DigitalMin < -32768 ||
+        if (!usableScale(s.PhysicalMin, s.PhysicalMax) || s.DigitalMax <= s.DigitalMin || s.DigitalMin < -32768 ||
             s.DigitalMax > 32767)
             return "signal " + s.Label + " has no usable scale";
     }
     return {};
+}
+
+// A signal's label in the header: 16 ASCII characters. "EDF Annotations" is
+// the mark of an annotation signal in EDF+; a chart of that name is written
+// "EDF_Annotations", so that readers still see its samples as a signal.
+std::string signalLabel(const std::string& label) {
+    std::string text = AsciiOnly(label).substr(0, 16);
+    if (text.rfind("EDF Annotations", 0) == 0) text[3] = '_';
+    return text;
 }
 
 // Sets every header field; false when EDFlib refuses one.
@@ -45,7 +76,7 @@ bool setHeader(int h, const EdfRecording& r, int annotationSignals) {
         ok = ok && edf_set_physical_minimum(h, n, s.PhysicalMin) == 0;
         ok = ok && edf_set_digital_maximum(h, n, s.DigitalMax) == 0;
         ok = ok && edf_set_digital_minimum(h, n, s.DigitalMin) == 0;
-        ok = ok && edf_set_label(h, n, AsciiOnly(s.Label).substr(0, 16).c_str()) == 0;
+        ok = ok && edf_set_label(h, n, signalLabel(s.Label).c_str()) == 0;
         ok = ok && edf_set_physical_dimension(h, n, AsciiOnly(s.Units).substr(0, 8).c_str()) == 0;
     }
     // Units of 10 microseconds.

@@ -125,6 +125,10 @@ private:
     int WriteSessionFile(const Decoded& session, std::uint8_t fileKind);
     int FinishFile(const std::string& name, std::span<const std::uint8_t> events);
     bool ValidateHeader(std::int64_t fileSize) const;
+    // ReadHeader on a file already open (fd < 0: one that could not be opened).
+    int ReadHeaderAt(int fd, std::int64_t fileSize);
+    template <typename Event>
+    int ReadEvents(std::vector<Event>& events, const std::string& name);
 
     std::string source_;
     arTChannleInfo channels_;

@@ -2,12 +2,13 @@
 // a header is checked against the file's real size before anything is read or
 // allocated, so a truncated or corrupt file yields an error and no data.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <memory>
-#include <system_error>
 
 #include "records/data_file.h"
 
@@ -20,36 +21,70 @@ constexpr std::int32_t kMaxChannels = 256;
 constexpr std::int64_t kMaxPoints = std::int64_t{1} << 23;  // four days at 25 per second
 constexpr std::int64_t kFramesPerChunk = 4096;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// A data file open for reading: read with pread at offsets, one descriptor
+// and no buffer per read, however many parts of the file a read needs.
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ < 0) {
+            missing_ = errno == ENOENT || errno == ENOTDIR;
+            return;
+        }
+        struct stat st {};
+        const bool known = ::fstat(fd_, &st) == 0;
+        if (!known || !S_ISREG(st.st_mode)) {
+            missing_ = known;  // a folder or device by that name: no data file
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        size_ = static_cast<std::int64_t>(st.st_size);
+    }
+    ~OpenFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
 
-bool readAt(std::FILE* f, std::int64_t offset, void* data, std::size_t size) {
-    return std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(data, 1, size, f) == size;
+    bool missing() const { return missing_; }
+    int fd() const { return fd_; }
+    std::int64_t size() const { return size_; }
+
+private:
+    int fd_ = -1;
+    bool missing_ = false;
+    std::int64_t size_ = 0;
+};
+
+bool readAt(int fd, std::int64_t offset, void* data, std::size_t size) {
+    auto* out = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, out, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        out += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
 }
 
 // Reads count frames from frame first on, a chunk at a time, and hands each
 // frame's integers with its index (0-based from first) to visit.
 template <typename Visit>
-bool readFrames(std::FILE* f, std::int64_t dataOffset, std::int32_t frameLength, std::int64_t first, std::int64_t count,
+bool readFrames(int fd, std::int64_t dataOffset, std::int32_t frameLength, std::int64_t first, std::int64_t count,
                 Visit visit) {
     const std::int64_t frameBytes = std::int64_t{frameLength} * 4;
     std::vector<std::int32_t> chunk;
     for (std::int64_t done = 0; done < count;) {
         const std::int64_t n = std::min(kFramesPerChunk, count - done);
         chunk.resize(static_cast<std::size_t>(n * frameLength));
-        if (!readAt(f, dataOffset + (first + done) * frameBytes, chunk.data(), static_cast<std::size_t>(n * frameBytes)))
+        if (!readAt(fd, dataOffset + (first + done) * frameBytes, chunk.data(), static_cast<std::size_t>(n * frameBytes)))
             return false;
         for (std::int64_t k = 0; k < n; ++k) visit(chunk.data() + k * frameLength, done + k);
         done += n;
     }
     return true;
-}
-
-bool exists(const std::string& name) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(name, ec);
 }
 
 }  // namespace
@@ -69,24 +104,25 @@ bool TDataFile::ValidateHeader(std::int64_t fileSize) const {
 }
 
 int TDataFile::ReadHeader(const std::string& name) {
+    const OpenFile f(name);
+    const int result = ReadHeaderAt(f.fd(), f.size());
+    return f.missing() ? kMissingFile : result;
+}
+
+int TDataFile::ReadHeaderAt(int fd, std::int64_t fileSize) {
     Header = DataFileHeader{};
     PatientBlockData = PatientBlock{};
     channels_.clear();
     ComputeLayout();
-    if (!exists(name)) return kMissingFile;
-    File f(std::fopen(name.c_str(), "rb"));
-    if (!f) return kFailed;
-    std::error_code ec;
-    const auto fileSize = static_cast<std::int64_t>(std::filesystem::file_size(name, ec));
-    if (ec || fileSize < kChannelOffset) return kFailed;
-    if (!readAt(f.get(), 0, &Header, sizeof Header) || !readAt(f.get(), kHeaderSize, &PatientBlockData, sizeof PatientBlockData) ||
+    if (fd < 0 || fileSize < kChannelOffset) return kFailed;
+    if (!readAt(fd, 0, &Header, sizeof Header) || !readAt(fd, kHeaderSize, &PatientBlockData, sizeof PatientBlockData) ||
         !ValidateHeader(fileSize)) {
         Header = DataFileHeader{};
         PatientBlockData = PatientBlock{};
         return kFailed;
     }
     arTChannleInfo channels(static_cast<std::size_t>(Header.ChannelSize / kChannelRecordSize));
-    if (!channels.empty() && !readAt(f.get(), kChannelOffset, channels.data(), channels.size() * sizeof(TChannleInfo))) {
+    if (!channels.empty() && !readAt(fd, kChannelOffset, channels.data(), channels.size() * sizeof(TChannleInfo))) {
         Header = DataFileHeader{};
         return kFailed;
     }
@@ -100,8 +136,9 @@ int TDataFile::ReadHeader(const std::string& name) {
 int TDataFile::ReadChannelPoints(arTPoint& points, const std::string& name, int code, int codePos, std::int32_t x0,
                                  std::int32_t start, std::int32_t maxFrames) {
     points.clear();
-    if (!exists(name)) return kMissingFile;
-    if (ReadHeader(name) != 0) return kUnreadable;
+    const OpenFile f(name);
+    if (f.missing()) return kMissingFile;
+    if (ReadHeaderAt(f.fd(), f.size()) != 0) return kUnreadable;
     const int c = FindChannel(code, codePos);
     if (c < 0) return 0;
     const std::int64_t rate = channels_[c].Rate;
@@ -118,11 +155,9 @@ int TDataFile::ReadChannelPoints(arTPoint& points, const std::string& name, int 
     const std::int64_t leading = r > 0 ? rate * r : 0;
     if (leading + n * rate * perSample > kMaxPoints) return kUnreadable;
 
-    File f(std::fopen(name.c_str(), "rb"));
-    if (!f) return kFailed;
     points.reserve(static_cast<std::size_t>(leading + n * rate * perSample));
     const std::int32_t offset = channelOffsets_[static_cast<std::size_t>(c)];
-    const bool ok = readFrames(f.get(), Header.DataOffset, frameLength_, q, n, [&](const std::int32_t* frame, std::int64_t index) {
+    const bool ok = readFrames(f.fd(), Header.DataOffset, frameLength_, q, n, [&](const std::int32_t* frame, std::int64_t index) {
         const std::int32_t* samples = frame + offset;
         const auto x = static_cast<std::int32_t>(x0 + index);
         if (index == 0) points.insert(points.end(), static_cast<std::size_t>(leading), TPoint{x0, samples[0]});
@@ -143,8 +178,9 @@ int TDataFile::ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::st
         read.FullPoints = 0;
         read.Rate = 0;
     }
-    if (!exists(name)) return kMissingFile;
-    if (ReadHeader(name) != 0) return kUnreadable;
+    const OpenFile f(name);
+    if (f.missing()) return kMissingFile;
+    if (ReadHeaderAt(f.fd(), f.size()) != 0) return kUnreadable;
     if (start < 0) return 0;
     // The frame range and leading points of each channel, worked out as the
     // single-channel read does.
@@ -189,9 +225,7 @@ int TDataFile::ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::st
         to = std::max(to, plan.first + plan.count);
     }
     if (to <= from) return 0;
-    File f(std::fopen(name.c_str(), "rb"));
-    if (!f) return kFailed;
-    const bool ok = readFrames(f.get(), Header.DataOffset, frameLength_, from, to - from,
+    const bool ok = readFrames(f.fd(), Header.DataOffset, frameLength_, from, to - from,
                                [&](const std::int32_t* frame, std::int64_t index) {
         const std::int64_t absolute = from + index;
         for (std::size_t i = 0; i < reads.size(); ++i) {
@@ -219,8 +253,9 @@ int TDataFile::ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::st
 int TDataFile::ReadChannelValues(arInteger& values, const std::string& name, int code, int codePos, std::int32_t,
                                  std::int32_t startFrame, std::int32_t maxFrames) {
     values.clear();
-    if (!exists(name)) return kMissingFile;
-    if (ReadHeader(name) != 0) return kUnreadable;
+    const OpenFile f(name);
+    if (f.missing()) return kMissingFile;
+    if (ReadHeaderAt(f.fd(), f.size()) != 0) return kUnreadable;
     const int c = FindChannel(code, codePos);
     if (c < 0) return 0;
     const std::int64_t rate = channels_[c].Rate;
@@ -230,11 +265,9 @@ int TDataFile::ReadChannelValues(arInteger& values, const std::string& name, int
     if (maxFrames > 0 && n > maxFrames) n = maxFrames;
     if (n <= 0) return 0;
 
-    File f(std::fopen(name.c_str(), "rb"));
-    if (!f) return kFailed;
     values.reserve(static_cast<std::size_t>(n * rate));
     const std::int32_t offset = channelOffsets_[static_cast<std::size_t>(c)];
-    const bool ok = readFrames(f.get(), Header.DataOffset, frameLength_, first, n, [&](const std::int32_t* frame, std::int64_t) {
+    const bool ok = readFrames(f.fd(), Header.DataOffset, frameLength_, first, n, [&](const std::int32_t* frame, std::int64_t) {
         values.insert(values.end(), frame + offset, frame + offset + rate);
     });
     if (!ok) {
@@ -244,32 +277,28 @@ int TDataFile::ReadChannelValues(arInteger& values, const std::string& name, int
     return static_cast<int>(values.size());
 }
 
-namespace {
-
 template <typename Event>
-int readEvents(TDataFile& file, std::vector<Event>& events, const std::string& name) {
+int TDataFile::ReadEvents(std::vector<Event>& events, const std::string& name) {
     events.clear();
-    if (!exists(name)) return kMissingFile;
-    if (file.ReadHeader(name) != 0) return kFailed;
-    const std::int32_t count = file.Header.EventSize / static_cast<std::int32_t>(sizeof(Event));
+    const OpenFile f(name);
+    if (f.missing()) return kMissingFile;
+    if (ReadHeaderAt(f.fd(), f.size()) != 0) return kFailed;
+    const std::int32_t count = Header.EventSize / static_cast<std::int32_t>(sizeof(Event));
     if (count <= 0) return 0;
-    File f(std::fopen(name.c_str(), "rb"));
     events.resize(static_cast<std::size_t>(count));
-    if (!f || !readAt(f.get(), file.Header.EventOffset, events.data(), events.size() * sizeof(Event))) {
+    if (!readAt(f.fd(), Header.EventOffset, events.data(), events.size() * sizeof(Event))) {
         events.clear();
         return kFailed;
     }
     return count;
 }
 
-}  // namespace
-
 // Unlike a reader that relies on an earlier channel read of the same file, the
 // header is read here, so the events always come from the named file.
 int TDataFile::ReadRealtimeEvents(arTRealTimeEvent& events, const std::string& name) {
-    return readEvents(*this, events, name);
+    return ReadEvents(events, name);
 }
 
-int TDataFile::ReadLogEvents(arTLogEvent& events, const std::string& name) { return readEvents(*this, events, name); }
+int TDataFile::ReadLogEvents(arTLogEvent& events, const std::string& name) { return ReadEvents(events, name); }
 
 }  // namespace somnexa

@@ -100,6 +100,9 @@ std::optional<DateTime> DateTime::fromCalendar(int year, int month, int day, int
 }
 
 CalendarTime DateTime::calendar() const {
+    // A NaN, infinite or far-off day count has no calendar fields (and no
+    // whole number of milliseconds).
+    if (!inCalendar()) return CalendarTime{};
     const std::int64_t ms = toMilliseconds(*this);
     const std::int64_t dayNo = floorDiv(ms, kMsPerDay);
     const std::int64_t timeMs = ms - dayNo * kMsPerDay;
@@ -120,7 +123,10 @@ std::int64_t DateTime::dayNumber() const {
 
 DateTime DateTime::datePart() const { return DateTime(static_cast<double>(dayNumber())); }
 
-DateTime DateTime::addMilliseconds(std::int64_t ms) const { return fromMilliseconds(toMilliseconds(*this) + ms); }
+DateTime DateTime::addMilliseconds(std::int64_t ms) const {
+    if (!inCalendar()) return *this;
+    return fromMilliseconds(toMilliseconds(*this) + ms);
+}
 
 std::string DateTime::format(DateTimeForm form) const {
     const CalendarTime c = calendar();

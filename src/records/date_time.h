@@ -47,7 +47,8 @@ public:
     constexpr double days() const { return days_; }
     // A moment inside the calendar; a NaN or infinite day count never is.
     constexpr bool inCalendar() const { return days_ >= kCalendarFirstDay && days_ < kCalendarEndDay; }
-    // Calendar fields, rounded to the nearest millisecond.
+    // Calendar fields, rounded to the nearest millisecond; all 0 (no date) for
+    // a moment outside the calendar.
     CalendarTime calendar() const;
     // Whole days since 1899-12-30 of the calendar date (the date part, midnight).
     std::int64_t dayNumber() const;
@@ -56,6 +57,7 @@ public:
     std::string format(DateTimeForm form) const;
 
     DateTime addSeconds(double seconds) const { return DateTime(days_ + seconds / 86400.0); }
+    // A moment outside the calendar stays as it is.
     DateTime addMilliseconds(std::int64_t ms) const;
 
     friend constexpr bool operator==(DateTime a, DateTime b) { return a.days_ == b.days_; }

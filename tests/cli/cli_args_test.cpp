@@ -43,6 +43,23 @@ TEST(CliArgs, ReadsWhatTheCommandDeclares) {
     EXPECT_TRUE(args.ok()) << args.error();
 }
 
+// Words are taken as written: a file name or a statement in brackets is not
+// a list to split ("[a,b]" stays one word, "[]" is not dropped).
+TEST(CliArgs, WordsInBracketsAreTakenAsWritten) {
+    const CommandOptions declared{.values = {"out"}, .repeated = {"session"}};
+    const std::vector<std::string> words[] = {
+        {"[a,b]"}, {"[]"}, {"[x]", "y"}, {"db.mdb", "[Values],[Values1]"}, {"[,P", "[]]]]"}, {"a,b", "[a],[b]"},
+    };
+    for (const auto& line : words) {
+        SCOPED_TRACE(line.front());
+        EXPECT_EQ(Args(line, declared).positional(), line);
+    }
+    Args args({"--out", "[a,b]", "--session", "[1,2]", "[c]"}, declared);
+    EXPECT_EQ(args.value("out"), "[a,b]");
+    EXPECT_EQ(args.values("session"), (std::vector<std::string>{"[1,2]"}));
+    EXPECT_EQ(args.positional(), (std::vector<std::string>{"[c]"}));
+}
+
 TEST(CliArgs, RefusesWhatItCannotRead) {
     const CommandOptions declared{.values = {"out", "nights"}, .flags = {"all"}, .repeated = {"session"}};
     const struct {

@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "../analysis/patient_fixture.h"
 #include "edf_reader.h"
 #include "export/edf_session.h"
+#include "export/edf_writer.h"
+#include "export/part_file.h"
 #include "export/session_sources.h"
 #include "records/channel_info.h"
 #include "records/data_file.h"
@@ -324,6 +328,74 @@ TEST(EdfAscii, HeadersKeepPrintableAsciiOnly) {
     EXPECT_EQ(AsciiOnly("Li Wei \xE6\x9D\x8E"), "Li Wei");
     EXPECT_EQ(AsciiOnly("\xE6\x9D\x8E\xE4\xBC\x9F"), "");
     EXPECT_EQ(AsciiOnly("a\tb  c\n"), "ab c");
+}
+
+// A recording built from damaged rows is refused with its reason before
+// anything is written (a start that is no moment of the calendar, more
+// records than the header can count, a scale the header cannot hold), or
+// written so that EDFlib reads it back.
+TEST(EdfRefusal, RecordingsFromDamagedRowsAreRefusedOrReadBack) {
+    const auto file = (std::filesystem::temp_directory_path() /
+                       ("somnexa-edf-refused-" + std::to_string(::getpid()) + ".edf"))
+                          .string();
+    EdfRecording good;
+    good.Start = *DateTime::fromCalendar(2025, 1, 6, 22);
+    good.Records = 2;
+    good.Signals.push_back({"Pressure", "cmH2O", 0.0, 30.0, 0, 3000, 2, {1, 2, 3, 4}});
+    const struct {
+        const char* name;
+        double start;
+        std::int64_t records;
+        const char* reason;
+    } cases[] = {
+        {"NaN start", std::nan(""), 2, "outside the years"},
+        {"infinite start", INFINITY, 2, "outside the years"},
+        {"far-off start", 7.11923e+306, 2, "outside the years"},
+        {"records beyond counting", good.Start.days(), 9223091813267746403, "more data records"},
+        {"records just beyond the header", good.Start.days(), 100'000'000, "more data records"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EdfRecording r = good;
+        r.Start = DateTime(c.start);
+        r.Records = c.records;
+        r.Signals[0].SamplesPerRecord = 2130781020;
+        if (c.records == 2) r.Signals[0].SamplesPerRecord = 2;
+        std::vector<std::string> notes;
+        const std::string error = WriteEdfFile(file, r, notes);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_FALSE(std::filesystem::exists(PartName(file)));
+    }
+    // A scale the header's 8 characters cannot hold, or that they no longer tell apart.
+    const struct {
+        double min, max;
+    } scales[] = {{654.90196048418034, 654.90196078431359}, {0.0, 1e9}, {-1e300, 1.0}, {0.0, INFINITY},
+                  {std::nan(""), 1.0}, {0.000000001, 0.000000002}};
+    for (const auto& c : scales) {
+        SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max));
+        EdfRecording r = good;
+        r.Signals[0].PhysicalMin = c.min;
+        r.Signals[0].PhysicalMax = c.max;
+        std::vector<std::string> notes;
+        EXPECT_NE(WriteEdfFile(file, r, notes).find("no usable scale"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    std::vector<std::string> notes;
+    EXPECT_EQ(WriteEdfFile(file, good, notes), "");
+    // A chart named like EDF+'s annotation signal is still a signal.
+    EdfRecording named = good;
+    named.Signals[0].Label = "EDF Annotations &";
+    ASSERT_EQ(WriteEdfFile(file, named, notes), "");
+    const ReadEdf back = readEdf(file);
+    ASSERT_EQ(back.result, 0);
+    ASSERT_EQ(back.traces.size(), 1u);
+    EXPECT_EQ(back.traces[0].label, "EDF_Annotations");
+    EdfRecording close = good;
+    close.Signals[0].PhysicalMin = -9999999.0;
+    close.Signals[0].PhysicalMax = 654.91;
+    EXPECT_EQ(WriteEdfFile(file, close, notes), "");
+    EXPECT_TRUE(std::filesystem::remove(file));
 }
 
 }  // namespace

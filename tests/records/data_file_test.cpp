@@ -201,6 +201,14 @@ TEST(DataFile, MissingFileCodes) {
     EXPECT_EQ(f.ReadChannelValues(v, dir.file("x.hidl"), 16, 0, 0, 0, -1), kMissingFile);
     EXPECT_EQ(f.AppendFrame(dir.file("x.hidl"), v), kMissingFile);
     EXPECT_EQ(f.FinishLogFile(dir.file("x.hidl"), {}), kMissingFile);
+    // A folder, or a path through a file, by the name of a data file is no data file.
+    std::filesystem::create_directory(dir.file("folder.hidl"));
+    arTLogEvent events;
+    for (const std::string& name : {dir.file("folder.hidl"), dir.file("folder.hidl/x.hidl")}) {
+        EXPECT_EQ(f.ReadHeader(name), kMissingFile) << name;
+        EXPECT_EQ(f.ReadChannelPoints(p, name, 16, 0, 0, 0, -1), kMissingFile) << name;
+        EXPECT_EQ(f.ReadLogEvents(events, name), kMissingFile) << name;
+    }
 }
 
 // Truncated and corrupt files: an error and no points, never a read past the end.

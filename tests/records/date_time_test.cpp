@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace somnexa {
 namespace {
 
@@ -80,6 +82,28 @@ TEST(DateTime, MillisecondArithmeticIsExact) {
     EXPECT_EQ(c.millisecond, 40);
     EXPECT_EQ(toMilliseconds(later) - toMilliseconds(start), 1040);
     EXPECT_EQ(fromMilliseconds(toMilliseconds(start)), start);
+}
+
+// A day count read from a damaged row or file can be anything; a moment
+// outside the calendar has no date (year 0) rather than one made up from an
+// overflowing conversion, and adding time leaves it as it is.
+TEST(DateTime, MomentsOutsideTheCalendarHaveNoDate) {
+    const double outside[] = {std::nan(""), INFINITY, -INFINITY, 1e300, -1e300, 7.11923e+306,
+                              kCalendarEndDay, kCalendarFirstDay - 1.0};
+    for (const double days : outside) {
+        SCOPED_TRACE(days);
+        const DateTime t(days);
+        const CalendarTime c = t.calendar();
+        EXPECT_EQ(c.year, 0);
+        EXPECT_EQ(c.month, 0);
+        EXPECT_EQ(c.day, 0);
+        EXPECT_EQ(c.hour * 3600 + c.minute * 60 + c.second + c.millisecond, 0);
+        EXPECT_EQ(t.format(DateTimeForm::DateText), "0000-00-00");
+        const DateTime later = t.addMilliseconds(1000);
+        EXPECT_TRUE(later.days() == days || (std::isnan(days) && std::isnan(later.days())));
+    }
+    // The calendar's last millisecond still has its date.
+    EXPECT_EQ(DateTime(kCalendarEndDay - 1.0 / 86400000.0).calendar().year, 9999);
 }
 
 }  // namespace
