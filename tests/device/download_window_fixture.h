@@ -25,6 +25,7 @@
 #include "device/windows/downing_window.h"
 #include "devsim/flash_generator.h"
 #include "devsim/simulated_backend.h"
+#include "storage/connection.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 
@@ -70,6 +71,15 @@ protected:
         folder = file("Patients/20200101001") + "/";
         ASSERT_TRUE(storage::createDatabase(folder + "20200101001.mdb", storage::DatabaseKind::Patient, error))
             << error;
+        {
+            // The patient the caption names: a download refuses a patient without a name.
+            storage::Connection c;
+            ASSERT_TRUE(c.open(folder + "20200101001.mdb", error)) << error;
+            ASSERT_EQ(c.run("insert into tPatients (PatientID, PatientName) values ('20200101001', 'Anna Berg')",
+                            nullptr, error),
+                      1)
+                << error;
+        }
         context = std::make_unique<app::AppContext>(dir.path(), &boxes);
         boxes.setCatalogue(&context->MessageCatalogue);
         ASSERT_TRUE(app::InitApplication(*context));
