@@ -92,14 +92,6 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
         }
     }
 
-    // When every session starts on one day, that day's column statistics stand
-    // for all selected days.
-    std::string statisticsDay;
-    const std::string startDay = TherapyDaySql("opentime");
-    if (dm.ExecSQL(q, " select " + startDay + " as Dates from tSession where " + where + " group by " + startDay,
-                   kPatientConnection, true) == 1)
-        statisticsDay = q.FieldByName("Dates").AsDateTime().format(DateTimeForm::DateText);
-
     data.DateCount = static_cast<std::int32_t>(data.Dates.size());
 
     data.Analysis.assign(data.Dates.size(), TAnalysis{});
@@ -114,8 +106,10 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
             for (q.First(); !q.Eof(); q.Next())
                 day.SetEventCount(intField(q, "datatype"), intField(q, "countEvent"));
 
-        const std::string columnDay = statisticsDay.empty() ? dayText : statisticsDay;
-        if (dm.ExecSQL(q, "select * from tColumnData where code < 200 and sDate=" + QuotedStr(columnDay),
+        // Each day's own figures: the cache computes every day from the part of
+        // each session that falls on it, so a session that began on the day
+        // before (one running past noon) counts here only with that part.
+        if (dm.ExecSQL(q, "select * from tColumnData where code < 200 and sDate=" + QuotedStr(dayText),
                        kPatientConnection, true) > 0)
             for (q.First(); !q.Eof(); q.Next()) {
                 // A row that is no number is damaged; the cache refresh computes it again.
@@ -126,8 +120,7 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
 
     // The data files the cache left out of these days' figures.
     data.DamagedFiles.clear();
-    arTDate figureDays = data.Dates;
-    if (!statisticsDay.empty()) figureDays.push_back(*DateTime::parse(statisticsDay));
+    const arTDate& figureDays = data.Dates;
     if (!data.Dates.empty() &&
         dm.ExecSQL(q,
                    "select [Values], Values1 from tColumnData where Code = " + std::to_string(kFileRowCode) +

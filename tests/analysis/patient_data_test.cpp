@@ -6,6 +6,7 @@
 
 #include "analysis/column_cache.h"
 #include "analysis/period_figures.h"
+#include "analysis/pooled_percentiles.h"
 #include "analysis/therapy_day.h"
 #include "patient_fixture.h"
 
@@ -131,16 +132,38 @@ TEST_F(PatientData, EventsWithoutASoundSessionRowCountNowhere) {
     EXPECT_EQ(compute({"2025-01-06"}).Analysis[0].EventCount(9), 0);
 }
 
-TEST_F(PatientData, SessionsAllStartingOnTheFirstDayShareItsColumnStatistics) {
-    // One 40-hour session: it starts on the 6th and ends on the 8th.
-    addSession({"2025-01-06 22:00:00", 144000});
-    addColumnValue("2025-01-06", 16, 0, 1500);
-    addColumnValue("2025-01-08", 16, 0, 900);
-    const TPatientData data = compute({"2025-01-08", "2025-01-06"});
-    ASSERT_EQ(data.Analysis.size(), 2u);
-    EXPECT_EQ(data.Analysis[0].Parameter(16, 0), 1500.0);
-    EXPECT_EQ(data.Analysis[1].Parameter(16, 0), 1500.0);
-    EXPECT_EQ(data.UseSeconds, 14 * 3600.0 + 2 * 3600.0);
+// A nap that begins before noon and runs past it starts on the therapy day
+// before. The day after noon shows its own part of the nap, never the night
+// before: a CPAP nap at 6.7 cmH2O read 12.2 from an AUTO night.
+TEST_F(PatientData, ADayWhoseOnlySessionBeganTheDayBeforeShowsItsOwnFigures) {
+    addSession({"2025-01-06 22:48:02", 28340, 4, 50});
+    writeLogFile("2025-01-06 22:48:02", 28340, 20, [](int f, int code) { return code == 16 ? 1100 + f % 120 : 300; });
+    addSession({"2025-01-07 11:35:22", 5060, 0, 67});
+    writeLogFile("2025-01-07 11:35:22", 253, 20, [](int f, int code) { return code == 16 ? 600 + f % 71 : 150; });
+    ASSERT_TRUE(RefreshColumnCache(dm).Complete);
+
+    const TPatientData nap = compute({"2025-01-07"});
+    ASSERT_EQ(nap.Analysis.size(), 1u);
+    EXPECT_EQ(nap.UseSeconds, 3582.0);
+    EXPECT_EQ(nap.Analysis[0].Parameter(16, 0), 670.0);
+    EXPECT_EQ(nap.Analysis[0].Parameter(17, 0), 150.0);
+    const PeriodFigures napFigures = ComputePeriodFigures(dm, nap, FigureRules::ByDayCount);
+    EXPECT_DOUBLE_EQ(napFigures.MaxP, 6.7);
+    EXPECT_LE(napFigures.P95, 6.7);
+
+    const TPatientData night = compute({"2025-01-06"});
+    EXPECT_EQ(night.Analysis[0].Parameter(16, 0), 1219.0);
+    EXPECT_EQ(night.Analysis[0].Parameter(17, 0), 300.0);
+
+    // A session over two noons: each day its own part.
+    addSession({"2025-01-09 22:00:00", 144000});
+    addColumnValue("2025-01-09", 16, 0, 1500);
+    addColumnValue("2025-01-11", 16, 0, 900);
+    const TPatientData both = compute({"2025-01-11", "2025-01-09"});
+    ASSERT_EQ(both.Analysis.size(), 2u);
+    EXPECT_EQ(both.Analysis[0].Parameter(16, 0), 900.0);
+    EXPECT_EQ(both.Analysis[1].Parameter(16, 0), 1500.0);
+    EXPECT_EQ(both.UseSeconds, 14 * 3600.0 + 2 * 3600.0);
 }
 
 TEST_F(PatientData, DaysWithSessionsStartingOnSeveralDaysKeepTheirOwn) {

@@ -56,13 +56,14 @@ bool prepareDemo(const QString& programDir, const QString& demo) {
     const QString flash = QDir(demo).filePath(QStringLiteral("flash.bin"));
     const QString patient = QDir(demo).filePath(QString::fromLatin1(kPatientID) + QStringLiteral(".mdb"));
     if (!QFile::copy(QDir(demo).filePath(QStringLiteral("Patient.mdb")), patient)) return false;
+    // The patient's row first: a download asks for the name it writes into the data files.
     return run(tool, {QStringLiteral("sim"), QStringLiteral("make-flash"), QStringLiteral("--out"), flash,
                       QStringLiteral("--nights"), QStringLiteral("75"), QStringLiteral("--seed"), QStringLiteral("5")}) &&
-           run(tool, {QStringLiteral("download"), QStringLiteral("--simulate"), flash, QStringLiteral("--patient-db"), patient,
-                      QStringLiteral("--all"), QStringLiteral("--master"), QDir(demo).filePath(QStringLiteral("DBQorvel.mdb"))}) &&
            run(tool, {QStringLiteral("sql"), patient,
                       QStringLiteral("insert into tPatients (PatientID, PatientName, Gender, Age) values ('%1', 'Demo', 'M', 52)")
-                          .arg(QString::fromLatin1(kPatientID))});
+                          .arg(QString::fromLatin1(kPatientID))}) &&
+           run(tool, {QStringLiteral("download"), QStringLiteral("--simulate"), flash, QStringLiteral("--patient-db"), patient,
+                      QStringLiteral("--all"), QStringLiteral("--master"), QDir(demo).filePath(QStringLiteral("DBQorvel.mdb"))});
 }
 
 void settle() {
