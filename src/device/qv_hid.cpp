@@ -137,6 +137,10 @@ void TQvHid::disableTimer() {
     timerId_ = 0;
 }
 
+bool TQvHid::answerIsWellFormed(std::uint8_t code) const {
+    return answer_[0] == 0xAA && answer_[1] == 0x55 && answer_[2] == (code & 0x7F);
+}
+
 std::int64_t TQvHid::SendCommand(std::uint8_t code, std::uint32_t parameter) {
     std::fill(std::begin(answer_), std::end(answer_), std::uint8_t{0});
     disableTimer();
@@ -164,7 +168,7 @@ std::int64_t TQvHid::SendCommand(std::uint8_t code, std::uint32_t parameter) {
     }
 
     const std::uint8_t* a = answer_;
-    if (a[0] == 0xAA && a[1] == 0x55 && a[2] == (code & 0x7F))
+    if (answerIsWellFormed(code))
         return (std::int64_t{a[3]} << 24) | (std::int64_t{a[4]} << 16) | (std::int64_t{a[5]} << 8) | a[6];
     return std::int64_t{a[0]} + a[1] + a[2] + code;
 }
@@ -187,8 +191,18 @@ std::int32_t TQvHid::SendFrame(std::uint8_t code, std::uint8_t b4, std::uint8_t 
         if (alive.expired()) return kFailed;
     }
     if (queryState) {
-        const std::int64_t r = SendCommand(kCmdState, 0);
-        if (alive.expired()) return kFailed;
+        std::int64_t r = kTimeout;
+        for (int attempt = 0; attempt < kStateQueryAttempts; ++attempt) {
+            if (attempt > 0 && preStop) {
+                SendCommand(kCmdStop, 0);
+                if (alive.expired()) return kFailed;
+            }
+            r = SendCommand(kCmdState, 0);
+            if (alive.expired()) return kFailed;
+            if (r == kWriteFailed) return kWriteFailed;
+            if (r >= 0 && answerIsWellFormed(kCmdState)) break;
+            r = kTimeout;
+        }
         if (r < 0) return static_cast<std::int32_t>(r);
         if (((r >> 24) & 0xFF) != kDeviceIdle) return kFailed;
     }

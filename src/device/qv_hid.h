@@ -57,6 +57,10 @@ public:
     // up as garbled (or lost, when data kept missing); also given up when
     // there are more than this plus one for every block written.
     static constexpr int kMaxRestartsPerBlock = 16;
+    // The state asked before a transfer: an answer lost or garbled on the
+    // bus is asked again (after another stop) before the device is taken as
+    // busy or as not answering.
+    static constexpr int kStateQueryAttempts = 3;
 
     // Installs the device-change handler and builds the device list at once
     // (posting WM_DEVICE_NOTIFY 1). owner may be null (messages are dropped).
@@ -84,7 +88,9 @@ public:
     // Stops the device and ends a transfer in progress (no message).
     void StopDevice();
     // Optionally stops the device and checks it is idle, then writes a frame and
-    // optionally arms a transfer. 0, or negative when nothing was started.
+    // optionally arms a transfer. 0, or negative when nothing was started:
+    // kFailed when the device answered that it is busy, kTimeout when no
+    // well-formed answer came to any of the state queries.
     std::int32_t SendFrame(std::uint8_t code, std::uint8_t b4, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7,
                            bool queryState, bool preStop, bool arm);
     // Starts copying size bytes from address (transfer kind type 5..8) into the
@@ -124,6 +130,8 @@ public:
     const ReportTrace& reportTrace() const { return trace_; }
 
 private:
+    // The last answer is the awaited command's, with the protocol's header.
+    bool answerIsWellFormed(std::uint8_t code) const;
     void postToOwner(int message, std::intptr_t wParam, std::intptr_t lParam);
     bool writeFrame(const Frame& frame);
     void enableTimer();

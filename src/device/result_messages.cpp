@@ -6,7 +6,12 @@
 
 namespace somnexa::device {
 
-std::string TransferRefusedText(int) { return "Device is not currently idle state!"; }
+std::string TransferRefusedText(int code) {
+    // Only a device that answered "busy" is not idle; one whose answers
+    // never came through is not answering.
+    if (code == kTimeout) return "The ventilator does not answer; the download was stopped.";
+    return "Device is not currently idle state!";
+}
 
 std::string ImageFailedText(int) { return "An error occurred while reading data!"; }
 

@@ -143,7 +143,7 @@ TEST_F(DownloadUnderFaults, FailsClearlyAndKeepsNothingDamaged) {
     } cases[] = {
         {"busy", "download: Device is not currently idle state!\n"},
         {"fail-writes", "download: Device is not currently idle state!\n"},
-        {"wrong-answers", "download: Device is not currently idle state!\n"},
+        {"wrong-answers", "download: The ventilator does not answer; the download was stopped.\n"},
         {"vanish-after=100", "download: An error occurred while reading data!\n"},
         {"silent-after=2000", "download: An error occurred while reading data!\n"},
         // Gone or silent while the session is read: nothing of it is stored.

@@ -22,7 +22,15 @@ std::vector<Report> Ventilator::answer(std::span<const std::uint8_t> frame) {
         }
     };
     if (code == kCmdState) {
+        if (lostStateAnswers > 0) {
+            --lostStateAnswers;
+            return out;
+        }
         answerWith(std::uint32_t{state} << 24);
+        if (garbledStateAnswers > 0) {
+            --garbledStateAnswers;
+            out.back()[0] ^= 0xFF;
+        }
     } else if (code == kCmdStop) {
         answerWith(0);
     } else if (code == kCmdReadHeaders) {

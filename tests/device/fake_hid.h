@@ -45,6 +45,8 @@ struct Ventilator {
     bool failWrites = false;
     int writesBeforeFailure = -1;      // >= 0: writes fail once this many went through
     int answerCode = -1;               // >= 0: commands are answered with this code
+    int lostStateAnswers = 0;          // the first n answers to state queries are lost
+    int garbledStateAnswers = 0;       // the next n come with a damaged header
     // Data report number n (counted from 0 over the device's life) is dropped.
     std::function<bool(int n)> drop;
     int dataReports = 0;

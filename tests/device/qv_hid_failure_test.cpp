@@ -7,6 +7,7 @@
 #include <random>
 
 #include "link_fixture.h"
+#include "records/result_codes.h"
 
 namespace somnexa::device::testing {
 namespace {
@@ -37,6 +38,59 @@ TEST_F(LinkTest, ADeviceThatNeverAnswersIsATimeout) {
     EXPECT_EQ(outcomes(), 0);
 }
 
+// The frames written after the first n.
+std::vector<Frame> framesAfter(const DeviceLog& log, std::size_t n) {
+    return {log.frames.begin() + static_cast<long>(std::min(n, log.frames.size())), log.frames.end()};
+}
+
+// An answer to the state query lost or damaged on the bus is asked again
+// after another stop; a device is taken as busy only when it says so, and as
+// not answering only when no answer came through to three queries.
+TEST_F(LinkTest, TheStateBeforeATransferIsAskedAgainWhenItsAnswerIsLost) {
+    const struct {
+        int lost;
+        int garbled;
+        std::uint8_t state;
+        std::int32_t result;
+        std::size_t framesBeforeRequest;  // stops and state queries
+    } cases[] = {
+        {0, 0, kDeviceIdle, 0, 2},
+        {1, 0, kDeviceIdle, 0, 4},
+        {0, 1, kDeviceIdle, 0, 4},
+        {1, 1, kDeviceIdle, 0, 6},
+        {3, 0, kDeviceIdle, kTimeout, 6},
+        {1, 2, kDeviceIdle, kTimeout, 6},
+        {1, 0, 2, kFailed, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "lost " << c.lost << ", garbled " << c.garbled << ", state "
+                                        << int{c.state});
+        const std::size_t before = log().frames.size();
+        const int outcomesBefore = outcomes();
+        vent().lostStateAnswers = c.lost;
+        vent().garbledStateAnswers = c.garbled;
+        vent().state = c.state;
+        open();
+        EXPECT_EQ(link->StartRead(image(), 0x500000, 4096, kRegionBRange), c.result);
+        const std::vector<Frame> frames = framesAfter(log(), before);
+        ASSERT_GT(frames.size(), c.framesBeforeRequest - 1);
+        for (std::size_t i = 0; i < c.framesBeforeRequest; ++i)
+            EXPECT_EQ(frames[i][3], i % 2 == 0 ? kCmdStop : kCmdState) << "frame " << i;
+        if (c.result == 0) {
+            ASSERT_GT(frames.size(), c.framesBeforeRequest);
+            EXPECT_EQ(frames[c.framesBeforeRequest][3], kCmdReadRange);
+            clock.advance(20000);
+            EXPECT_EQ(outcomes() - outcomesBefore, 1);
+            EXPECT_EQ(readFile(image()).size(), 4096u);
+        } else {
+            EXPECT_EQ(frames.size(), c.framesBeforeRequest);
+            EXPECT_FALSE(link->imageOpen());
+            clock.advance(20000);
+            EXPECT_EQ(outcomes(), outcomesBefore);
+        }
+    }
+}
+
 TEST_F(LinkTest, AFailedFirstRequestIsMinusTwo) {
     vent().writesBeforeFailure = 2;  // stop and state query go through
     open();
@@ -46,11 +100,6 @@ TEST_F(LinkTest, AFailedFirstRequestIsMinusTwo) {
     EXPECT_FALSE(link->timerEnabled());
     clock.advance(10000);
     EXPECT_EQ(outcomes(), 0);
-}
-
-// The frames written after the first n.
-std::vector<Frame> framesAfter(const DeviceLog& log, std::size_t n) {
-    return {log.frames.begin() + static_cast<long>(std::min(n, log.frames.size())), log.frames.end()};
 }
 
 TEST_F(LinkTest, ALostReportRestartsTheStreamAtOnceFromTheLastWrittenBlock) {
