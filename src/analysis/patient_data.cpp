@@ -138,8 +138,10 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
 bool DayHasLogFile(storage::TDM& dm, const std::string& day) {
     Query q;
     if (dm.ExecSQL(q,
-                   "select opentime from tsession where " + SoundSessionCondition() +
-                       " and " + TherapyDaySql("opentime") + "=#" + day + "#",
+                   // A session that runs past noon has data on the day it ends too.
+                   "select opentime from tsession where " + SoundSessionCondition() + " and (" +
+                       TherapyDaySql("opentime") + "=#" + day + "# or " +
+                       TherapyDaySql("dateadd('s', times, opentime)") + "=#" + day + "#)",
                    kPatientConnection, true) <= 0)
         return false;
     const std::string folder = PatientFolder(dm);

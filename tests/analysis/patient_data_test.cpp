@@ -228,6 +228,12 @@ TEST_F(PatientData, DayHasLogFile) {
     EXPECT_FALSE(DayHasLogFile(dm, "2025-01-06"));  // session without its file
     EXPECT_TRUE(DayHasLogFile(dm, "2025-01-08"));
     EXPECT_FALSE(DayHasLogFile(dm, "2025-01-09"));
+    // A nap from 11:30 to 12:30: its file holds data of both days.
+    addSession({"2025-01-11 11:30:00", 3600});
+    writeLogFile("2025-01-11 11:30:00", 10, 1, [](int, int) { return 1; });
+    EXPECT_TRUE(DayHasLogFile(dm, "2025-01-10"));
+    EXPECT_TRUE(DayHasLogFile(dm, "2025-01-11"));
+    EXPECT_FALSE(DayHasLogFile(dm, "2025-01-12"));
 }
 
 TEST_F(PatientData, DaySessionRange) {
