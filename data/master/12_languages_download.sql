@@ -13,4 +13,5 @@ INSERT INTO Languages (FormName, ReferenceLanguage, SimplifiedChinese, English) 
   ('MessageBox', 'The channel definitions could not be read from the master database.', '无法从主数据库读取通道定义。', 'The channel definitions could not be read from the master database.'),
   ('MessageBox', 'Session %s has no valid start date and was skipped.', '会话 %s 没有有效的开始日期，已跳过。', 'Session %s has no valid start date and was skipped.'),
   ('MessageBox', 'The ventilator''s answers were garbled; the download was stopped.', '呼吸机的应答数据错乱，下载已停止。', 'The ventilator''s answers were garbled; the download was stopped.'),
-  ('MessageBox', 'The ventilator does not answer; the download was stopped.', '呼吸机没有应答，下载已停止。', 'The ventilator does not answer; the download was stopped.');
+  ('MessageBox', 'The ventilator does not answer; the download was stopped.', '呼吸机没有应答，下载已停止。', 'The ventilator does not answer; the download was stopped.'),
+  ('MessageBox', 'The ventilator does not take commands; the download was stopped.', '无法向呼吸机发送命令，下载已停止。', 'The ventilator does not take commands; the download was stopped.');

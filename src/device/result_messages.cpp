@@ -10,6 +10,7 @@ std::string TransferRefusedText(int code) {
     // Only a device that answered "busy" is not idle; one whose answers
     // never came through is not answering.
     if (code == kTimeout) return "The ventilator does not answer; the download was stopped.";
+    if (code == kWriteFailed) return "The ventilator does not take commands; the download was stopped.";
     return "Device is not currently idle state!";
 }
 

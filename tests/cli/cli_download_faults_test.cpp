@@ -142,7 +142,7 @@ TEST_F(DownloadUnderFaults, FailsClearlyAndKeepsNothingDamaged) {
         const char* message;  // standard error, first line
     } cases[] = {
         {"busy", "download: Device is not currently idle state!\n"},
-        {"fail-writes", "download: Device is not currently idle state!\n"},
+        {"fail-writes", "download: The ventilator does not take commands; the download was stopped.\n"},
         {"wrong-answers", "download: The ventilator does not answer; the download was stopped.\n"},
         {"vanish-after=100", "download: An error occurred while reading data!\n"},
         {"silent-after=2000", "download: An error occurred while reading data!\n"},

@@ -23,10 +23,10 @@ TEST(ResultCodes, KeepTheirValues) {
 }
 
 TEST(ResultMessages, WindowsShowOneTextPerFailedStep) {
-    for (const int code : {kFailed, kWriteFailed})
-        EXPECT_EQ(TransferRefusedText(code), "Device is not currently idle state!");
-    // No answer came through: the device is not said to be busy.
+    EXPECT_EQ(TransferRefusedText(kFailed), "Device is not currently idle state!");
+    // No answer came through, or no command: the device is not said to be busy.
     EXPECT_EQ(TransferRefusedText(kTimeout), "The ventilator does not answer; the download was stopped.");
+    EXPECT_EQ(TransferRefusedText(kWriteFailed), "The ventilator does not take commands; the download was stopped.");
     for (const int code : {0, kFailed, kMissingFile, kUnreadable, kInvalidTime})
         EXPECT_EQ(ImageFailedText(code), "An error occurred while reading data!");
 }
