@@ -120,11 +120,10 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
 
     // The data files the cache left out of these days' figures.
     data.DamagedFiles.clear();
-    const arTDate& figureDays = data.Dates;
     if (!data.Dates.empty() &&
         dm.ExecSQL(q,
                    "select [Values], Values1 from tColumnData where Code = " + std::to_string(kFileRowCode) +
-                       " and sDate in " + DayListText(figureDays) + " order by sDate, ID",
+                       " and sDate in " + DayListText(data.Dates) + " order by sDate, ID",
                    kPatientConnection, true) > 0)
         for (q.First(); !q.Eof(); q.Next()) {
             const FileRowVerdict verdict = ParseFileRow(q.Fields(1).AsString());
@@ -140,8 +139,7 @@ bool DayHasLogFile(storage::TDM& dm, const std::string& day) {
     if (dm.ExecSQL(q,
                    // A session that runs past noon has data on the day it ends too.
                    "select opentime from tsession where " + SoundSessionCondition() + " and (" +
-                       TherapyDaySql("opentime") + "=#" + day + "# or " +
-                       TherapyDaySql("dateadd('s', times, opentime)") + "=#" + day + "#)",
+                       DayCondition("(" + QuotedStr(day) + ")") + ")",
                    kPatientConnection, true) <= 0)
         return false;
     const std::string folder = PatientFolder(dm);
