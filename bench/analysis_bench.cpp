@@ -20,7 +20,7 @@
 #include "analysis/patient_data.h"
 #include "analysis/period_figures.h"
 #include "bench/generated_patient.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ GeneratedPatient& patient() {
     return p;
 }
 
-void clearCache(storage::TDM& dm) {
+void clearCache(storage::Databases& dm) {
     storage::Query q;
     dm.ExecSQL(q, "delete from tColumnData", storage::kPatientConnection, true);
 }
@@ -67,7 +67,7 @@ void BM_ComputePatientData(benchmark::State& state) {
     auto& p = patient();
     analysis::RefreshColumnCache(p.dm);
     const int days = static_cast<int>(state.range(0));
-    analysis::TPatientData data;
+    analysis::SelectionFigures data;
     for (int d = 0; d < days; ++d) data.Dates.push_back(p.firstNight.addSeconds((500 - d) * 86400.0));
     for (auto _ : state) {
         analysis::ComputePatientData(p.dm, "20230101001", data);

@@ -16,13 +16,13 @@
 
 #include "analysis/column_cache.h"
 #include "bench/end_of_run.h"
-#include "analysis/windows/analysis_window.h"
-#include "analysis/windows/day_list_widget.h"
-#include "analysis/windows/table_calc_window.h"
-#include "analysis/windows/table_column_list_window.h"
-#include "analysis/windows/table_column_window.h"
-#include "analysis/windows/table_static_window.h"
-#include "ui/app_context.h"
+#include "gui/analysis/analysis_window.h"
+#include "gui/analysis/day_list_widget.h"
+#include "gui/analysis/calendar_page.h"
+#include "gui/analysis/column_list_page.h"
+#include "gui/analysis/column_chart_page.h"
+#include "gui/analysis/statistics_page.h"
+#include "gui/base/app_context.h"
 #include "app/init_application.h"
 #include "bench/generated_patient.h"
 #include "testing/recording_presenter.h"
@@ -30,12 +30,12 @@
 namespace {
 
 using namespace somnexa;
-using analysis::windows::TfrmAnalysis;
+using gui::AnalysisWindow;
 
 struct OpenPatient {
     explicit OpenPatient(int nights) : patient(nights) {
         patient.dm.DisconnectDatabase(storage::kPatientConnection);
-        context = std::make_unique<app::AppContext>(QString::fromStdString(patient.folder()), &boxes);
+        context = std::make_unique<gui::AppContext>(QString::fromStdString(patient.folder()), &boxes);
         boxes.setCatalogue(&context->MessageCatalogue);
         app::InitApplication(*context);
         context->dm().SetOption("Language", "3");
@@ -43,13 +43,13 @@ struct OpenPatient {
         context->CurrentPatientID = "20230101001";
         context->dm().OpenPatientDatabase(patient.folder() + "/20230101001.mdb");
         analysis::RefreshColumnCache(context->dm());
-        window = std::make_unique<TfrmAnalysis>(*context);
+        window = std::make_unique<AnalysisWindow>(*context);
         window->resize(1280, 820);
     }
     bench::GeneratedPatient patient;
     storage::RecordingPresenter boxes;
-    std::unique_ptr<app::AppContext> context;
-    std::unique_ptr<TfrmAnalysis> window;
+    std::unique_ptr<gui::AppContext> context;
+    std::unique_ptr<AnalysisWindow> window;
 };
 
 OpenPatient& patient(int years) {

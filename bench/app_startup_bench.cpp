@@ -11,7 +11,7 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
-#include "ui/program_style.h"
+#include "gui/base/program_style.h"
 #include "testing/recording_presenter.h"
 
 namespace {
@@ -58,7 +58,7 @@ BENCHMARK(BM_StartToShownMainWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    app::applyProgramStyle(application);
+    gui::applyProgramStyle(application);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

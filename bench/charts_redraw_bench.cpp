@@ -10,7 +10,7 @@
 #include <cmath>
 #include <random>
 
-#include "charts/qv_diagrams.h"
+#include "charts/chart.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ const ar2TPoint& wholeDay() {
 
 void redraw(benchmark::State& state, bool reduce) {
     FixedChartHost host(1600, 200);
-    TQvDiagrams chart(host);
+    Chart chart(host);
     chart.DiagramModel = kLineChart;
     chart.Rows = 4;
     chart.Cols = 60;

@@ -14,7 +14,7 @@
 
 #include "analysis/compliance.h"
 #include "analysis/nightly_usage.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/database_builder.h"
 
 namespace {
@@ -50,7 +50,7 @@ public:
         std::filesystem::remove_all(folder_, ec);
     }
 
-    storage::TDM dm;
+    storage::Databases dm;
 
 private:
     void insert(storage::Query& q, DateTime open, int seconds) {

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "device/hid_protocol.h"
-#include "device/message_sink.h"
-#include "device/qt_scheduler.h"
-#include "device/qv_hid.h"
-#include "device/virtual_scheduler.h"
+#include "seams/message_sink.h"
+#include "seams/qt/qt_scheduler.h"
+#include "device/ventilator_link.h"
+#include "seams/virtual_scheduler.h"
 #include "devsim/simulated_backend.h"
 #include "device/device_messages.h"
 
@@ -83,7 +83,7 @@ void instant(benchmark::State& state, Range r) {
     somnexa::devsim::SimulatedBackend backend(clock);
     backend.plugIn(flash());
     Outcome outcome;
-    TQvHid link(backend, clock, &outcome);
+    VentilatorLink link(backend, clock, &outcome);
     clock.runPending();
     link.SelectDevice(link.DeviceNames().at(0));
     double totalMs = 0;
@@ -119,7 +119,7 @@ void onEventLoop(benchmark::State& state, Range r, int latencyUs) {
     options.reportLatencyUs = latencyUs;
     backend.plugIn(flash(), options);
     Outcome outcome;
-    TQvHid link(backend, scheduler, &outcome);
+    VentilatorLink link(backend, scheduler, &outcome);
     QCoreApplication::processEvents();
     link.SelectDevice(link.DeviceNames().at(0));
     double totalMs = 0;
@@ -154,7 +154,7 @@ LossyRead lossyRead(const Range& r, int dropEvery) {
     options.faults.dropEvery = dropEvery;
     backend.plugIn(flash(), options);
     Outcome outcome;
-    TQvHid link(backend, clock, &outcome);
+    VentilatorLink link(backend, clock, &outcome);
     clock.runPending();
     link.SelectDevice(link.DeviceNames().at(0));
     LossyRead out;

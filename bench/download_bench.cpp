@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <map>
 
-#include "device/download_workflow.h"
-#include "device/virtual_scheduler.h"
+#include "download/download_workflow.h"
+#include "seams/virtual_scheduler.h"
 #include "devsim/flash_generator.h"
 #include "devsim/simulated_backend.h"
 #include "storage/connection.h"
@@ -53,8 +53,8 @@ const devsim::GeneratedFlash& weekFlash(int maxSessionSeconds) {
     return it->second;
 }
 
-bool settled(device::DownloadState s) {
-    using S = device::DownloadState;
+bool settled(download::DownloadState s) {
+    using S = download::DownloadState;
     return s == S::ChoosingSessions || s == S::Done || s == S::Failed;
 }
 
@@ -67,19 +67,19 @@ void BM_DownloadWeek(benchmark::State& state) {
         state.PauseTiming();
         Folder folder;
         storage::RecordingPresenter presenter;
-        storage::TDM dm(&presenter);
+        storage::Databases dm(&presenter);
         dm.MasterDBPath = folder.master;
         dm.PatientDBPath = folder.patient;
-        device::VirtualScheduler clock;
+        seams::VirtualScheduler clock;
         devsim::SimulatedBackend backend(clock);
         devsim::VentilatorOptions options;
         options.reportLatencyUs = latency;
         const auto ventilator = backend.plugIn(flash.flash, options);
-        device::DownloadSettings s;
+        download::DownloadSettings s;
         s.dm = &dm;
         s.presenter = &presenter;
         s.imageFolder = (folder.dir / "images").string();
-        device::DownloadWorkflow w(backend, clock, s);
+        download::DownloadWorkflow w(backend, clock, s);
         w.setPatient("20200101001", "20200101001");
         w.Show();
         clock.advance(1);
@@ -90,7 +90,7 @@ void BM_DownloadWeek(benchmark::State& state) {
         w.SelectAll();
         w.StartDownload();
         while (!settled(w.state())) clock.advance(10);
-        if (w.state() != device::DownloadState::Done) state.SkipWithError("download failed");
+        if (w.state() != download::DownloadState::Done) state.SkipWithError("download failed");
 
         state.PauseTiming();
         for (const auto& f : w.writtenFiles()) bytes += static_cast<std::int64_t>(fs::file_size(f));
@@ -114,7 +114,7 @@ BENCHMARK(BM_DownloadWeek)->Args({0, 0})->Args({0, 1200})->Args({1000, 1200})->U
 void BM_StoreSession2000Events(benchmark::State& state) {
     Folder folder;
     storage::RecordingPresenter presenter;
-    storage::TDM dm(&presenter);
+    storage::Databases dm(&presenter);
     dm.PatientDBPath = folder.patient;
     TLogData session;
     session.Id = 1;
@@ -128,11 +128,11 @@ void BM_StoreSession2000Events(benchmark::State& state) {
         e.Value = static_cast<std::uint8_t>(i);
         session.Events.push_back(e);
     }
-    device::StoreOptions options;
+    download::StoreOptions options;
     options.overwrite = true;
     for (auto _ : state) {
-        const auto r = device::StoreSessionRows(dm, session, {}, options);
-        if (r.outcome != device::StoreOutcome::Stored) state.SkipWithError("store failed");
+        const auto r = download::StoreSessionRows(dm, session, {}, options);
+        if (r.outcome != download::StoreOutcome::Stored) state.SkipWithError("store failed");
     }
     state.SetItemsProcessed(state.iterations() * 2000);
 }

@@ -56,7 +56,7 @@ public:
 private:
     static void write(const std::string& name, std::uint8_t kind, DateTime start, const arTChannleInfo& channels,
                       int frames, std::mt19937& random) {
-        TDataFile file;
+        DataFile file;
         file.SetChannels(channels);
         file.Header.FileKind = kind;
         file.Header.StartTime = start.days();

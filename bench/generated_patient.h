@@ -10,7 +10,7 @@
 #include <string>
 
 #include "records/data_file.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/database_builder.h"
 
 namespace somnexa::bench {
@@ -37,7 +37,7 @@ public:
         std::filesystem::remove_all(folder_, ec);
     }
 
-    storage::TDM dm;
+    storage::Databases dm;
     DateTime firstNight = *DateTime::fromCalendar(2023, 1, 1);
 
 private:
@@ -73,7 +73,7 @@ private:
                                std::to_string(kTypes[random() % 6]) + ", 0, 10)",
                            storage::kPatientConnection, true);
             }
-            TDataFile file;
+            DataFile file;
             file.SetChannels(channels);
             file.Header.FileKind = kLogFileKind;
             file.Header.StartTime = open.days();

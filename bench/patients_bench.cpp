@@ -47,7 +47,7 @@ public:
 
     std::string path;
     storage::RecordingPresenter presenter;
-    storage::TDM dm{&presenter};
+    storage::Databases dm{&presenter};
     double now = DateTime::fromCalendar(2012, 9, 6, 10, 30)->days();
 };
 

@@ -115,7 +115,7 @@ BENCHMARK(BM_PlainReadFreshBuffer)->Unit(benchmark::kMillisecond);
 void BM_DecodeRealtimeSessionWithoutFile(benchmark::State& state) {
     const fs::path file = scratchFolder() / "session-nofile.img";
     writeBytes(file, realtimeSessionImage());
-    TDataFile decoder;
+    DataFile decoder;
     arTRealTimeData records;
     for (auto _ : state) {
         if (decoder.DecodeRealtimeImage(file.string(), kRealtimeSession, records) != 1) state.SkipWithError("decode failed");
@@ -127,7 +127,7 @@ BENCHMARK(BM_DecodeRealtimeSessionWithoutFile)->Unit(benchmark::kMillisecond);
 void BM_DecodeRealtimeSession(benchmark::State& state) {
     const fs::path file = scratchFolder() / "session.img";
     writeBytes(file, realtimeSessionImage());
-    TDataFile decoder;
+    DataFile decoder;
     decoder.OutputFolder = scratchFolder().string() + "/";
     decoder.Header.FileKind = kRealtimeFileKind;
     decoder.SetChannels({channel(1, 0, 25), channel(1, 1, 25)});
@@ -143,7 +143,7 @@ BENCHMARK(BM_DecodeRealtimeSession)->Unit(benchmark::kMillisecond);
 // The output alone: the frames a full session decode writes, without decoding.
 void BM_WriteRealtimeFrames(benchmark::State& state) {
     const std::string name = (scratchFolder() / "20191031221503.hidr").string();
-    TDataFile writer;
+    DataFile writer;
     writer.SetChannels({channel(1, 0, 25), channel(1, 1, 25)});
     std::vector<std::int32_t> frame(50, 1234);
     for (auto _ : state) {
@@ -158,7 +158,7 @@ BENCHMARK(BM_WriteRealtimeFrames)->Unit(benchmark::kMillisecond);
 void BM_DecodeLogHeaders(benchmark::State& state) {
     const std::vector<std::uint8_t> image = logHeaderImage();
     const fs::path file = scratchFolder() / "headers.img";
-    TDataFile decoder;
+    DataFile decoder;
     arTLogData records;
     for (auto _ : state) {
         state.PauseTiming();
@@ -174,7 +174,7 @@ BENCHMARK(BM_DecodeLogHeaders)->Unit(benchmark::kMicrosecond);
 void BM_ReadChannelPoints(benchmark::State& state) {
     const std::string name = (scratchFolder() / "20191031200000.hidr").string();
     {
-        TDataFile writer;
+        DataFile writer;
         writer.SetChannels({channel(1, 0, 25), channel(1, 1, 25)});
         writer.CreateDataFile(name);
         std::vector<std::int32_t> frame(50);
@@ -184,7 +184,7 @@ void BM_ReadChannelPoints(benchmark::State& state) {
         }
         writer.FinishRealtimeFile(name, {});
     }
-    TDataFile reader;
+    DataFile reader;
     arTPoint points;
     for (auto _ : state) {
         if (reader.ReadChannelPoints(points, name, 1, 1, 0, 0, -1) != 12 * 3600 * 25) state.SkipWithError("read failed");

@@ -21,7 +21,7 @@
 #include "report/printout_fill.h"
 #include "report/report_painter.h"
 #include "report/report_templates.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace {
 
@@ -78,11 +78,11 @@ private:
     std::vector<std::shared_ptr<const std::vector<double>>> traces_;
 };
 
-analysis::TPatientData selection(int days) {
-    analysis::TPatientData data;
+analysis::SelectionFigures selection(int days) {
+    analysis::SelectionFigures data;
     for (int d = 0; d < days; ++d) {
         data.Dates.push_back(DateTime(45000.5 - d));
-        analysis::TAnalysis a;
+        analysis::DayFigures a;
         a.SetEventCount(9, 10 + d);
         a.SetParameter(16, analysis::kMaximum, 1500);
         a.SetParameter(16, analysis::kMean, 900 + d);
@@ -99,8 +99,8 @@ analysis::TPatientData selection(int days) {
 
 void AnalysisReportToPdf(benchmark::State& state) {
     const int days = static_cast<int>(state.range(0));
-    const analysis::TPatientData data = selection(days);
-    storage::TDM dm;
+    const analysis::SelectionFigures data = selection(days);
+    storage::Databases dm;
     BenchPictures pictures;
     QTemporaryDir dir;
     const std::string pdf = (dir.path() + QStringLiteral("/report.pdf")).toStdString();

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/database_builder.h"
 #include "storage/jet_translator.h"
 
@@ -57,7 +57,7 @@ void BM_StoreEventsInOneTransaction(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    TDM dm;
+    Databases dm;
     dm.PatientDBPath = path;
     dm.ConnectDatabase(kPatientConnection);
     Query q;

@@ -15,17 +15,17 @@
 
 #include "analysis/analysis_records.h"
 #include "bench/end_of_run.h"
-#include "ui/app_context.h"
+#include "gui/base/app_context.h"
 #include "app/init_application.h"
-#include "device/virtual_scheduler.h"
+#include "seams/virtual_scheduler.h"
 #include "report/report_painter.h"
 #include "report/view_printout.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 #include "tests/views/night_files.h"
-#include "ui/chart_panel.h"
-#include "views/data_view.h"
-#include "views/diagram_info.h"
+#include "gui/base/chart_panel.h"
+#include "gui/day_views/day_view.h"
+#include "gui/day_views/chart_readout.h"
 
 namespace {
 
@@ -35,18 +35,18 @@ using namespace somnexa::views;
 struct Night {
     QTemporaryDir dir;
     storage::RecordingPresenter boxes;
-    std::unique_ptr<app::AppContext> context;
-    device::VirtualScheduler scheduler;
+    std::unique_ptr<gui::AppContext> context;
+    seams::VirtualScheduler scheduler;
     analysis::AnalysisSelection selection;
-    std::unique_ptr<DataView> log;
-    std::unique_ptr<DataView> realtime;
+    std::unique_ptr<DayView> log;
+    std::unique_ptr<DayView> realtime;
 
     Night() {
         const std::string folder = dir.path().toStdString() + "/";
         std::string error;
         storage::createDatabase(folder + "DBQorvel.mdb", storage::DatabaseKind::Master, error);
         storage::createDatabase(folder + "P1.mdb", storage::DatabaseKind::Patient, error);
-        context = std::make_unique<app::AppContext>(dir.path(), &boxes);
+        context = std::make_unique<gui::AppContext>(dir.path(), &boxes);
         app::InitApplication(*context);
         context->dm().OpenPatientDatabase(folder + "P1.mdb");
         context->CurrentPatientID = "P1";
@@ -58,10 +58,10 @@ struct Night {
             test::addEvent(context->dm(), i < 50 ? 1 : 2, t.format(DateTimeForm::DateTimeText), types[i % 6], 10 + i % 30);
         }
         selection.PickDay(test::at("2026-03-01"));
-        log = std::make_unique<DataView>(*context, scheduler, selection, ViewKind::Log);
+        log = std::make_unique<DayView>(*context, scheduler, selection, ViewKind::Log);
         log->resize(1600, 1000);
         log->show();
-        realtime = std::make_unique<DataView>(*context, scheduler, selection, ViewKind::Realtime);
+        realtime = std::make_unique<DayView>(*context, scheduler, selection, ViewKind::Realtime);
         realtime->resize(1600, 1000);
         realtime->show();
         QApplication::processEvents();
@@ -77,7 +77,7 @@ Night& night() {
     return *n;
 }
 
-std::int64_t pointBytes(const DataView& v) {
+std::int64_t pointBytes(const DayView& v) {
     std::int64_t bytes = 0;
     for (int i = 1; i < v.chartCount(); ++i)
         for (const arTPoint& segment : v.panel(i).chart().Series)
@@ -86,7 +86,7 @@ std::int64_t pointBytes(const DataView& v) {
 }
 
 void wholeDay(benchmark::State& state, bool wholeFiles) {
-    DataView& v = *night().log;
+    DayView& v = *night().log;
     v.loader().readWholeFiles = wholeFiles;
     for (auto _ : state) v.SetViewState(0, 0);
     state.counters["span_s"] = v.span();
@@ -96,7 +96,7 @@ void wholeDay(benchmark::State& state, bool wholeFiles) {
 }
 
 void hourWindow(benchmark::State& state, bool wholeFiles) {
-    DataView& v = *night().log;
+    DayView& v = *night().log;
     v.loader().readWholeFiles = wholeFiles;
     v.SetViewState(13 * 3600, 3600);
     for (auto _ : state) v.Refresh(13 * 3600);
@@ -106,7 +106,7 @@ void hourWindow(benchmark::State& state, bool wholeFiles) {
 }
 
 void nextPrevious(benchmark::State& state, bool wholeFiles) {
-    DataView& v = *night().log;
+    DayView& v = *night().log;
     v.loader().readWholeFiles = wholeFiles;
     v.SetViewState(12 * 3600, 3600);
     bool forward = true;
@@ -119,7 +119,7 @@ void nextPrevious(benchmark::State& state, bool wholeFiles) {
 }
 
 void hover(benchmark::State& state) {
-    DataView& v = *night().log;
+    DayView& v = *night().log;
     v.SetViewState(13 * 3600, 300);
     int x = 300;
     for (auto _ : state) {
@@ -134,7 +134,7 @@ void hover(benchmark::State& state) {
 // it, written as PDF at 600 and at 300 dots per inch: the charts taken from
 // the view and drawn again by the engine at the PDF's resolution.
 void realtimePrintoutOfANight(benchmark::State& state) {
-    DataView& v = *night().realtime;
+    DayView& v = *night().realtime;
     v.SetViewState(0, 0);
     QTemporaryDir dir;
     const std::string pdf = (dir.path() + QStringLiteral("/realtime.pdf")).toStdString();
@@ -158,7 +158,7 @@ BENCHMARK(realtimePrintoutOfANight)->Arg(600)->Arg(300)->Unit(benchmark::kMillis
 // The share of that spent drawing the charts: taken from the view and drawn
 // by the engine as wide as the printout's 277 mm at dpi, without the PDF.
 void realtimeChartsForPaper(benchmark::State& state) {
-    DataView& v = *night().realtime;
+    DayView& v = *night().realtime;
     v.SetViewState(0, 0);
     const double dpi = static_cast<double>(state.range(0));
     std::int64_t pixels = 0;

@@ -1,7 +1,7 @@
 # Each library hands its users only the headers of its own folder. The
 # library gets an include root in the build tree holding links to those
 # headers under the folder's name, and only that root as its public include
-# directory: #include "ui/qv_form.h" then compiles exactly where somnexa_ui
+# directory: #include "ui/translated_window.h" then compiles exactly where somnexa_gui_base
 # is linked, and the build enforces the directions the layering test checks.
 #
 #   somnexa_export_headers(<target> <folder> [HEADERS <file.h>...])

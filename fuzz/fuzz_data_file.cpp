@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (size % 6 == 1) bytes.resize(bytes.size() * data[size - 1] / 256);
     }
     if (!writeFuzzFile(file, bytes.data(), bytes.size())) return 0;
-    TDataFile reader;
+    DataFile reader;
     // A channel table may claim millions of points for a few bytes of data
     // (each sample stands for PointsPerSample points); the readers' own limit
     // takes those, and filling that much memory for every input would only

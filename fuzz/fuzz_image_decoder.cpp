@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::create_directories(folder);
     if (!writeFuzzFile(image, data + 3, size - 3)) return 0;
 
-    TDataFile decoder;
+    DataFile decoder;
     decoder.OutputFolder = folder;
     TChannleInfo a, b;
     a.Code = kind == kLogSession ? 16 : 1;
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.DecodeLogImage(image, kind, records);
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        TDataFile reader;
+        DataFile reader;
         arTPoint points;
         reader.ReadChannelPoints(points, entry.path().string(), a.Code, a.CodePos, 0, 7, -1);
         std::filesystem::remove(entry.path());

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "device/hid_protocol.h"
-#include "device/qv_hid.h"
-#include "device/virtual_scheduler.h"
+#include "device/ventilator_link.h"
+#include "seams/virtual_scheduler.h"
 #include "device/device_messages.h"
 #include "fuzz_scratch_file.h"
 
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Backend backend;
     backend.scheduler = &clock;
     Counter sink;
-    TQvHid link(backend, clock, &sink);
+    VentilatorLink link(backend, clock, &sink);
     link.SelectDevice("Nimbra-C01");
     int transfers = 0;
 

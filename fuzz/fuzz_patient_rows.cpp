@@ -23,7 +23,7 @@
 #include "analysis/pooled_percentiles.h"
 #include "fuzz_scratch_file.h"
 #include "records/data_file.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/database_builder.h"
 #include "storage/file_digests.h"
 #include "testing/recording_presenter.h"
@@ -37,7 +37,7 @@ constexpr double kFirstNight = 45663.0 + 22.0 / 24.0;  // 2025-01-06 22:00:00
 
 // A log file of the first night beside the database: pressure and leak.
 void writeLogFile(const std::string& folder) {
-    TDataFile file;
+    DataFile file;
     arTChannleInfo channels;
     for (int code : {16, 17}) {
         TChannleInfo c;
@@ -62,7 +62,7 @@ void writeLogFile(const std::string& folder) {
 struct Patient {
     std::string folder = fuzzScratchPath(".rows/");
     storage::RecordingPresenter presenter;
-    storage::TDM dm{&presenter};
+    storage::Databases dm{&presenter};
 
     Patient() {
         std::filesystem::remove_all(folder);
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < rows; ++i) insertRow(db, in);
 
     analysis::RefreshColumnCache(patient.dm);
-    analysis::TPatientData selection;
+    analysis::SelectionFigures selection;
     const int days = in.ConsumeIntegralInRange(1, 3);
     for (int i = 0; i < days; ++i)
         selection.Dates.push_back(DateTime(45662.0 + in.ConsumeIntegralInRange(0, 3)));

@@ -16,26 +16,26 @@
 namespace somnexa::analysis {
 
 // Number of events of one tData type on a day.
-struct TIndexList {
+struct DayEventCount {
     std::int32_t DataType = 0;
     std::int32_t Count = 0;
 };
-using arTIndexList = std::vector<TIndexList>;
+using DayEventCounts = std::vector<DayEventCount>;
 
 // Statistic kinds of a channel (the DataMode of the per-day cache).
 enum DataModeKind : int { kMaximum = 0, kPercentile95 = 1, kMean = 2, kPercentile90 = 3 };
 
 // A day's statistics of one channel, raw device units, by DataMode 0..3.
-struct TParaMeterList {
+struct ChannelFigures {
     std::int32_t Code = 0;
     std::array<double, 4> Values{};
 };
-using arTParaMeterList = std::vector<TParaMeterList>;
+using ChannelFigureList = std::vector<ChannelFigures>;
 
 // One therapy day. Lookups are by value; no order is kept.
-struct TAnalysis {
-    arTIndexList IndexList;
-    arTParaMeterList ParaMeterList;
+struct DayFigures {
+    DayEventCounts IndexList;
+    ChannelFigureList ParaMeterList;
 
     // Index of the entry of that type, -1 if none (the last of duplicates).
     int FindEventType(std::int32_t dataType) const;
@@ -54,7 +54,7 @@ struct TAnalysis {
         return ParameterAt(FindParameter(code), dataMode);
     }
 };
-using arTAnalysis = std::vector<TAnalysis>;
+using DayFigureList = std::vector<DayFigures>;
 
 // A chart picture kept for the printed report: 32-bit pixels, row by row.
 struct ChartPicture {
@@ -67,14 +67,14 @@ struct ChartPicture {
 // Picture slots per group: the report places at most ten charts per day.
 inline constexpr int kPictureSlots = 10;
 
-struct TPatientData {
+struct SelectionFigures {
     arTDate Dates;  // the selected therapy days; lists made by a query are newest first
     TPatientInfo Info;
     double UseSeconds = 0.0;
     std::int32_t DateCount = 0;
     arTStartEvent Sessions;  // every session starting or ending on one of Dates, newest first
     std::vector<std::int32_t> SessionUse;  // seconds each entry of Sessions gives Dates, same order
-    arTAnalysis Analysis;    // one entry per entry of Dates, same order
+    DayFigureList Analysis;    // one entry per entry of Dates, same order
     // Data files of the selected days that were left out as damaged (missing,
     // emptied, cut short, changed since stored, samples out of range), each
     // once: the figures rest on the other files only and are incomplete.
@@ -87,10 +87,10 @@ struct TPatientData {
 
 // What the analysis pages share: the selection, the picked day and the report lists.
 struct AnalysisSelection {
-    TPatientData PatientData;
+    SelectionFigures PatientData;
     DateTime CurrentDay;                    // the last picked therapy day, at 12:00:00
     std::vector<std::int32_t> ReportDays{0};  // indices into PatientData.Dates
-    std::vector<TPatientData> ReportPictures{TPatientData{}};
+    std::vector<SelectionFigures> ReportPictures{SelectionFigures{}};
 
     // ReportDays = 0..N-1 for the N selected days.
     void ResetReportDays();

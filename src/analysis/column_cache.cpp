@@ -16,7 +16,7 @@
 #include "analysis/therapy_day.h"
 #include "records/data_file.h"
 #include "records/data_file_name.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/sha256.h"
 
 namespace somnexa::analysis {
@@ -37,7 +37,7 @@ struct ChannelGroup {
     std::vector<int> Kinds;  // tColumnList Index of each row
 };
 
-std::vector<ChannelGroup> loadGroups(storage::TDM& dm) {
+std::vector<ChannelGroup> loadGroups(storage::Databases& dm) {
     std::vector<ChannelGroup> groups;
     Query q;
     if (dm.ExecSQL(q, "select code, codepos from tColumnList where Mode=1 group by code, codepos", kMasterConnection,
@@ -69,7 +69,7 @@ struct FileSpan {
     double Seconds = 0.0;
 };
 
-FileSpan fileSpan(TDataFile& file, const std::string& path, const DayLogFile& f) {
+FileSpan fileSpan(DataFile& file, const std::string& path, const DayLogFile& f) {
     // A file is named after its session's start; a header whose start lies
     // elsewhere is damaged.
     if (file.ReadHeader(path) == 0 && !file.Channels().empty() && std::isfinite(file.Header.StartTime) &&
@@ -104,14 +104,14 @@ std::string rowsDigest(const std::string& day, std::vector<CacheRow> rows) {
     return storage::Sha256Hex(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-DayStatements computeDay(storage::TDM& dm, const std::string& day, const std::vector<DayLogFile>& files,
+DayStatements computeDay(storage::Databases& dm, const std::string& day, const std::vector<DayLogFile>& files,
                          const std::vector<ChannelGroup>& groups, const std::string& folder) {
     DayStatements out;
     const auto dayDate = DateTime::parse(day);
     if (!dayDate) return out;
     const DateTime dayStart = TherapyDayStart(*dayDate);
     const std::string quotedDay = QuotedStr(day);
-    TDataFile file;
+    DataFile file;
     std::vector<std::int32_t> samples;
     // Whether each file was read whole: only then does its row carry the
     // file's stamp, so that a file that could not be read is tried again.
@@ -249,7 +249,7 @@ struct SessionSpan {
 
 }  // namespace
 
-bool AppendDaySamples(TDataFile& file, const std::string& path, const DayLogFile& log, DateTime dayStart, int code,
+bool AppendDaySamples(DataFile& file, const std::string& path, const DayLogFile& log, DateTime dayStart, int code,
                       int codePos, std::vector<std::int32_t>& samples) {
     const FileSpan span = fileSpan(file, path, log);
     if (!span.Readable) return false;
@@ -295,12 +295,12 @@ std::string FileStamp(const std::string& path) {
     return "size " + std::to_string(size) + " written " + std::to_string(written.time_since_epoch().count());
 }
 
-bool ComputeColumnDay(storage::TDM& dm, const std::string& day, const std::vector<DayLogFile>& files) {
+bool ComputeColumnDay(storage::Databases& dm, const std::string& day, const std::vector<DayLogFile>& files) {
     std::string error;
     return storeDays(dm.conn1, {{day, computeDay(dm, day, files, loadGroups(dm), PatientFolder(dm))}}, error);
 }
 
-CacheRefreshResult RefreshColumnCache(storage::TDM& dm) {
+CacheRefreshResult RefreshColumnCache(storage::Databases& dm) {
     CacheRefreshResult result;
     dm.ConnectDatabase(kMasterConnection);
     Query q;

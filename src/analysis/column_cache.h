@@ -13,10 +13,10 @@
 #include "records/date_time.h"
 
 namespace somnexa {
-class TDataFile;
+class DataFile;
 }
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::analysis {
@@ -54,7 +54,7 @@ FileWindow ComputeFileWindow(DateTime fileStart, double totalSeconds, DateTime d
 // the same window and frame rules as the cache. A missing or unreadable file,
 // or one without the channel, adds nothing; false tells that the file could
 // not be read (so whatever rests on it is not up to date).
-bool AppendDaySamples(TDataFile& file, const std::string& path, const DayLogFile& log, DateTime dayStart, int code,
+bool AppendDaySamples(DataFile& file, const std::string& path, const DayLogFile& log, DateTime dayStart, int code,
                       int codePos, std::vector<std::int32_t>& samples);
 
 struct CacheRefreshResult {
@@ -62,7 +62,7 @@ struct CacheRefreshResult {
     int Computed = 0;  // days computed again
     // False when the patient database did not take the computed rows; the
     // figures are then kept with the open patient database alone
-    // (TDM::KeepOnPatientConnection), and StoreError says why.
+    // (Databases::KeepOnPatientConnection), and StoreError says why.
     bool Stored = true;
     // False when not even that worked: the figures of the computed days are
     // missing, and must not be shown as zeros.
@@ -77,7 +77,7 @@ struct CacheRefreshResult {
 // that changes (restored, downloaded again) has its day computed again. Files
 // are read from the folder of the patient database. Needs the master
 // connection (tColumnList) and the patient connection open.
-CacheRefreshResult RefreshColumnCache(storage::TDM& dm);
+CacheRefreshResult RefreshColumnCache(storage::Databases& dm);
 
 // The stamp of a file as its file row keeps it (size and time of the last
 // write); empty when the file cannot be looked at.
@@ -89,6 +89,6 @@ std::optional<std::int32_t> ParseStatisticValue(const std::string& text);
 
 // Computes one day and replaces its rows: the file rows, then the statistics
 // of each configured channel. false when the rows could not be stored.
-bool ComputeColumnDay(storage::TDM& dm, const std::string& day, const std::vector<DayLogFile>& files);
+bool ComputeColumnDay(storage::Databases& dm, const std::string& day, const std::vector<DayLogFile>& files);
 
 }  // namespace somnexa::analysis

@@ -7,7 +7,7 @@
 #include "analysis/month_usage.h"
 #include "analysis/therapy_day.h"
 #include "records/qv_func.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::analysis {
 
@@ -24,7 +24,7 @@ arTPoint emptySeries(std::int32_t color) {
     return s;
 }
 
-std::vector<ColumnSeriesRow> loadRows(storage::TDM& dm, int diagramCode) {
+std::vector<ColumnSeriesRow> loadRows(storage::Databases& dm, int diagramCode) {
     std::vector<ColumnSeriesRow> rows;
     Query q;
     if (dm.ExecSQL(q,
@@ -47,7 +47,7 @@ std::vector<ColumnSeriesRow> loadRows(storage::TDM& dm, int diagramCode) {
 
 // Bars of the cache rows of a code whose window starts or ends on the
 // therapy days first..last. The rows hold their moments as text, to the second.
-ar2TPoint sessionBars(storage::TDM& dm, int code, DateTime first, DateTime last) {
+ar2TPoint sessionBars(storage::Databases& dm, int code, DateTime first, DateTime last) {
     ar2TPoint bars;
     const std::string s = QuotedStr(TherapyDayStart(first).format(DateTimeForm::DateTimeText));
     const std::string e = QuotedStr(TherapyDayEnd(last).addSeconds(-1).format(DateTimeForm::DateTimeText));
@@ -66,7 +66,7 @@ ar2TPoint sessionBars(storage::TDM& dm, int code, DateTime first, DateTime last)
     return bars;
 }
 
-std::map<int, std::int64_t> eventCounts(storage::TDM& dm, int type, DateTime first, DateTime last) {
+std::map<int, std::int64_t> eventCounts(storage::Databases& dm, int type, DateTime first, DateTime last) {
     std::map<int, std::int64_t> counts;
     const std::string dayOfMonth = "DatePart('d', " + TherapyShiftSql("DataTime") + ")";
     Query q;
@@ -128,7 +128,7 @@ void ApplyAddIndex(ar2TPoint& series, const std::vector<ColumnSeriesRow>& rows) 
     }
 }
 
-ColumnMonth BuildColumnMonth(storage::TDM& dm, int diagramCode, int dataMode, DateTime dayInMonth) {
+ColumnMonth BuildColumnMonth(storage::Databases& dm, int diagramCode, int dataMode, DateTime dayInMonth) {
     ColumnMonth month;
     month.Rows = loadRows(dm, diagramCode);
     const DateTime first = MonthStart(dayInMonth);

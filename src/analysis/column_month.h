@@ -13,7 +13,7 @@
 #include "records/device_records.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::analysis {
@@ -40,7 +40,7 @@ struct ColumnMonth {
 
 // Builds the series of the chart with tDiagram Code diagramCode and the given
 // data mode, for the month of dayInMonth.
-ColumnMonth BuildColumnMonth(storage::TDM& dm, int diagramCode, int dataMode, DateTime dayInMonth);
+ColumnMonth BuildColumnMonth(storage::Databases& dm, int diagramCode, int dataMode, DateTime dayInMonth);
 
 // Puts the bar (a..b seconds from the column day's midnight) as point column
 // of the first series whose point is still empty, else of a new series.

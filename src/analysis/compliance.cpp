@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "analysis/therapy_day.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::analysis {
 
@@ -88,7 +88,7 @@ ComplianceResult EvaluateCompliance(const NightlyUsage& usage, const ComplianceR
     return r;
 }
 
-ComplianceResult EvaluatePatientCompliance(storage::TDM& dm, const ComplianceRule& rule) {
+ComplianceResult EvaluatePatientCompliance(storage::Databases& dm, const ComplianceRule& rule) {
     const NightlyUsage usage = ComputeNightlyUsage(LoadSessionSpans(dm));
     return EvaluateCompliance(usage, rule, TherapyDayOf(DateTime(dm.now())));
 }

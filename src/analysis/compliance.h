@@ -11,7 +11,7 @@
 #include "records/date_time.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::analysis {
@@ -59,6 +59,6 @@ ComplianceResult EvaluateCompliance(const NightlyUsage& usage, const ComplianceR
 
 // The whole evaluation for the open patient database, today being the
 // therapy day of the data module's clock.
-ComplianceResult EvaluatePatientCompliance(storage::TDM& dm, const ComplianceRule& rule);
+ComplianceResult EvaluatePatientCompliance(storage::Databases& dm, const ComplianceRule& rule);
 
 }  // namespace somnexa::analysis

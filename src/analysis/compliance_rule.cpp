@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "analysis/number_text.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::analysis {
 
@@ -29,7 +29,7 @@ std::optional<double> ParseRuleNumber(const std::string& text) {
 
 namespace {
 
-double optionNumber(storage::TDM& dm, const char* name, double fallback) {
+double optionNumber(storage::Databases& dm, const char* name, double fallback) {
     return ParseRuleNumber(dm.GetOption(name, "")).value_or(fallback);
 }
 
@@ -40,7 +40,7 @@ int wholeDays(double value, int fallback) {
 
 }  // namespace
 
-ComplianceRule LoadComplianceRule(storage::TDM& dm) {
+ComplianceRule LoadComplianceRule(storage::Databases& dm) {
     const ComplianceRule defaults;
     ComplianceRule rule;
     rule.MinHours = optionNumber(dm, kComplianceHoursOption, defaults.MinHours);
@@ -51,7 +51,7 @@ ComplianceRule LoadComplianceRule(storage::TDM& dm) {
     return ComplianceRuleError(rule).empty() ? rule : defaults;
 }
 
-bool SaveComplianceRule(storage::TDM& dm, const ComplianceRule& rule) {
+bool SaveComplianceRule(storage::Databases& dm, const ComplianceRule& rule) {
     if (!ComplianceRuleError(rule).empty()) return false;
     return dm.SetOption(kComplianceHoursOption, FormatGeneral(rule.MinHours)) &&
            dm.SetOption(kComplianceShareOption, FormatGeneral(rule.SharePercent)) &&

@@ -8,7 +8,7 @@
 #include <string>
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::analysis {
@@ -33,9 +33,9 @@ std::string ComplianceRuleError(const ComplianceRule& rule);
 
 // The clinic's rule from the master database; a missing or unusable row keeps
 // that value's default.
-ComplianceRule LoadComplianceRule(storage::TDM& dm);
+ComplianceRule LoadComplianceRule(storage::Databases& dm);
 // false when the rule is not valid or a row cannot be written.
-bool SaveComplianceRule(storage::TDM& dm, const ComplianceRule& rule);
+bool SaveComplianceRule(storage::Databases& dm, const ComplianceRule& rule);
 
 // Nights that must meet the hours in one window: the share of the window,
 // rounded up (70 % of 30 nights is 21).

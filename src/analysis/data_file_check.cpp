@@ -28,7 +28,7 @@ FileVerdict damaged(std::string reason) { return {false, std::move(reason)}; }
 
 // Every sample of every channel that declares a range lies inside it.
 FileVerdict checkRanges(const std::string& path) {
-    TDataFile file;
+    DataFile file;
     if (file.ReadHeader(path) != 0) return damaged("the file is truncated or its header is damaged");
     const arTChannleInfo channels = file.Channels();
     for (const TChannleInfo& c : channels) {
@@ -46,13 +46,13 @@ FileVerdict checkRanges(const std::string& path) {
     return {true, {}};
 }
 
-FileVerdict checkNow(storage::TDM& dm, const std::string& path) {
+FileVerdict checkNow(storage::Databases& dm, const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return damaged("the file is missing");
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return damaged("the file cannot be read");
     if (size == 0) return damaged("the file is empty");
-    TDataFile file;
+    DataFile file;
     if (file.ReadHeader(path) != 0) return damaged("the file is truncated or its header is damaged");
     if (file.FrameLength() > 0 && file.Header.DataSize % (file.FrameLength() * 4) != 0)
         return damaged("the file ends inside a frame");
@@ -69,7 +69,7 @@ FileVerdict checkNow(storage::TDM& dm, const std::string& path) {
 
 }  // namespace
 
-FileVerdict CheckDataFile(storage::TDM& dm, const std::string& path) {
+FileVerdict CheckDataFile(storage::Databases& dm, const std::string& path) {
     const std::string stamp = FileStamp(path);
     {
         std::lock_guard lock(memoryLock);

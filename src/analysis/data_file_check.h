@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::analysis {
@@ -26,7 +26,7 @@ struct FileVerdict {
 };
 
 // The check, or its remembered verdict when the file has not changed since.
-FileVerdict CheckDataFile(storage::TDM& dm, const std::string& path);
+FileVerdict CheckDataFile(storage::Databases& dm, const std::string& path);
 
 // Forgets every remembered verdict (a test that rewrites a file in place
 // within the same clock tick, or a patient database that was swapped).

@@ -5,7 +5,7 @@
 
 #include "analysis/nightly_usage.h"
 #include "analysis/therapy_day.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::analysis {
 
@@ -24,8 +24,8 @@ struct Piece {
 // within a day the pieces in the order of their sessions. The pieces are
 // those of SessionDayPieces, the cut every usage figure of the analysis
 // makes, so a day's bar adds up to the use the statistics give the day.
-std::vector<TDayInfo> dayInfos(storage::TDM& dm, std::int64_t firstDay, std::int64_t lastDay) {
-    std::vector<TDayInfo> days;
+std::vector<DayUsage> dayInfos(storage::Databases& dm, std::int64_t firstDay, std::int64_t lastDay) {
+    std::vector<DayUsage> days;
     storage::Query q;
     if (dm.ExecSQL(q,
                    "select OpenTime, Times, WorkMode, StartPress, MaxPress, InspPress from tSession where " +
@@ -51,7 +51,7 @@ std::vector<TDayInfo> dayInfos(storage::TDM& dm, std::int64_t firstDay, std::int
     });
     for (const Piece& p : pieces) {
         if (days.empty() || days.back().Date.dayNumber() != p.Day) {
-            TDayInfo d;
+            DayUsage d;
             d.Date = DateTime(static_cast<double>(p.Day));
             d.Day = twoDigits(d.Date.calendar().day);
             days.push_back(std::move(d));
@@ -64,24 +64,24 @@ std::vector<TDayInfo> dayInfos(storage::TDM& dm, std::int64_t firstDay, std::int
 
 }  // namespace
 
-std::vector<TDayInfo> AllDayInfos(storage::TDM& dm) {
+std::vector<DayUsage> AllDayInfos(storage::Databases& dm) {
     return dayInfos(dm, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
 }
 
-std::vector<TDayInfo> MonthDayInfos(storage::TDM& dm, DateTime dayInMonth) {
+std::vector<DayUsage> MonthDayInfos(storage::Databases& dm, DateTime dayInMonth) {
     const CalendarTime c = dayInMonth.calendar();
     const DateTime first = MonthStart(dayInMonth);
     return dayInfos(dm, first.dayNumber(), first.dayNumber() + DaysInMonth(c.year, c.month) - 1);
 }
 
-std::int64_t DayUsageSeconds(const TDayInfo& day) {
+std::int64_t DayUsageSeconds(const DayUsage& day) {
     std::int64_t total = 0;
     for (const std::uint32_t s : day.Seconds) total += s;
     return total;
 }
 
-const TDayInfo* FindDay(const std::vector<TDayInfo>& days, int dayOfMonth) {
-    for (const TDayInfo& d : days)
+const DayUsage* FindDay(const std::vector<DayUsage>& days, int dayOfMonth) {
+    for (const DayUsage& d : days)
         if (d.Date.calendar().day == dayOfMonth) return &d;
     return nullptr;
 }

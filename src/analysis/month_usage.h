@@ -10,13 +10,13 @@
 #include "records/date_time.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::analysis {
 
 // One therapy day with use. Lengths are 32-bit: a piece can run past 18 h.
-struct TDayInfo {
+struct DayUsage {
     DateTime Date;                     // the therapy day (midnight)
     std::string Day;                   // "DD"
     std::vector<std::uint32_t> Seconds;  // each piece's length, in the order of the sessions
@@ -24,21 +24,21 @@ struct TDayInfo {
 };
 
 // Every day with use, newest first (the analysis day list).
-std::vector<TDayInfo> AllDayInfos(storage::TDM& dm);
+std::vector<DayUsage> AllDayInfos(storage::Databases& dm);
 
 // The days with use of the month holding dayInMonth, newest first. Pieces
 // are chosen by the day they belong to, not by their session's start: the
 // part after noon of a night begun on the previous month's last day counts on
 // the 1st, and a piece of the next month is left out.
-std::vector<TDayInfo> MonthDayInfos(storage::TDM& dm, DateTime dayInMonth);
+std::vector<DayUsage> MonthDayInfos(storage::Databases& dm, DateTime dayInMonth);
 
 // The use of one day: every piece counts, however short. The figures of the
 // day pictures (calendar, column chart) come from here, and add up to the
 // seconds the statistics give the same day.
-std::int64_t DayUsageSeconds(const TDayInfo& day);
+std::int64_t DayUsageSeconds(const DayUsage& day);
 
 // The entry of a day of month, null when the day has no use.
-const TDayInfo* FindDay(const std::vector<TDayInfo>& days, int dayOfMonth);
+const DayUsage* FindDay(const std::vector<DayUsage>& days, int dayOfMonth);
 
 // First day of the month of a date, and the number of days of that month.
 DateTime MonthStart(DateTime day);

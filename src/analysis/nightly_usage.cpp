@@ -5,7 +5,7 @@
 #include "analysis/therapy_day.h"
 #include "records/data_file_header.h"
 #include "records/data_file_name.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::analysis {
 
@@ -51,7 +51,7 @@ NightlyUsage ComputeNightlyUsage(const std::vector<SessionSpan>& sessions) {
     return usage;
 }
 
-std::vector<SessionSpan> LoadSessionSpans(storage::TDM& dm) {
+std::vector<SessionSpan> LoadSessionSpans(storage::Databases& dm) {
     std::vector<SessionSpan> sessions;
     storage::Query q;
     // The rows the statistics count, by the one rule for sound rows; the

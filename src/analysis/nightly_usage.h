@@ -10,7 +10,7 @@
 #include "records/date_time.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::analysis {
@@ -48,7 +48,7 @@ NightlyUsage ComputeNightlyUsage(const std::vector<SessionSpan>& sessions);
 
 // Every session of the open patient database, oldest first; empty when the
 // query fails (the error box has been shown).
-std::vector<SessionSpan> LoadSessionSpans(storage::TDM& dm);
+std::vector<SessionSpan> LoadSessionSpans(storage::Databases& dm);
 
 // The data files of a session in the patient folder (ending with a
 // separator): the log file named by its start, the realtime file by the start

@@ -9,7 +9,7 @@
 #include "analysis/therapy_day.h"
 #include "records/data_file_header.h"
 #include "records/data_file_name.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::analysis {
 
@@ -50,7 +50,7 @@ TStartEvent readSession(const Query& q, bool hasStartPress1) {
 
 }  // namespace
 
-std::string PatientFolder(const storage::TDM& dm) {
+std::string PatientFolder(const storage::Databases& dm) {
     const std::filesystem::path folder = std::filesystem::path(dm.PatientDBPath).parent_path();
     std::string text = folder.string();
     if (!text.empty() && text.back() != '/') text.push_back('/');
@@ -68,7 +68,7 @@ std::string DayCondition(const std::string& dayList) {
            TherapyDayTextSql("dateadd('s', times, opentime)") + " in " + dayList;
 }
 
-void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, TPatientData& data) {
+void ComputePatientData(storage::Databases& dm, const std::string& currentPatientID, SelectionFigures& data) {
     dm.ReadPatientInfo(currentPatientID, data.Info);
 
     const std::string where = SoundSessionCondition() + " and (" + DayCondition(DayListText(data.Dates)) + ")";
@@ -94,9 +94,9 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
 
     data.DateCount = static_cast<std::int32_t>(data.Dates.size());
 
-    data.Analysis.assign(data.Dates.size(), TAnalysis{});
+    data.Analysis.assign(data.Dates.size(), DayFigures{});
     for (std::size_t i = 0; i < data.Dates.size(); ++i) {
-        TAnalysis& day = data.Analysis[i];
+        DayFigures& day = data.Analysis[i];
         const std::string dayText = data.Dates[i].format(DateTimeForm::DateText);
         // The events whose own time falls on the therapy day, from every session.
         if (dm.ExecSQL(q,
@@ -134,7 +134,7 @@ void ComputePatientData(storage::TDM& dm, const std::string& currentPatientID, T
         }
 }
 
-bool DayHasLogFile(storage::TDM& dm, const std::string& day) {
+bool DayHasLogFile(storage::Databases& dm, const std::string& day) {
     Query q;
     if (dm.ExecSQL(q,
                    // A session that runs past noon has data on the day it ends too.
@@ -151,7 +151,7 @@ bool DayHasLogFile(storage::TDM& dm, const std::string& day) {
     return false;
 }
 
-bool DayHasDamagedFile(storage::TDM& dm, const std::string& day) {
+bool DayHasDamagedFile(storage::Databases& dm, const std::string& day) {
     Query q;
     if (dm.ExecSQL(q,
                    "select Values1 from tColumnData where Code = " + std::to_string(kFileRowCode) +
@@ -163,7 +163,7 @@ bool DayHasDamagedFile(storage::TDM& dm, const std::string& day) {
     return false;
 }
 
-void DaySessionRange(storage::TDM& dm, DateTime currentDay, DateTime& start, DateTime& end) {
+void DaySessionRange(storage::Databases& dm, DateTime currentDay, DateTime& start, DateTime& end) {
     start = DateTime();
     end = DateTime();
     Query q;

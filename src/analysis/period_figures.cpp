@@ -28,7 +28,7 @@ std::string total(const PeriodFigures& f) {
 
 }  // namespace
 
-PeriodFigures ComputePeriodFigures(const TPatientData& data, FigureRules rules, const PooledPercentiles& pooled) {
+PeriodFigures ComputePeriodFigures(const SelectionFigures& data, FigureRules rules, const PooledPercentiles& pooled) {
     PeriodFigures f;
     f.DayCount = static_cast<std::int32_t>(data.Dates.size());
     f.SessionCount = static_cast<std::int32_t>(data.Sessions.size());
@@ -42,7 +42,7 @@ PeriodFigures ComputePeriodFigures(const TPatientData& data, FigureRules rules, 
 
     double sumP = 0.0;
     double sumF = 0.0;
-    for (const TAnalysis& day : data.Analysis) {
+    for (const DayFigures& day : data.Analysis) {
         const std::int64_t apnea = day.EventCount(codes::kApnea);
         const std::int64_t hypopnea = day.EventCount(codes::kHypopnea);
         addIndex(f.AI, apnea, use);
@@ -63,7 +63,7 @@ PeriodFigures ComputePeriodFigures(const TPatientData& data, FigureRules rules, 
 
     f.SingleDay = rules == FigureRules::ByDayCount && data.Analysis.size() < 2;
     if (f.SingleDay) {
-        const TAnalysis day = data.Analysis.empty() ? TAnalysis{} : data.Analysis.front();
+        const DayFigures day = data.Analysis.empty() ? DayFigures{} : data.Analysis.front();
         f.MaxP = day.Parameter(kPressure, kMaximum) / 100.0;
         f.P95 = day.Parameter(kPressure, kPercentile95) / 100.0;
         f.P90 = day.Parameter(kPressure, kPercentile90) / 100.0;

@@ -62,7 +62,7 @@ struct PooledPercentiles {
 
 // A single day keeps its stored statistics; a period takes its percentiles
 // from pooled (see pooled_percentiles.h for computing them from the cache).
-PeriodFigures ComputePeriodFigures(const TPatientData& data, FigureRules rules = FigureRules::ByDayCount,
+PeriodFigures ComputePeriodFigures(const SelectionFigures& data, FigureRules rules = FigureRules::ByDayCount,
                                    const PooledPercentiles& pooled = {});
 
 // A text for a named memo or label of a window or report.

@@ -10,7 +10,7 @@
 #include "analysis/therapy_day.h"
 #include "records/data_file.h"
 #include "records/qv_func.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::analysis {
 
@@ -25,7 +25,7 @@ void percentilesOf(std::vector<std::int32_t>& samples, std::int32_t& p95, std::i
 
 }  // namespace
 
-PeriodSamples CollectPeriodSamples(storage::TDM& dm, const arTDate& days) {
+PeriodSamples CollectPeriodSamples(storage::Databases& dm, const arTDate& days) {
     PeriodSamples result;
     std::set<std::string> distinct;
     for (const DateTime& d : days) distinct.insert(d.format(DateTimeForm::DateText));
@@ -41,7 +41,7 @@ PeriodSamples CollectPeriodSamples(storage::TDM& dm, const arTDate& days) {
         return result;
 
     const std::string folder = PatientFolder(dm);
-    TDataFile file;
+    DataFile file;
     for (q.First(); !q.Eof(); q.Next()) {
         // A damaged file, or one not checked, gives no sample.
         if (!ParseFileRow(q.Fields(2).AsString()).Sound) continue;
@@ -66,7 +66,7 @@ PooledPercentiles ComputePooledPercentiles(PeriodSamples& samples) {
     return p;
 }
 
-PeriodFigures ComputePeriodFigures(storage::TDM& dm, const TPatientData& data, FigureRules rules) {
+PeriodFigures ComputePeriodFigures(storage::Databases& dm, const SelectionFigures& data, FigureRules rules) {
     const bool singleDay = rules == FigureRules::ByDayCount && data.Analysis.size() < 2;
     if (singleDay) return ComputePeriodFigures(data, rules);
     PeriodSamples samples = CollectPeriodSamples(dm, data.Dates);

@@ -11,7 +11,7 @@
 #include "records/date_time.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::analysis {
@@ -23,14 +23,14 @@ struct PeriodSamples {
     std::vector<std::int32_t> Pressure;
     std::vector<std::int32_t> Leak;
 };
-PeriodSamples CollectPeriodSamples(storage::TDM& dm, const arTDate& days);
+PeriodSamples CollectPeriodSamples(storage::Databases& dm, const arTDate& days);
 
 // The 95th and 90th percentiles of the samples (reordered); 0 without samples.
 PooledPercentiles ComputePooledPercentiles(PeriodSamples& samples);
 
 // The figures of the selection; the period rules take the percentiles of the
 // pooled samples of its days. The cache must be up to date.
-PeriodFigures ComputePeriodFigures(storage::TDM& dm, const TPatientData& data,
+PeriodFigures ComputePeriodFigures(storage::Databases& dm, const SelectionFigures& data,
                                    FigureRules rules = FigureRules::ByDayCount);
 
 }  // namespace somnexa::analysis

@@ -6,7 +6,7 @@
 #include "analysis/data_file_check.h"
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::analysis {
 
@@ -15,7 +15,7 @@ const char* ViewDiagramSql(bool logView) {
                    : "select * from tDiagram where [type]=1 order by sortindex";
 }
 
-std::vector<ViewDiagramRow> LoadViewDiagramRows(storage::TDM& dm, bool logView) {
+std::vector<ViewDiagramRow> LoadViewDiagramRows(storage::Databases& dm, bool logView) {
     std::vector<ViewDiagramRow> rows;
     storage::Query q;
     if (dm.ExecSQL(q, ViewDiagramSql(logView), storage::kMasterConnection, true) <= 0) return rows;

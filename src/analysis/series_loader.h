@@ -20,7 +20,7 @@
 #include "records/device_records.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::analysis {
@@ -65,7 +65,7 @@ struct ViewDiagramRow {
 
 // The rows of ViewDiagramSql, in order; empty when the query fails (its error
 // box has been shown).
-std::vector<ViewDiagramRow> LoadViewDiagramRows(storage::TDM& dm, bool logView);
+std::vector<ViewDiagramRow> LoadViewDiagramRows(storage::Databases& dm, bool logView);
 
 // The window of the whole therapy day: from the later of currentDay and the
 // first session start, whole minutes up to the earlier of the day's end and
@@ -81,7 +81,7 @@ bool IsDurationEvent(int code);
 
 class SeriesLoader {
 public:
-    explicit SeriesLoader(storage::TDM& dm) : dm_(dm) {}
+    explicit SeriesLoader(storage::Databases& dm) : dm_(dm) {}
 
     // Reads every file to its end, once per chart, instead of the window
     // only; the pictures must not differ. Kept to check the windowed read.
@@ -122,8 +122,8 @@ private:
                       int plotWidth, std::vector<LoadedSeries>& out);
     void loadEvents(const ChartSource& source, DateTime start, std::int32_t span, LoadedSeries& out);
 
-    storage::TDM& dm_;
-    TDataFile file_;
+    storage::Databases& dm_;
+    DataFile file_;
     std::vector<arTRealTimeEvent> sessionEvents_;
     std::vector<DamagedStretch> damaged_;
     std::vector<std::string> damagedEvents_;

@@ -15,7 +15,7 @@ std::string pressure(std::int32_t tenths) { return FormatFixed(tenths / 10.0, 1)
 
 }  // namespace
 
-TableSettings ComputeTableSettings(const TStartEvent& s, const storage::TDM& dm, const Translator& translate) {
+TableSettings ComputeTableSettings(const TStartEvent& s, const storage::Databases& dm, const Translator& translate) {
     TableSettings t;
     t.AutoOnOff = translate(s.Settings.AutoOnOff != 0 ? "ON" : "OFF");
     t.DelayPress = std::to_string(s.Settings.DelayPress);
@@ -74,7 +74,7 @@ TableSettings ComputeTableSettings(const TStartEvent& s, const storage::TDM& dm,
     return t;
 }
 
-ReportSettings ComputeReportSettings(const TStartEvent* session, const storage::TDM& dm, const Translator& translate) {
+ReportSettings ComputeReportSettings(const TStartEvent* session, const storage::Databases& dm, const Translator& translate) {
     ReportSettings r;
     auto show = [&r](const char* name, bool visible) { r.Visibility.emplace_back(name, visible); };
     auto caption = [&r, &translate](const char* name, const char* text) { r.Captions.push_back({name, translate(text)}); };
@@ -152,7 +152,7 @@ ReportSettings ComputeReportSettings(const TStartEvent* session, const storage::
     return r;
 }
 
-int MainSessionIndex(const TPatientData& data) {
+int MainSessionIndex(const SelectionFigures& data) {
     if (data.Sessions.empty()) return -1;
     const auto use = [&data](std::size_t i) { return i < data.SessionUse.size() ? data.SessionUse[i] : 0; };
     // Newest first: an older session replaces the choice only with more use.
@@ -177,7 +177,7 @@ bool sameSettings(const TStartEvent& a, const TStartEvent& b) {
 
 }  // namespace
 
-int OtherSettingsSessions(const TPatientData& data) {
+int OtherSettingsSessions(const SelectionFigures& data) {
     const int main = MainSessionIndex(data);
     if (main < 0) return 0;
     int others = 0;

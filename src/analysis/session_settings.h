@@ -13,7 +13,7 @@
 #include "records/device_records.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::analysis {
@@ -25,11 +25,11 @@ using Translator = std::function<std::string(std::string_view)>;
 // row): the one with the most use on the selected days, the newest of equals;
 // -1 when the selection has no session. A nap after the night does not speak
 // for the night.
-int MainSessionIndex(const TPatientData& data);
+int MainSessionIndex(const SelectionFigures& data);
 
 // The sessions with use on the selected days whose settings differ from the
 // main session's (none when there is no main session).
-int OtherSettingsSessions(const TPatientData& data);
+int OtherSettingsSessions(const SelectionFigures& data);
 
 // The statistics table's settings section. A caption or visibility without a
 // value stays as it was (modes above 4 change none but the delay row).
@@ -58,7 +58,7 @@ struct TableSettings {
     bool ShowDelayPress = true;
 };
 
-TableSettings ComputeTableSettings(const TStartEvent& session, const storage::TDM& dm, const Translator& translate);
+TableSettings ComputeTableSettings(const TStartEvent& session, const storage::Databases& dm, const Translator& translate);
 
 // The printed report's settings: memo values, captions and the memos to show
 // or hide (each acting also on its label X + "1" and unit X + "Units").
@@ -70,6 +70,6 @@ struct ReportSettings {
 
 // session: the newest session, or null when the selection has none (the
 // memos keep their template texts and the CPAP visibility applies).
-ReportSettings ComputeReportSettings(const TStartEvent* session, const storage::TDM& dm, const Translator& translate);
+ReportSettings ComputeReportSettings(const TStartEvent* session, const storage::Databases& dm, const Translator& translate);
 
 }  // namespace somnexa::analysis

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::analysis {
 
@@ -100,7 +100,7 @@ std::int32_t UsageInDays(std::int32_t times, const arTDate& days, DateTime openT
     return static_cast<std::int32_t>(std::min<std::int64_t>(result, INT32_MAX));
 }
 
-std::string WorkModeName(std::int32_t mode, const storage::TDM& dm) {
+std::string WorkModeName(std::int32_t mode, const storage::Databases& dm) {
     switch (mode) {
         case 0: return "CPAP";
         case 1: return "S";
@@ -136,7 +136,7 @@ std::string SoundEventCondition() {
            SoundSessionCondition() + ")";
 }
 
-std::vector<DamagedSession> FindDamagedSessions(storage::TDM& dm) {
+std::vector<DamagedSession> FindDamagedSessions(storage::Databases& dm) {
     std::vector<DamagedSession> damaged;
     storage::Query q;
     if (dm.ExecSQL(q,

@@ -15,7 +15,7 @@
 #include "records/device_records.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::analysis {
@@ -79,7 +79,7 @@ std::int32_t SecondsBetween(DateTime a, DateTime b);
 std::int32_t UsageInDays(std::int32_t times, const arTDate& days, DateTime openTime);
 
 // "CPAP", "S", "S/T", "T", "AUTO"; any other mode the translated "Unknown".
-std::string WorkModeName(std::int32_t mode, const storage::TDM& dm);
+std::string WorkModeName(std::int32_t mode, const storage::Databases& dm);
 
 // ---- damaged session rows ---------------------------------------------------
 // A tSession row whose start is no date of the calendar, or whose length is
@@ -103,7 +103,7 @@ struct DamagedSession {
 };
 
 // The rows that fail the condition, by SessionID.
-std::vector<DamagedSession> FindDamagedSessions(storage::TDM& dm);
+std::vector<DamagedSession> FindDamagedSessions(storage::Databases& dm);
 
 // "The session 3 (start 1e+12, 1500 seconds) is damaged and was skipped."
 std::string DamagedSessionText(const DamagedSession& session);

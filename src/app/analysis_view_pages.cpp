@@ -7,16 +7,16 @@
 
 #include "app/option_window.h"
 #include "app/report_printing.h"
-#include "device/qt_scheduler.h"
-#include "ui/window_message.h"
+#include "seams/qt/qt_scheduler.h"
+#include "gui/base/window_message.h"
 
 namespace somnexa::app {
 
 namespace {
 
-using analysis::windows::AnalysisPage;
-using analysis::windows::AnalysisWorkspace;
-using analysis::windows::ViewState;
+using gui::AnalysisPage;
+using gui::AnalysisWorkspace;
+using gui::ViewState;
 
 constexpr double kSecondsPerDay = 86400.0;
 
@@ -26,12 +26,12 @@ constexpr double kSecondsPerDay = 86400.0;
 // not offer. The position is the left edge in days after the picked day.
 class DataViewPage : public AnalysisPage {
 public:
-    DataViewPage(AppContext& context, AnalysisWorkspace& workspace, views::ViewKind kind, QWidget* owner) {
-        view_ = new views::DataView(context, scheduler_, workspace.Selection, kind, owner);
-        const int page = kind == views::ViewKind::Realtime ? 2 : 3;
+    DataViewPage(AppContext& context, AnalysisWorkspace& workspace, gui::ViewKind kind, QWidget* owner) {
+        view_ = new gui::DayView(context, scheduler_, workspace.Selection, kind, owner);
+        const int page = kind == gui::ViewKind::Realtime ? 2 : 3;
         view_->isShownPage = [&workspace, page] { return workspace.ActivePage == page; };
-        view_->onOptions = [&context](views::DataView& view) { ShowChartOptions(context, &view); };
-        view_->onPrint = [&context, &workspace](views::DataView& view) {
+        view_->onOptions = [&context](gui::DayView& view) { ShowChartOptions(context, &view); };
+        view_->onPrint = [&context, &workspace](gui::DayView& view) {
             PrintDataView(context, view, workspace.Selection.PatientData.Info);
         };
     }
@@ -42,7 +42,7 @@ public:
     QWidget* widget() override { return view_; }
 
     ViewState GetViewState() const override {
-        const views::DataView::ViewState state = view_->GetViewState();
+        const gui::DayView::ViewState state = view_->GetViewState();
         return {state.Offset / kSecondsPerDay, state.ToolbarIndex, view_->shownDay().days()};
     }
 
@@ -55,25 +55,25 @@ public:
     }
 
 private:
-    device::QtScheduler scheduler_;
-    QPointer<views::DataView> view_;
+    seams::QtScheduler scheduler_;
+    QPointer<gui::DayView> view_;
 };
 
 }  // namespace
 
-analysis::windows::AnalysisPageFactory DataViewPageFactory(views::ViewKind kind) {
+gui::AnalysisPageFactory DataViewPageFactory(gui::ViewKind kind) {
     return [kind](AppContext& context, AnalysisWorkspace& workspace, QWidget* owner) -> AnalysisPage* {
         return new DataViewPage(context, workspace, kind, owner);
     };
 }
 
-void AttachViewPages(analysis::windows::TfrmAnalysis& window) {
-    window.setViewPage(2, DataViewPageFactory(views::ViewKind::Realtime));
-    window.setViewPage(3, DataViewPageFactory(views::ViewKind::Log));
+void AttachViewPages(gui::AnalysisWindow& window) {
+    window.setViewPage(2, DataViewPageFactory(gui::ViewKind::Realtime));
+    window.setViewPage(3, DataViewPageFactory(gui::ViewKind::Log));
 }
 
 void ShowChartOptions(AppContext& context, QWidget* owner) {
-    TfrmOption options(context, kDiagramPageTag, owner);
+    OptionWindow options(context, kDiagramPageTag, owner);
     PostMessage(&options, msg::WM_OPTION_PAGE, kDiagramPageTag);
     options.exec();
 }

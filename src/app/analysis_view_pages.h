@@ -3,16 +3,16 @@
 // window knows its pages only as AnalysisPage; the program joins the two
 // window libraries here.
 
-#include "analysis/windows/analysis_window.h"
-#include "views/data_view.h"
+#include "gui/analysis/analysis_window.h"
+#include "gui/day_views/day_view.h"
 
 namespace somnexa::app {
 
 // Makes the page of one view kind for the analysis window.
-analysis::windows::AnalysisPageFactory DataViewPageFactory(views::ViewKind kind);
+gui::AnalysisPageFactory DataViewPageFactory(gui::ViewKind kind);
 
 // Hands the window its realtime page (2) and log page (3).
-void AttachViewPages(analysis::windows::TfrmAnalysis& window);
+void AttachViewPages(gui::AnalysisWindow& window);
 
 // The options window on its chart page, as the views' options button opens it.
 void ShowChartOptions(AppContext& context, QWidget* owner);

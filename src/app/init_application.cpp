@@ -4,7 +4,7 @@
 
 #include "app/qt_texts.h"
 #include "records/private_files.h"
-#include "ui/app_context.h"
+#include "gui/base/app_context.h"
 #include "storage/shared_routines.h"
 
 namespace somnexa::app {

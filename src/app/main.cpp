@@ -18,8 +18,8 @@
 #include "app/program.h"
 #include "app/program_command_line.h"
 #include "app/program_log.h"
-#include "ui/program_style.h"
-#include "charts/options/opt_diagram.h"
+#include "gui/base/program_style.h"
+#include "gui/chart_settings/chart_settings_page.h"
 #include "devsim/flash_image.h"
 #include "devsim/simulated_source.h"
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     commandLine.describe(parser);
     parser.process(application);
 
-    somnexa::app::applyProgramStyle(application);
+    gui::applyProgramStyle(application);
     somnexa::app::ProgramOptions options;
     const somnexa::app::ProgramPaths paths = somnexa::app::currentProgramPaths();
     options.programDir = paths.dataDir;
@@ -84,6 +84,6 @@ int main(int argc, char** argv) {
         case somnexa::app::Program::Start::Failed: return 1;
         case somnexa::app::Program::Start::Running: break;
     }
-    somnexa::charts::registerDiagramOptionPage(*program.context());
+    gui::registerDiagramOptionPage(*program.context());
     return program.exec();
 }

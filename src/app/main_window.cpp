@@ -7,15 +7,15 @@
 #include "analysis/therapy_day.h"
 #include "app/help_window.h"
 #include "app/init_application.h"
-#include "ui/skin_button.h"
-#include "ui/skin_strip.h"
-#include "ui/window_helpers.h"
-#include "ui/window_message.h"
+#include "gui/base/skin_button.h"
+#include "gui/base/skin_strip.h"
+#include "gui/base/window_helpers.h"
+#include "gui/base/window_message.h"
 #include "storage/shared_routines.h"
 
 namespace somnexa::app {
 
-TfrmMain::TfrmMain(AppContext& context) : TQvForm(context, QStringLiteral("frmMain"), nullptr, false) {
+MainWindow::MainWindow(AppContext& context) : TranslatedWindow(context, QStringLiteral("frmMain"), nullptr, false) {
     context.startupSteps.emplace_back("frmMain");
     context.dm().MasterDBPath = context.programFile(QStringLiteral("DBQorvel.mdb")).toStdString();
     if (!InitApplication(context)) return;
@@ -38,23 +38,23 @@ TfrmMain::TfrmMain(AppContext& context) : TQvForm(context, QStringLiteral("frmMa
     created_ = true;
 }
 
-bool TfrmMain::loadSkin() { return LoadSkin(context().resourceFile(QStringLiteral("face.rcc")), skin_); }
+bool MainWindow::loadSkin() { return LoadSkin(context().resourceFile(QStringLiteral("face.rcc")), skin_); }
 
-void TfrmMain::setPage(int item, QWidget* page) {
+void MainWindow::setPage(int item, QWidget* page) {
     if (item >= 0 && item < kMenuItemCount) pages_[static_cast<std::size_t>(item)] = page;
 }
 
-QWidget* TfrmMain::page(int item) const {
+QWidget* MainWindow::page(int item) const {
     if (item < 0 || item >= kMenuItemCount) return nullptr;
     return pages_[static_cast<std::size_t>(item)];
 }
 
-QLabel* TfrmMain::menuLabel(int index) const {
+QLabel* MainWindow::menuLabel(int index) const {
     if (index < 0 || index >= static_cast<int>(menuLabels_.size())) return nullptr;
     return menuLabels_[static_cast<std::size_t>(index)];
 }
 
-void TfrmMain::FormShow() {
+void MainWindow::FormShow() {
     if (!menuBuilt_) {
         // The menu is made once; later shows (restoring the window) keep it.
         const char* items[kMenuItemCount] = {"Home Page", "Open Patient", "Patient Info", "Down Data", "Data Analysis"};
@@ -66,7 +66,7 @@ void TfrmMain::FormShow() {
     }
 }
 
-bool TfrmMain::WindowMessage(int message, std::intptr_t wParam, std::intptr_t, std::intptr_t&) {
+bool MainWindow::WindowMessage(int message, std::intptr_t wParam, std::intptr_t, std::intptr_t&) {
     switch (message) {
         case msg::WM_CHANGE_PAGE: WMChangePage(wParam); return true;
         case msg::WM_USER_INFO: WMUserInfo(); return true;
@@ -74,18 +74,18 @@ bool TfrmMain::WindowMessage(int message, std::intptr_t wParam, std::intptr_t, s
     }
 }
 
-void TfrmMain::WMChangePage(std::intptr_t item) {
+void MainWindow::WMChangePage(std::intptr_t item) {
     if (item < 0 || item >= kMenuItemCount) return;
     SelectItem(static_cast<int>(item));
 }
 
-void TfrmMain::WMUserInfo() {
+void MainWindow::WMUserInfo() {
     const auto& caption = context().CurrentPatientCaption;
     const QString who = caption.empty() ? Translate(QStringLiteral("No Selected")) : qs(caption);
     lblPatient_->setText(QStringLiteral("%1: %2").arg(Translate(QStringLiteral("Selected Patient")), who));
 }
 
-bool TfrmMain::analysisAllowed() {
+bool MainWindow::analysisAllowed() {
     auto& ctx = context();
     if (ctx.CurrentPatientID.empty()) {
         ShowInfo("View data analysis prior to select the current required to operate a patient!");
@@ -109,7 +109,7 @@ bool TfrmMain::analysisAllowed() {
     return true;
 }
 
-void TfrmMain::SelectItem(int index) {
+void MainWindow::SelectItem(int index) {
     if (index < 0 || index >= kMenuItemCount || index == current_) return;
     if (index == kAnalysisItem && !analysisAllowed()) return;
     QWidget* target = page(index);
@@ -120,7 +120,7 @@ void TfrmMain::SelectItem(int index) {
     current_ = index;
 }
 
-void TfrmMain::moveMarkerTo(int index) {
+void MainWindow::moveMarkerTo(int index) {
     QLabel* label = menuLabel(index);
     if (label == nullptr || skin_.SelectMiddle.width() <= 0) return;
     const int width = label->width();
@@ -135,24 +135,24 @@ void TfrmMain::moveMarkerTo(int index) {
     tmrSlide_.start();
 }
 
-int TfrmMain::markerLeft() const { return marker_ != nullptr ? marker_->x() : 0; }
+int MainWindow::markerLeft() const { return marker_ != nullptr ? marker_->x() : 0; }
 
-void TfrmMain::tmrSlideTimer() {
+void MainWindow::tmrSlideTimer() {
     const int distance = markerTarget_ - marker_->x();
     const int step = std::abs(distance) <= kSlideStep ? distance : (distance > 0 ? kSlideStep : -kSlideStep);
     marker_->move(marker_->x() + step, marker_->y());
     if (marker_->x() == markerTarget_) tmrSlide_.stop();
 }
 
-void TfrmMain::btnCloseClick() {
+void MainWindow::btnCloseClick() {
     if (AskQuestion("Sure you want to exit the system?")) EndProgram();
 }
 
-void TfrmMain::EndProgram() {
+void MainWindow::EndProgram() {
     // Running work ends first, cleanly; the program ends once it has.
     for (const ExitGuard& guard : context().exitGuards) {
         if (guard.owner && guard.busy && guard.busy()) {
-            guard.stop([main = QPointer<TfrmMain>(this)] {
+            guard.stop([main = QPointer<MainWindow>(this)] {
                 if (main) main->EndProgram();
             });
             return;
@@ -161,9 +161,9 @@ void TfrmMain::EndProgram() {
     context().terminate(0);
 }
 
-void TfrmMain::btnMinClick() { showMinimized(); }
+void MainWindow::btnMinClick() { showMinimized(); }
 
-void TfrmMain::btnHelpClick() {
+void MainWindow::btnHelpClick() {
     const QString file = context().resourceFile(QStringLiteral("help.html"));
     if (!QFile::exists(file)) {
         ShowError("Help file does not exist, please contact the supplier!");
@@ -179,7 +179,7 @@ void TfrmMain::btnHelpClick() {
     help_->activateWindow();
 }
 
-void TfrmMain::btnMaxClick() {
+void MainWindow::btnMaxClick() {
     if (isMaximized()) showNormal();
     else showMaximized();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmMain, the main window: a frameless skinned window with a header (logo,
+// MainWindow, the main window: a frameless skinned window with a header (logo,
 // title, a menu bar of five items with a sliding selection marker, window
 // buttons), the page area showing one page at a time, and a footer with the
 // selected patient and the program version.
@@ -11,8 +11,8 @@
 #include <array>
 #include <vector>
 
-#include "ui/qv_form.h"
-#include "ui/skin.h"
+#include "gui/base/translated_window.h"
+#include "gui/base/skin.h"
 
 class QFrame;
 
@@ -29,9 +29,9 @@ inline constexpr int kAnalysisItem = 4;
 inline constexpr int kSlideIntervalMs = 10;
 inline constexpr int kSlideStep = 30;
 
-class TfrmMain : public TQvForm {
+class MainWindow : public TranslatedWindow {
 public:
-    explicit TfrmMain(AppContext& context);
+    explicit MainWindow(AppContext& context);
 
     // false when creation failed (no master database, no skin): start-up ends.
     bool created() const { return created_; }

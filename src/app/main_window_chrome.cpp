@@ -7,8 +7,8 @@
 #include <QWindow>
 
 #include "app/main_window.h"
-#include "ui/skin_button.h"
-#include "ui/skin_strip.h"
+#include "gui/base/skin_button.h"
+#include "gui/base/skin_strip.h"
 #include "storage/shared_routines.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}
 
 }  // namespace
 
-void TfrmMain::buildChrome() {
+void MainWindow::buildChrome() {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral(
@@ -104,7 +104,7 @@ void TfrmMain::buildChrome() {
     resize(kMinimumWidth, kMinimumHeight);
 }
 
-void TfrmMain::AddMenuItem(const QString& caption, int index) {
+void MainWindow::AddMenuItem(const QString& caption, int index) {
     auto* label = makeLabel(pnlHead_, QStringLiteral("lblMenuName"), caption);
     label->adjustSize();
     const int middle = std::max(1, skin_.MenuMiddle.width());
@@ -124,8 +124,8 @@ void TfrmMain::AddMenuItem(const QString& caption, int index) {
     menuAreas_.push_back(area);
 }
 
-void TfrmMain::resizeEvent(QResizeEvent* event) {
-    TQvForm::resizeEvent(event);
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    TranslatedWindow::resizeEvent(event);
     if (width() < kMinimumWidth || height() < kMinimumHeight) {
         resize(std::max(width(), kMinimumWidth), std::max(height(), kMinimumHeight));
         return;
@@ -133,7 +133,7 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
     layoutChrome();
 }
 
-void TfrmMain::layoutChrome() {
+void MainWindow::layoutChrome() {
     if (pnlHead_ == nullptr) return;
     const int w = width();
     const int h = height();
@@ -158,7 +158,7 @@ void TfrmMain::layoutChrome() {
     layoutFooter();
 }
 
-void TfrmMain::layoutFooter() {
+void MainWindow::layoutFooter() {
     const int side = skin_.Left.width();
     const int footHeight = pnlFooter_->height();
     frmOuter_->setGeometry(side, 6, pnlFooter_->width() - 2 * side, footHeight - 12);
@@ -179,8 +179,8 @@ void TfrmMain::layoutFooter() {
     lblVersion_->raise();
 }
 
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != head_) return TQvForm::eventFilter(watched, event);
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != head_) return TranslatedWindow::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseButtonDblClick:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -209,7 +209,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         }
         default: break;
     }
-    return TQvForm::eventFilter(watched, event);
+    return TranslatedWindow::eventFilter(watched, event);
 }
 
 }  // namespace somnexa::app

@@ -6,12 +6,12 @@
 
 #include "app/option_save.h"
 #include "records/private_files.h"
-#include "ui/window_message.h"
+#include "gui/base/window_message.h"
 
 namespace somnexa::app {
 
-TfrmOptSystem::TfrmOptSystem(AppContext& context, QWidget* parent)
-    : TQvForm(context, QStringLiteral("frmOptSystem"), parent) {
+SystemOptionsPage::SystemOptionsPage(AppContext& context, QWidget* parent)
+    : TranslatedWindow(context, QStringLiteral("frmOptSystem"), parent) {
     auto* group = new QGroupBox(QStringLiteral("Interface"), this);
     group->setObjectName(QStringLiteral("grpInterface"));
     auto* label = new QLabel(QStringLiteral("Language"), group);
@@ -54,13 +54,13 @@ TfrmOptSystem::TfrmOptSystem(AppContext& context, QWidget* parent)
     resize(520, 280);
 }
 
-bool TfrmOptSystem::WindowMessage(int message, std::intptr_t wParam, std::intptr_t, std::intptr_t& result) {
+bool SystemOptionsPage::WindowMessage(int message, std::intptr_t wParam, std::intptr_t, std::intptr_t& result) {
     if (message != msg::WM_OPTION_SAVE) return false;
     result = WMOptionSave(wParam);
     return true;
 }
 
-std::intptr_t TfrmOptSystem::WMOptionSave(std::intptr_t wParam) {
+std::intptr_t SystemOptionsPage::WMOptionSave(std::intptr_t wParam) {
     if (wParam != kOptionSave) return 0;
     const int code = chosenLanguage();
     // A failed write has shown its database error; refusing keeps the

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmOptSystem, the system page of the options window: the user-interface
+// SystemOptionsPage, the system page of the options window: the user-interface
 // language, stored as the option "Language" and used from the next start;
 // whether the reports and exports the user writes may be read by the other
 // users of the computer (the option "SharedExports", at once).
@@ -7,13 +7,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include "ui/qv_form.h"
+#include "gui/base/translated_window.h"
 
 namespace somnexa::app {
 
-class TfrmOptSystem : public TQvForm {
+class SystemOptionsPage : public TranslatedWindow {
 public:
-    explicit TfrmOptSystem(AppContext& context, QWidget* parent = nullptr);
+    explicit SystemOptionsPage(AppContext& context, QWidget* parent = nullptr);
 
     QComboBox* languageList() const { return cobLanguage_; }
     // The language code of the chosen item: 1 for the first, 3 otherwise.

@@ -10,8 +10,8 @@
 #include "app/option_save.h"
 #include "app/option_marks.h"
 #include "app/option_system_page.h"
-#include "ui/window_helpers.h"
-#include "ui/window_message.h"
+#include "gui/base/window_helpers.h"
+#include "gui/base/window_message.h"
 
 namespace somnexa::app {
 
@@ -22,8 +22,8 @@ constexpr int kItemHeight = 46;
 
 }  // namespace
 
-TfrmOption::TfrmOption(AppContext& context, int firstTag, QWidget* parent)
-    : TQvForm(context, QStringLiteral("frmOption"), parent) {
+OptionWindow::OptionWindow(AppContext& context, int firstTag, QWidget* parent)
+    : TranslatedWindow(context, QStringLiteral("frmOption"), parent) {
     setWindowFlags(Qt::Dialog);
     setWindowTitle(QStringLiteral("System setting"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -70,10 +70,10 @@ TfrmOption::TfrmOption(AppContext& context, int firstTag, QWidget* parent)
         boxes_[tag] = box;
         pagesLayout->addWidget(box, 0, 0);  // every box fills the page area
     }
-    pages_[kSystemPageTag] = new TfrmOptSystem(context, boxes_[kSystemPageTag]);
+    pages_[kSystemPageTag] = new SystemOptionsPage(context, boxes_[kSystemPageTag]);
     EmbedPageAt(boxes_[kSystemPageTag], pages_[kSystemPageTag]);
     if (auto factory = context.optionPages.find(kDiagramPageTag); factory != context.optionPages.end()) {
-        if (TQvForm* page = factory->second(context, boxes_[kDiagramPageTag])) {
+        if (TranslatedWindow* page = factory->second(context, boxes_[kDiagramPageTag])) {
             pages_[kDiagramPageTag] = page;
             EmbedPageAt(boxes_[kDiagramPageTag], page);
         }
@@ -110,7 +110,7 @@ TfrmOption::TfrmOption(AppContext& context, int firstTag, QWidget* parent)
     ChoosePage(firstTag);
 }
 
-void TfrmOption::addNavigatorItem(int tag, const QString& caption) {
+void OptionWindow::addNavigatorItem(int tag, const QString& caption) {
     auto* item = new QWidget(pnlNavigator_);
     item->setProperty("tag", tag);
     item->setGeometry(8, 50 + (tag - 1) * (kItemHeight + 4), kNavigatorWidth - 16, kItemHeight - 6);
@@ -123,29 +123,29 @@ void TfrmOption::addNavigatorItem(int tag, const QString& caption) {
     items_[tag] = item;
 }
 
-TQvForm* TfrmOption::pageWindow(int tag) const {
+TranslatedWindow* OptionWindow::pageWindow(int tag) const {
     auto it = pages_.find(tag);
     return it == pages_.end() ? nullptr : it->second;
 }
 
-QScrollArea* TfrmOption::pageBox(int tag) const {
+QScrollArea* OptionWindow::pageBox(int tag) const {
     auto it = boxes_.find(tag);
     return it == boxes_.end() ? nullptr : it->second;
 }
 
-QWidget* TfrmOption::navigatorItem(int tag) const {
+QWidget* OptionWindow::navigatorItem(int tag) const {
     auto it = items_.find(tag);
     return it == items_.end() ? nullptr : it->second;
 }
 
-void TfrmOption::placeMark(QLabel* mark, QWidget* item) {
+void OptionWindow::placeMark(QLabel* mark, QWidget* item) {
     mark->setParent(item);
     mark->setGeometry(0, 0, item->width(), item->height());
     mark->lower();  // behind the caption
     mark->show();
 }
 
-void TfrmOption::ChoosePage(int tag) {
+void OptionWindow::ChoosePage(int tag) {
     hover_->clear();
     if (tag < 1 || tag > 10) return;
     if (QWidget* item = navigatorItem(tag)) placeMark(imgSelect_, item);
@@ -156,19 +156,19 @@ void TfrmOption::ChoosePage(int tag) {
     currentTag_ = tag;
 }
 
-void TfrmOption::hoverOver(int tag) { hover_->markItem(navigatorItem(tag)); }
+void OptionWindow::hoverOver(int tag) { hover_->markItem(navigatorItem(tag)); }
 
-bool TfrmOption::WindowMessage(int message, std::intptr_t wParam, std::intptr_t, std::intptr_t&) {
+bool OptionWindow::WindowMessage(int message, std::intptr_t wParam, std::intptr_t, std::intptr_t&) {
     if (message != msg::WM_OPTION_PAGE) return false;
     ChoosePage(static_cast<int>(wParam));
     return true;
 }
 
-void TfrmOption::btnSaveClick() {
+void OptionWindow::btnSaveClick() {
     // The pages in the order of the page area: the chart page, then the system page.
     std::vector<OptionPageLink> links;
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) {
-        TQvForm* page = it->second;
+        TranslatedWindow* page = it->second;
         links.push_back({it->first, [page](std::intptr_t w, std::intptr_t l) {
                              return SendMessage(page, msg::WM_OPTION_SAVE, w, l);
                          }});
@@ -180,9 +180,9 @@ void TfrmOption::btnSaveClick() {
     for (const auto& listener : context().SettingsListeners) PostMessage(listener, msg::WM_REFRESH, 0, 0);
 }
 
-void TfrmOption::btnCancelClick() { close(); }
+void OptionWindow::btnCancelClick() { close(); }
 
-int TfrmOption::exec() {
+int OptionWindow::exec() {
     setWindowModality(Qt::ApplicationModal);
     show();
     QEventLoop loop;
@@ -192,20 +192,20 @@ int TfrmOption::exec() {
     return 0;
 }
 
-void TfrmOption::closeEvent(QCloseEvent* event) {
-    TQvForm::closeEvent(event);
+void OptionWindow::closeEvent(QCloseEvent* event) {
+    TranslatedWindow::closeEvent(event);
     if (loop_ != nullptr) loop_->quit();
 }
 
-void TfrmOption::keyPressEvent(QKeyEvent* event) {
+void OptionWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         btnCancelClick();
         return;
     }
-    TQvForm::keyPressEvent(event);
+    TranslatedWindow::keyPressEvent(event);
 }
 
-bool TfrmOption::eventFilter(QObject* watched, QEvent* event) {
+bool OptionWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == pnlNavigator_ && event->type() == QEvent::Enter) hoverOver(0);
     const int tag = watched->property("tag").toInt();
     if (tag > 0 && watched != pnlNavigator_) {
@@ -216,7 +216,7 @@ bool TfrmOption::eventFilter(QObject* watched, QEvent* event) {
             default: break;
         }
     }
-    return TQvForm::eventFilter(watched, event);
+    return TranslatedWindow::eventFilter(watched, event);
 }
 
 }  // namespace somnexa::app

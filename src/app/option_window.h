@@ -1,5 +1,5 @@
 #pragma once
-// TfrmOption, the options window: a navigator of setting pages on the left,
+// OptionWindow, the options window: a navigator of setting pages on the left,
 // the chosen page on the right, and "&Save" / "&Cancel". Saving asks every
 // page to check, then to save, and tells the registered windows afterwards.
 
@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/hover_mark.h"
-#include "ui/qv_form.h"
+#include "gui/base/hover_mark.h"
+#include "gui/base/translated_window.h"
 
 namespace somnexa::app {
 
@@ -21,17 +21,17 @@ inline constexpr int kSystemPageTag = 1;
 inline constexpr int kDiagramPageTag = 2;
 inline constexpr int kDevicePageTag = 3;
 
-class TfrmOption : public TQvForm {
+class OptionWindow : public TranslatedWindow {
 public:
     // Opens on the page of firstTag (1 from the home page, 2 from the views).
-    TfrmOption(AppContext& context, int firstTag, QWidget* parent = nullptr);
+    OptionWindow(AppContext& context, int firstTag, QWidget* parent = nullptr);
 
     // Shows the window modally; returns when it is closed.
     int exec();
 
     void ChoosePage(int tag);
     int currentTag() const { return currentTag_; }
-    TQvForm* pageWindow(int tag) const;
+    TranslatedWindow* pageWindow(int tag) const;
     QScrollArea* pageBox(int tag) const;
     QWidget* navigatorItem(int tag) const;
 
@@ -54,7 +54,7 @@ private:
 
     std::map<int, QWidget*> items_;
     std::map<int, QScrollArea*> boxes_;
-    std::map<int, TQvForm*> pages_;
+    std::map<int, TranslatedWindow*> pages_;
     QWidget* pnlNavigator_ = nullptr;
     QWidget* pnlPages_ = nullptr;
     QLabel* imgSelect_ = nullptr;

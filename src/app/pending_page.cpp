@@ -5,12 +5,12 @@
 
 namespace somnexa::app {
 
-TfrmPendingPage::TfrmPendingPage(AppContext& context, const QString& formName, const QString& title,
+PendingPage::PendingPage(AppContext& context, const QString& formName, const QString& title,
                                  const QString& text, QWidget* parent)
-    : TQvForm(context, formName, parent) {
+    : TranslatedWindow(context, formName, parent) {
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral(
-        "TfrmPendingPage, QWidget#%1 { background: #eef3f8; }"
+        "PendingPage, QWidget#%1 { background: #eef3f8; }"
         "#pnlCard { background: white; border: 1px solid #d3deea; border-radius: 10px; }"
         "#lblPageTitle { color: #1d4f82; font-size: 22px; font-weight: 600; }"
         "#lblPageText { color: #5a6f85; font-size: 14px; }").arg(formName));

@@ -2,13 +2,13 @@
 // A page whose window comes with a later version of the program: it names
 // the page and says what it will hold.
 
-#include "ui/qv_form.h"
+#include "gui/base/translated_window.h"
 
 namespace somnexa::app {
 
-class TfrmPendingPage : public TQvForm {
+class PendingPage : public TranslatedWindow {
 public:
-    TfrmPendingPage(AppContext& context, const QString& formName, const QString& title, const QString& text,
+    PendingPage(AppContext& context, const QString& formName, const QString& title, const QString& text,
                     QWidget* parent = nullptr);
 };
 

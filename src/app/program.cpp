@@ -5,7 +5,7 @@
 
 #include "app/init_application.h"
 #include "app/main_window.h"
-#include "ui/qt_presenter.h"
+#include "gui/base/qt_presenter.h"
 #include "storage/catalogue_presenter.h"
 
 namespace somnexa::app {
@@ -44,7 +44,7 @@ Program::Start Program::start() {
         showPlainBox(dataError);
         return Start::Failed;
     }
-    storage::Presenter* presenter = options_.presenter;
+    seams::Presenter* presenter = options_.presenter;
     if (presenter == nullptr) {
         presenter_ = std::make_unique<QtPresenter>();
         presenter = presenter_.get();
@@ -55,11 +55,11 @@ Program::Start Program::start() {
     if (auto* translating = dynamic_cast<storage::CataloguePresenter*>(presenter)) {
         translating->setCatalogue(&context_->MessageCatalogue);
     }
-    context_->startupSteps.emplace_back("TDM");
+    context_->startupSteps.emplace_back("Databases");
     context_->DeviceSource = options_.deviceSource;
     connectWindows(*context_);
 
-    main_ = std::make_unique<TfrmMain>(*context_);
+    main_ = std::make_unique<MainWindow>(*context_);
     if (!main_->created()) return Start::Failed;
     if (presenter_) presenter_->setOwner(main_.get());
     if (!InitApplication(*context_)) return Start::Failed;

@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
-#include "ui/app_context.h"
+#include "gui/base/app_context.h"
 #include "app/single_instance.h"
 
 namespace somnexa::app {
 
-class TfrmMain;
+class MainWindow;
 class QtPresenter;
 
 // The text of the plain box a second start shows.
@@ -37,7 +37,7 @@ struct ProgramOptions {
     // a warning.
     std::function<QStringList()> secureData;
     QString lockFolder;                       // empty: the session's runtime folder
-    storage::Presenter* presenter = nullptr;  // null: real message boxes
+    seams::Presenter* presenter = nullptr;  // null: real message boxes
     std::function<void(const QString&)> plainBox;  // null: a plain message box
     bool showMainWindow = true;
     // Where the download page finds its ventilators; null for the USB bus.
@@ -71,7 +71,7 @@ public:
     int exec();
 
     AppContext* context() const { return context_.get(); }
-    TfrmMain* mainWindow() const { return main_.get(); }
+    MainWindow* mainWindow() const { return main_.get(); }
     QWidget* window(const QString& name) const;
 
 private:
@@ -81,7 +81,7 @@ private:
     SingleInstance instance_;
     std::unique_ptr<QtPresenter> presenter_;
     std::unique_ptr<AppContext> context_;
-    std::unique_ptr<TfrmMain> main_;
+    std::unique_ptr<MainWindow> main_;
     std::vector<std::pair<QString, QWidget*>> windows_;
 };
 

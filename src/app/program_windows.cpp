@@ -6,13 +6,13 @@
 #include "app/option_window.h"
 #include "app/pending_page.h"
 #include "app/report_printing.h"
-#include "analysis/windows/analysis_window.h"
+#include "gui/analysis/analysis_window.h"
 #include "app/program.h"
-#include "device/windows/down_data_window.h"
-#include "patients/windows/home_page_window.h"
-#include "patients/windows/new_patient_window.h"
-#include "patients/windows/open_patient_window.h"
-#include "ui/window_message.h"
+#include "gui/download/download_page.h"
+#include "gui/patients/home_page.h"
+#include "gui/patients/new_patient_window.h"
+#include "gui/patients/open_patient_window.h"
+#include "gui/base/window_message.h"
 
 namespace somnexa::app {
 
@@ -20,7 +20,7 @@ namespace {
 
 [[maybe_unused]] std::function<QWidget*(AppContext&, QWidget*)> pending(const char* title) {
     return [title](AppContext& context, QWidget* owner) -> QWidget* {
-        return new TfrmPendingPage(context, QStringLiteral("frmPendingPage"), QString::fromLatin1(title),
+        return new PendingPage(context, QStringLiteral("frmPendingPage"), QString::fromLatin1(title),
                                    QStringLiteral("This page is being prepared for the next version."), owner);
     };
 }
@@ -29,12 +29,12 @@ namespace {
 
 void connectWindows(AppContext& context) {
     context.ChoosePatient = [&context](QWidget* owner, QObject* mainWindow) {
-        patients::TfrmOpenPatient dialog(context, patients::ListMode::Dialog, owner);
+        gui::OpenPatientWindow dialog(context, gui::ListMode::Dialog, owner);
         if (mainWindow != nullptr) dialog.setMainWindow(mainWindow);
         dialog.ShowModal();
     };
     context.ShowSystemOptions = [&context](QWidget* owner) {
-        TfrmOption options(context, kSystemPageTag, owner);
+        OptionWindow options(context, kSystemPageTag, owner);
         PostMessage(&options, msg::WM_OPTION_PAGE, kSystemPageTag);
         options.exec();
     };
@@ -43,17 +43,17 @@ void connectWindows(AppContext& context) {
 std::vector<ProgramWindow> programWindows() {
     return {
         {"frmHomePage", 0,
-         [](AppContext& context, QWidget* owner) -> QWidget* { return new patients::TfrmHomePage(context, owner); }},
+         [](AppContext& context, QWidget* owner) -> QWidget* { return new gui::HomePage(context, owner); }},
         {"frmOpenPatient", 1,
          [](AppContext& context, QWidget* owner) -> QWidget* {
-             return new patients::TfrmOpenPatient(context, patients::ListMode::Page, owner);
+             return new gui::OpenPatientWindow(context, gui::ListMode::Page, owner);
          }},
         {"frmNewPatient", 2,
-         [](AppContext& context, QWidget* owner) -> QWidget* { return new patients::TfrmNewPatient(context, owner); }},
-        {"frmDownData", 3, device::windows::CreateDownDataPage},
+         [](AppContext& context, QWidget* owner) -> QWidget* { return new gui::NewPatientWindow(context, owner); }},
+        {"frmDownData", 3, gui::CreateDownDataPage},
         {"frmAnalysis", 4,
          [](AppContext& context, QWidget* owner) -> QWidget* {
-             auto* window = new analysis::windows::TfrmAnalysis(context, owner);
+             auto* window = new gui::AnalysisWindow(context, owner);
              AttachViewPages(*window);
              AttachPrinting(context, *window);
              return window;

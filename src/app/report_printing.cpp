@@ -4,21 +4,21 @@
 
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
-#include "analysis/windows/analysis_window.h"
-#include "analysis/windows/column_chart_picture.h"
-#include "analysis/windows/table_column_list_window.h"
-#include "analysis/windows/table_column_window.h"
-#include "analysis/windows/table_static_window.h"
-#include "device/qt_scheduler.h"
+#include "gui/analysis/analysis_window.h"
+#include "gui/analysis/column_chart_picture.h"
+#include "gui/analysis/column_list_page.h"
+#include "gui/analysis/column_chart_page.h"
+#include "gui/analysis/statistics_page.h"
+#include "seams/qt/qt_scheduler.h"
 #include "patients/sex_text.h"
 #include "report/chart_pictures.h"
-#include "report/preview/report_preview.h"
+#include "gui/report_preview/report_preview.h"
 #include "report/report_painter.h"
 #include "report/report_templates.h"
 #include "report/view_printout.h"
-#include "storage/data_module.h"
-#include "ui/loading_window.h"
-#include "views/data_view.h"
+#include "storage/databases.h"
+#include "gui/base/loading_window.h"
+#include "gui/day_views/day_view.h"
 
 namespace somnexa::app {
 
@@ -39,8 +39,8 @@ charts::ChartSnapshotList existing(charts::ChartSnapshotList charts) {
 
 // ---- the report's charts ------------------------------------------------------
 
-WindowReportPictures::WindowReportPictures(analysis::windows::TfrmTableColumn* column,
-                                           analysis::windows::TfrmTableColumnList* list, views::DataView* logView)
+WindowReportPictures::WindowReportPictures(gui::ColumnChartPage* column,
+                                           gui::ColumnListPage* list, gui::DayView* logView)
     : column_(column), list_(list), logView_(logView) {
     if (list_) listMonths_ = list_->MonthCharts(list_->chartWidth());
 }
@@ -56,8 +56,8 @@ void WindowReportPictures::TakeDayCharts(const std::vector<std::int32_t>& report
 
 report::ReportPicture WindowReportPictures::ColumnChartMonth() {
     if (!column_) return {};
-    const double aspect = static_cast<double>(analysis::windows::kMonthPictureHeight) /
-                          analysis::windows::kMonthPictureWidth;
+    const double aspect = static_cast<double>(gui::kMonthPictureHeight) /
+                          gui::kMonthPictureWidth;
     return report::PictureRenderedAt(aspect, [column = column_](const QSize& pixels, double) {
         return column ? column->MonthPicture(pixels) : QImage();
     });
@@ -75,10 +75,10 @@ std::vector<report::ReportPicture> WindowReportPictures::DayLogCharts(std::int32
 
 // ---- the analysis report ------------------------------------------------------
 
-AnalysisPrinting::AnalysisPrinting(AppContext& context, analysis::windows::TfrmAnalysis& window,
-                                   device::Scheduler* scheduler)
+AnalysisPrinting::AnalysisPrinting(AppContext& context, gui::AnalysisWindow& window,
+                                   seams::Scheduler* scheduler)
     : QObject(&window), context_(context), window_(window) {
-    if (scheduler == nullptr) ownClock_ = std::make_unique<device::QtScheduler>();
+    if (scheduler == nullptr) ownClock_ = std::make_unique<seams::QtScheduler>();
     scheduler_ = scheduler != nullptr ? scheduler : ownClock_.get();
 }
 
@@ -89,7 +89,7 @@ AnalysisPrinting::~AnalysisPrinting() {
 
 void AnalysisPrinting::Start() {
     if (timer_ != 0) return;  // a print is on its way already
-    if (!loading_) loading_ = new TfrmLoading(context_.resourceDir(), &window_);
+    if (!loading_) loading_ = new LoadingWindow(context_.resourceDir(), &window_);
     loading_->setWindowModality(Qt::ApplicationModal);
     loading_->show();
     timer_ = scheduler_->startTimer(kPrintDelayMs, [this] { btnPrintClick(); });
@@ -121,7 +121,7 @@ void AnalysisPrinting::btnPrintClick() {
     window_.SelectItem(kColumnChartPage);
 
     analysis::AnalysisSelection& selection = window_.workspace().Selection;
-    storage::TDM& dm = context_.dm();
+    storage::Databases& dm = context_.dm();
     analysis::ComputePatientData(dm, context_.CurrentPatientID, selection.PatientData);
     report::ReportTemplate rpt = report::AnalysisReportTemplate();
     storage::TranslationTable texts;
@@ -131,7 +131,7 @@ void AnalysisPrinting::btnPrintClick() {
     // The report draws its rows' charts whenever it is laid out again, so the
     // source stays until the next print.
     pictures_ = std::make_unique<WindowReportPictures>(window_.tableColumn(), window_.tableColumnList(),
-                                                       dynamic_cast<views::DataView*>(window_.pageWindow(kLogViewPage)));
+                                                       dynamic_cast<gui::DayView*>(window_.pageWindow(kLogViewPage)));
     WindowReportPictures& pictures = *pictures_;
     report::AnalysisReportInput input;
     input.Data = &selection.PatientData;
@@ -153,12 +153,12 @@ void AnalysisPrinting::btnPrintClick() {
     PreviewReport(context_, rpt, &window_);
 }
 
-AnalysisPrinting* AttachPrinting(AppContext& context, analysis::windows::TfrmAnalysis& window, device::Scheduler* scheduler) {
+AnalysisPrinting* AttachPrinting(AppContext& context, gui::AnalysisWindow& window, seams::Scheduler* scheduler) {
     auto* printing = new AnalysisPrinting(context, window, scheduler);
-    window.setPrintReport([printing](analysis::windows::AnalysisWorkspace&) { printing->Start(); });
-    if (analysis::windows::TfrmTableColumnList* list = window.tableColumnList()) {
-        analysis::windows::AnalysisWorkspace& workspace = window.workspace();
-        list->onPrint = [&context, &workspace](analysis::windows::TfrmTableColumnList& l) {
+    window.setPrintReport([printing](gui::AnalysisWorkspace&) { printing->Start(); });
+    if (gui::ColumnListPage* list = window.tableColumnList()) {
+        gui::AnalysisWorkspace& workspace = window.workspace();
+        list->onPrint = [&context, &workspace](gui::ColumnListPage& l) {
             PrintColumnList(context, l, workspace.Selection.PatientData.Info);
         };
     }
@@ -167,9 +167,9 @@ AnalysisPrinting* AttachPrinting(AppContext& context, analysis::windows::TfrmAna
 
 // ---- the windows' own printouts -----------------------------------------------
 
-void PrintDataView(AppContext& context, views::DataView& view, const TPatientInfo& info) {
+void PrintDataView(AppContext& context, gui::DayView& view, const TPatientInfo& info) {
     report::ViewPrintoutInput input;
-    input.View = view.kind() == views::ViewKind::Log ? report::PrintedView::Log : report::PrintedView::Realtime;
+    input.View = view.kind() == gui::ViewKind::Log ? report::PrintedView::Log : report::PrintedView::Realtime;
     input.Info = &info;
     input.Now = DateTime(context.dm().now());
     input.Start = view.start();
@@ -180,7 +180,7 @@ void PrintDataView(AppContext& context, views::DataView& view, const TPatientInf
     PreviewReport(context, report::ViewPrintout(input), &view);
 }
 
-void PrintColumnList(AppContext& context, analysis::windows::TfrmTableColumnList& list, const TPatientInfo& info) {
+void PrintColumnList(AppContext& context, gui::ColumnListPage& list, const TPatientInfo& info) {
     report::ColumnListPrintoutInput input;
     input.Info = &info;
     input.Now = DateTime(context.dm().now());
@@ -197,8 +197,8 @@ void PreviewReport(AppContext& context, const report::ReportTemplate& report, QW
     }
     report::RenderOptions options;
     options.FontFamily = report::ReportFontFamily(context.LanguageCode == kChinese);
-    const auto* form = dynamic_cast<const TQvForm*>(owner);
-    report::ShowReportPreview(report, context.presenter(), options,
+    const auto* form = dynamic_cast<const TranslatedWindow*>(owner);
+    gui::ShowReportPreview(report, context.presenter(), options,
                               [form](std::string_view text) { return form ? form->Translate(text) : std::string(text); },
                               owner);
 }

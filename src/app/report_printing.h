@@ -14,20 +14,20 @@
 #include <vector>
 
 #include "charts/chart_snapshot.h"
-#include "device/scheduler.h"
+#include "seams/scheduler.h"
 #include "records/patient_info.h"
 #include "report/analysis_report.h"
-#include "ui/app_context.h"
-#include "ui/loading_window.h"
+#include "gui/base/app_context.h"
+#include "gui/base/loading_window.h"
 
 namespace somnexa::analysis::windows {
-class TfrmAnalysis;
-class TfrmTableColumn;
-class TfrmTableColumnList;
+class AnalysisWindow;
+class ColumnChartPage;
+class ColumnListPage;
 }  // namespace somnexa::analysis::windows
 
 namespace somnexa::views {
-class DataView;
+class DayView;
 }
 
 namespace somnexa::app {
@@ -38,8 +38,8 @@ namespace somnexa::app {
 class WindowReportPictures : public report::ReportPictureSource {
 public:
     // Any window may be missing; its pictures are then left out.
-    WindowReportPictures(analysis::windows::TfrmTableColumn* column, analysis::windows::TfrmTableColumnList* list,
-                         views::DataView* logView);
+    WindowReportPictures(gui::ColumnChartPage* column, gui::ColumnListPage* list,
+                         gui::DayView* logView);
 
     // Takes every report day's log charts now: the preview lays the report
     // out again for each page it draws and must not reload the view each time.
@@ -50,9 +50,9 @@ public:
     std::vector<report::ReportPicture> DayLogCharts(std::int32_t reportDay, DateTime day) override;
 
 private:
-    QPointer<analysis::windows::TfrmTableColumn> column_;
-    QPointer<analysis::windows::TfrmTableColumnList> list_;
-    QPointer<views::DataView> logView_;
+    QPointer<gui::ColumnChartPage> column_;
+    QPointer<gui::ColumnListPage> list_;
+    QPointer<gui::DayView> logView_;
     charts::ChartSnapshotList listMonths_;
     std::map<std::int32_t, charts::ChartSnapshotList> days_;
 };
@@ -64,7 +64,7 @@ public:
     static constexpr int kPrintDelayMs = 1000;
 
     // With no scheduler the program's event loop times the print.
-    AnalysisPrinting(AppContext& context, analysis::windows::TfrmAnalysis& window, device::Scheduler* scheduler);
+    AnalysisPrinting(AppContext& context, gui::AnalysisWindow& window, seams::Scheduler* scheduler);
     ~AnalysisPrinting() override;
 
     // Toolbar item 99: shows the loading window and starts the print timer.
@@ -73,30 +73,30 @@ public:
     void btnPrintClick();
 
     bool timerRunning() const { return timer_ != 0; }
-    TfrmLoading* loadingWindow() const { return loading_; }
+    LoadingWindow* loadingWindow() const { return loading_; }
 
 private:
     void stopTimer();
     void closeLoading();
 
     AppContext& context_;
-    analysis::windows::TfrmAnalysis& window_;
-    std::unique_ptr<device::Scheduler> ownClock_;
-    device::Scheduler* scheduler_ = nullptr;
-    device::Scheduler::TimerId timer_ = 0;
-    QPointer<TfrmLoading> loading_;
+    gui::AnalysisWindow& window_;
+    std::unique_ptr<seams::Scheduler> ownClock_;
+    seams::Scheduler* scheduler_ = nullptr;
+    seams::Scheduler::TimerId timer_ = 0;
+    QPointer<LoadingWindow> loading_;
     std::unique_ptr<WindowReportPictures> pictures_;
 };
 
 // Joins printing to the analysis window and the pages it hosts; the printing
 // lives as long as the window.
-AnalysisPrinting* AttachPrinting(AppContext& context, analysis::windows::TfrmAnalysis& window,
-                    device::Scheduler* scheduler = nullptr);
+AnalysisPrinting* AttachPrinting(AppContext& context, gui::AnalysisWindow& window,
+                    seams::Scheduler* scheduler = nullptr);
 
 // The printout of a data view as it shows its window now.
-void PrintDataView(AppContext& context, views::DataView& view, const TPatientInfo& info);
+void PrintDataView(AppContext& context, gui::DayView& view, const TPatientInfo& info);
 // The printout of the column list's month.
-void PrintColumnList(AppContext& context, analysis::windows::TfrmTableColumnList& list, const TPatientInfo& info);
+void PrintColumnList(AppContext& context, gui::ColumnListPage& list, const TPatientInfo& info);
 
 // Shows report in the print preview over owner (AppContext::PreviewReport
 // where one is set).

@@ -9,7 +9,7 @@ double ChartSnapshot::aspect() const {
     return static_cast<double>(Panel.height()) / Panel.width();
 }
 
-ChartSnapshot SnapshotChart(const TQvDiagrams& chart, const std::string& axisFormat, int axisStep) {
+ChartSnapshot SnapshotChart(const Chart& chart, const std::string& axisFormat, int axisStep) {
     ChartSnapshot s;
     s.Properties = chart;
     const ChartHost& host = chart.host();
@@ -28,7 +28,7 @@ QImage DrawChartSnapshot(const ChartSnapshot& snapshot, double ratio) {
     host.panelColor = snapshot.PanelColour;
     host.panelFont = snapshot.PanelFont;
     host.ratio = ratio;
-    TQvDiagrams chart(host);
+    Chart chart(host);
     static_cast<ChartProperties&>(chart) = snapshot.Properties;
     if (snapshot.Properties.IsTimeAxis) {
         chart.DrawWidth = snapshot.Panel.width();
@@ -52,7 +52,7 @@ void PaintChartSnapshot(const ChartSnapshot& snapshot, QPainter& painter, const 
         host.panelFont.setFamily(textFont->family());
         host.panelFont.setStyleStrategy(textFont->styleStrategy());
     }
-    TQvDiagrams chart(host);
+    Chart chart(host);
     static_cast<ChartProperties&>(chart) = snapshot.Properties;
     host.size = snapshot.Panel;
     if (snapshot.Properties.IsTimeAxis) chart.DrawWidth = snapshot.Panel.width();

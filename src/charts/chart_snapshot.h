@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "charts/qv_diagrams.h"
+#include "charts/chart.h"
 
 namespace somnexa::charts {
 
@@ -35,7 +35,7 @@ using ChartSnapshotList = std::vector<std::shared_ptr<const ChartSnapshot>>;
 
 // What chart shows in its host now. A time axis, drawn narrower than its
 // panel, keeps only the width it was drawn on.
-ChartSnapshot SnapshotChart(const TQvDiagrams& chart, const std::string& axisFormat = {}, int axisStep = 1);
+ChartSnapshot SnapshotChart(const Chart& chart, const std::string& axisFormat = {}, int axisStep = 1);
 
 // The snapshot drawn by the engine with ratio image pixels per panel pixel,
 // as a plain image (no pixel ratio attached). Null for an empty panel.

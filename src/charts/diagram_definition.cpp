@@ -1,10 +1,10 @@
 #include "charts/diagram_definition.h"
 
-#include "charts/qv_diagrams.h"
+#include "charts/chart.h"
 
 namespace somnexa::charts {
 
-int LoadDiagramDefinition(storage::TDM& dm, int type, int code, int codePos, TQvDiagrams& chart) {
+int LoadDiagramDefinition(storage::Databases& dm, int type, int code, int codePos, Chart& chart) {
     storage::DiagramDefinition row;
     const int result = storage::LoadDiagramDefinition(dm, type, code, codePos, row);
     if (result != 0) return result;

@@ -5,7 +5,7 @@
 
 namespace somnexa::charts {
 
-class TQvDiagrams;
+class Chart;
 
 using storage::DiagramTexts;
 using storage::kColumnDiagrams;
@@ -20,6 +20,6 @@ using storage::LoadChannelInfos;
 // Copies the scales, names, kind, colour and formats of the first definition
 // of (type, code, codePos) into chart. 0 on success; -1 the master database
 // could not be read; -2 no row, and chart is left unchanged.
-int LoadDiagramDefinition(storage::TDM& dm, int type, int code, int codePos, TQvDiagrams& chart);
+int LoadDiagramDefinition(storage::Databases& dm, int type, int code, int codePos, Chart& chart);
 
 }  // namespace somnexa::charts

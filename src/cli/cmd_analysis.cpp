@@ -20,7 +20,7 @@
 #include "cli/patient_access.h"
 #include "cli/patient_selection.h"
 #include "storage/catalogue_presenter.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/shared_routines.h"
 
 namespace somnexa::cli {
@@ -29,14 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 using analysis::NamedText;
 
-void writeDay(JsonWriter& json, const DateTime& date, const analysis::TAnalysis& day) {
+void writeDay(JsonWriter& json, const DateTime& date, const analysis::DayFigures& day) {
     json.beginObject();
     json.field("date", date.format(DateTimeForm::DateText));
     json.key("events").beginObject();
-    for (const analysis::TIndexList& e : day.IndexList) json.field(std::to_string(e.DataType), e.Count);
+    for (const analysis::DayEventCount& e : day.IndexList) json.field(std::to_string(e.DataType), e.Count);
     json.endObject();
     json.key("channels").beginObject();
-    for (const analysis::TParaMeterList& p : day.ParaMeterList) {
+    for (const analysis::ChannelFigures& p : day.ParaMeterList) {
         json.key(std::to_string(p.Code)).beginObject();
         for (int kind = 0; kind < 4; ++kind) json.field(std::to_string(kind), p.Values[static_cast<std::size_t>(kind)]);
         json.endObject();
@@ -58,8 +58,8 @@ int cmdStats(const Words& words) {
     }
 
     StderrBoxes presenter;
-    storage::TDM dm(&presenter);
-    analysis::TPatientData data;
+    storage::Databases dm(&presenter);
+    analysis::SelectionFigures data;
     if (const int code = LoadSelection("stats", selection, dm, data)) return code;
     const analysis::PeriodFigures figures = analysis::ComputePeriodFigures(dm, data, selection.rules());
 
@@ -90,7 +90,7 @@ int cmdPieces(const Words& words) {
     std::error_code ec;
     if (!fs::is_regular_file(patient, ec)) return commandFailed("pieces", "patient database not found: " + patient);
     StderrBoxes presenter;
-    storage::TDM dm(&presenter);
+    storage::Databases dm(&presenter);
     dm.PatientDBPath = patient;
     if (!dm.ConnectDatabase(storage::kPatientConnection)) return 1;
     warnOfDamagedSessions(dm, "pieces");

@@ -66,7 +66,7 @@ bool applyRuleOptions(const Args& args, analysis::ComplianceRule& rule, std::str
 
 // The nights of the best window with use, each with its data files and
 // their recorded digests: where the figures that meet the rule came from.
-void writeProvenance(JsonWriter& json, storage::TDM& dm, const ComplianceResult& r,
+void writeProvenance(JsonWriter& json, storage::Databases& dm, const ComplianceResult& r,
                      const std::vector<analysis::SessionSpan>& sessions) {
     const std::string folder = analysis::PatientFolder(dm);
     json.key("best_window_nights").beginArray();
@@ -153,7 +153,7 @@ int cmdCompliance(const Words& words) {
         return commandFailed("compliance", "--today takes a day as \"YYYY-MM-DD\"");
 
     StderrBoxes boxes;
-    storage::TDM dm(&boxes);
+    storage::Databases dm(&boxes);
     if (!openPatientDatabases(dm, patient, defaultMasterPath(args.value("master")), args.value("master").has_value(),
                               "compliance"))
         return 1;

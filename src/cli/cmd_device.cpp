@@ -16,11 +16,11 @@
 #include "cli/simulator_options.h"
 #include "device/hid_protocol.h"
 #include "device/hidapi_backend.h"
-#include "device/message_sink.h"
-#include "device/qt_scheduler.h"
-#include "device/qv_hid.h"
+#include "seams/message_sink.h"
+#include "seams/qt/qt_scheduler.h"
+#include "device/ventilator_link.h"
 #include "device/result_messages.h"
-#include "records/result_codes.h"
+#include "seams/result_codes.h"
 #include "devsim/simulated_backend.h"
 #include "device/device_messages.h"
 
@@ -66,7 +66,7 @@ struct Connection {
     QtScheduler scheduler;
     std::unique_ptr<HidBackend> backend;
     Inbox inbox;
-    std::unique_ptr<TQvHid> link;
+    std::unique_ptr<VentilatorLink> link;
 };
 
 std::unique_ptr<Connection> connect(Args& args, std::string& error) {
@@ -82,7 +82,7 @@ std::unique_ptr<Connection> connect(Args& args, std::string& error) {
         if (hasSimulatorOptions(args)) return error = "--latency-us, --fault and --drop-every need --simulate", nullptr;
         c->backend = std::make_unique<HidapiBackend>(c->scheduler);
     }
-    c->link = std::make_unique<TQvHid>(*c->backend, c->scheduler, &c->inbox);
+    c->link = std::make_unique<VentilatorLink>(*c->backend, c->scheduler, &c->inbox);
     // The device list comes with the first WM_DEVICE_NOTIFY 1; let it arrive.
     while (c->inbox.messages.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return c;
@@ -155,7 +155,7 @@ int readRange(Args& args) {
     std::string error;
     auto c = connect(args, error);
     if (!c) return fail(error);
-    TQvHid& link = *c->link;
+    VentilatorLink& link = *c->link;
     if (link.DeviceNames().empty()) return fail("no ventilator found");
     link.SelectDevice(link.DeviceNames().front());
     if (!link.currentDevice()) return fail("the ventilator cannot be opened");

@@ -21,8 +21,8 @@
 #include "cli/patient_access.h"
 #include "cli/simulator_options.h"
 #include "records/private_files.h"
-#include "device/download_workflow.h"
-#include "device/qt_scheduler.h"
+#include "download/download_workflow.h"
+#include "seams/qt/qt_scheduler.h"
 #include "devsim/simulated_backend.h"
 #include "storage/catalogue_presenter.h"
 
@@ -31,7 +31,7 @@ namespace somnexa::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using device::DownloadState;
+using download::DownloadState;
 
 // A box's text on one line: the database layer's texts join their parts
 // with line breaks.
@@ -160,13 +160,13 @@ bool settled(DownloadState s) {
            s == DownloadState::NoDevice;
 }
 
-void writeSessions(JsonWriter& json, const device::DownloadWorkflow& workflow) {
+void writeSessions(JsonWriter& json, const download::DownloadWorkflow& workflow) {
     json.key("sessions").beginArray();
     for (const auto& d : workflow.downloaded()) {
         json.beginObject()
             .field("id", static_cast<std::int64_t>(d.id))
-            .field("outcome", d.store.outcome == device::StoreOutcome::Stored ? "stored"
-                              : d.store.outcome == device::StoreOutcome::Kept ? "kept"
+            .field("outcome", d.store.outcome == download::StoreOutcome::Stored ? "stored"
+                              : d.store.outcome == download::StoreOutcome::Kept ? "kept"
                                                                               : "failed")
             .field("sessionId", d.store.sessionId)
             .field("openTime", d.store.openTime)
@@ -214,13 +214,13 @@ int cmdDownload(const Words& words) {
 
     application();
     const ToolLogScope logScope(fs::absolute(master, ec).parent_path() / kToolLogName, args.has("verbose"));
-    device::QtScheduler scheduler;
+    seams::QtScheduler scheduler;
     devsim::SimulatedBackend backend(scheduler);
     std::string error;
     if (!backend.plugInFile(flash, *options, &error)) return fail(error);
 
     BoxList boxes;
-    storage::TDM dm(&boxes);
+    storage::Databases dm(&boxes);
     dm.MasterDBPath = master;
     dm.PatientDBPath = fs::absolute(patientDb).string();
     const fs::path images = fs::temp_directory_path() / (kImageFolderPrefix + std::to_string(::getpid()));
@@ -228,11 +228,11 @@ int cmdDownload(const Words& words) {
 
     int result = 0;
     {
-        device::DownloadSettings settings;
+        download::DownloadSettings settings;
         settings.dm = &dm;
         settings.presenter = &boxes;
         settings.imageFolder = images.string();
-        device::DownloadWorkflow workflow(backend, scheduler, settings);
+        download::DownloadWorkflow workflow(backend, scheduler, settings);
         const std::string patientId = fs::path(patientDb).stem().string();
         workflow.setPatient(patientId, patientId);
         workflow.setMin10(args.has("min10"));

@@ -86,7 +86,7 @@ int cmdExportEdf(const Words& words) {
     if (!fs::is_directory(out, ec)) return commandFailed("export-edf", "output folder not found: " + out);
 
     StderrBoxes boxes;
-    storage::TDM dm(&boxes);
+    storage::Databases dm(&boxes);
     if (!openPatientDatabases(dm, patient, defaultMasterPath(args.value("master")), args.value("master").has_value(),
                               "export-edf"))
         return 1;
@@ -132,7 +132,7 @@ int cmdExportCsv(const Words& words) {
     if (!readRange(from, to, first, last, "export-csv")) return 1;
 
     StderrBoxes boxes;
-    storage::TDM dm(&boxes);
+    storage::Databases dm(&boxes);
     // The per-day cache is brought up to date first, as the statistics do; it needs the master database.
     if (!openPatientDatabases(dm, patient, defaultMasterPath(args.value("master")), true, "export-csv")) return 1;
     if (const int failed = RefreshDayFigures(dm, "export-csv")) return failed;

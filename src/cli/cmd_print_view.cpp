@@ -18,7 +18,7 @@
 #include "report/report_painter.h"
 #include "report/view_charts.h"
 #include "report/view_printout.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/message_catalogue.h"
 
 namespace somnexa::cli {
@@ -75,13 +75,13 @@ int cmdPrintView(const Words& words) {
 
     StderrBoxes boxes;
     storage::MessageCatalogue catalogue;
-    storage::TDM dm(&boxes);
+    storage::Databases dm(&boxes);
     // The chart definitions live in the master database.
     if (!openPatientDatabases(dm, patient, defaultMasterPath(args.value("master")), true, kCommand)) return 1;
     storage::LoadLanguageTable(dm, "MessageBox", languageCode, catalogue.table);
     dm.setCatalogue(&catalogue);
 
-    analysis::TPatientData data;
+    analysis::SelectionFigures data;
     data.Dates = {day->addSeconds(kDaySeconds / 2)};
     analysis::ComputePatientData(dm, std::filesystem::path(patient).stem().string(), data);
 

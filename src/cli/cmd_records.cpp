@@ -85,7 +85,7 @@ int cmdDecodeIndex(const Words& words) {
     ImageCopy copy(in.image);
     if (!copy.ok()) return fail("decode-index", "cannot copy the image to the temporary folder");
 
-    TDataFile decoder;
+    DataFile decoder;
     JsonWriter json;
     json.beginArray();
     if (in.regionA) {
@@ -131,7 +131,7 @@ int cmdDecodeSession(const Words& words) {
     ImageCopy copy(in.image);
     if (!copy.ok()) return fail("decode-session", "cannot copy the image to the temporary folder");
 
-    TDataFile decoder;
+    DataFile decoder;
     decoder.OutputFolder = (fs::path(out) / "").string();
     JsonWriter json;
     json.beginObject();
@@ -146,7 +146,7 @@ int cmdDecodeSession(const Words& words) {
         // Events of merged-away sectors were written to the file; count them there.
         if (!decoder.LastWrittenFile().empty()) {
             arTRealTimeEvent all;
-            TDataFile reader;
+            DataFile reader;
             events = static_cast<std::size_t>(std::max(0, reader.ReadRealtimeEvents(all, decoder.LastWrittenFile())));
         }
         json.key("file");
@@ -187,7 +187,7 @@ int cmdDump(const Words& words) {
     }
     if (!args.ok()) return fail("dump", args.error());
     const std::string name = args.positional()[0];
-    TDataFile file;
+    DataFile file;
     const int r = file.ReadHeader(name);
     if (r == kMissingFile) return fail("dump", "file not found: " + name);
     if (r != 0) return fail("dump", "not a valid data file (corrupt or truncated): " + name);

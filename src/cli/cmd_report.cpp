@@ -19,7 +19,7 @@
 #include "report/analysis_report.h"
 #include "report/report_painter.h"
 #include "report/report_templates.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/message_catalogue.h"
 
 namespace somnexa::cli {
@@ -45,8 +45,8 @@ int cmdReport(const Words& words) {
     const int languageCode = *language;
 
     StderrBoxes presenter;
-    storage::TDM dm(&presenter);
-    analysis::TPatientData data;
+    storage::Databases dm(&presenter);
+    analysis::SelectionFigures data;
     if (const int code = LoadSelection("report", selection, dm, data)) return code;
 
     storage::MessageCatalogue catalogue;

@@ -15,7 +15,7 @@
 #include "patients/sex_text.h"
 #include "report/compliance_report.h"
 #include "report/report_painter.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/message_catalogue.h"
 
 namespace somnexa::cli {
@@ -40,7 +40,7 @@ int cmdReportCompliance(const Words& words) {
     const int languageCode = *language;
 
     StderrBoxes boxes;
-    storage::TDM dm(&boxes);
+    storage::Databases dm(&boxes);
     if (!openPatientDatabases(dm, patient, defaultMasterPath(args.value("master")), args.value("master").has_value(),
                               "report-compliance"))
         return 1;

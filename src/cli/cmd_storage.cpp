@@ -8,7 +8,7 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 #include "storage/connection.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/database_builder.h"
 #include "storage/jet_dates.h"
 

@@ -28,7 +28,7 @@ std::string defaultMasterPath(const std::optional<std::string>& given) {
     return ec ? std::string("DBQorvel.mdb") : (exe.parent_path() / "DBQorvel.mdb").string();
 }
 
-bool openPatientDatabases(storage::TDM& dm, const std::string& patient, const std::string& master,
+bool openPatientDatabases(storage::Databases& dm, const std::string& patient, const std::string& master,
                           bool masterRequired, const char* command) {
     std::error_code ec;
     if (!fs::is_regular_file(patient, ec)) {

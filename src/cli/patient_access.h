@@ -7,7 +7,7 @@
 
 #include "records/date_time.h"
 #include "storage/catalogue_presenter.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::cli {
 
@@ -32,7 +32,7 @@ std::string defaultMasterPath(const std::optional<std::string>& given);
 
 // Opens the patient database; the master too when masterRequired or when the
 // file exists. false (with a message) when a needed database cannot be opened.
-bool openPatientDatabases(storage::TDM& dm, const std::string& patient, const std::string& master,
+bool openPatientDatabases(storage::Databases& dm, const std::string& patient, const std::string& master,
                           bool masterRequired, const char* command);
 
 // A day "YYYY-MM-DD" as its midnight.

@@ -8,7 +8,7 @@
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
 #include "cli/patient_access.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/query.h"
 #include "storage/shared_routines.h"
 
@@ -16,7 +16,7 @@ namespace somnexa::cli {
 
 namespace fs = std::filesystem;
 
-void warnOfDamagedSessions(storage::TDM& dm, const char* command) {
+void warnOfDamagedSessions(storage::Databases& dm, const char* command) {
     for (const analysis::DamagedSession& s : analysis::FindDamagedSessions(dm))
         std::fprintf(stderr, "somnexa-tool %s: warning: %s\n", command, analysis::DamagedSessionText(s).c_str());
 }
@@ -44,7 +44,7 @@ bool DaySelection::read(Args& args) {
     return args.ok() && Range != Days.has_value() && (!Range || (From && To));
 }
 
-int RefreshDayFigures(storage::TDM& dm, const char* command) {
+int RefreshDayFigures(storage::Databases& dm, const char* command) {
     const analysis::CacheRefreshResult cache = analysis::RefreshColumnCache(dm);
     // Figures that could not be computed are never printed as zeros.
     if (!cache.Complete)
@@ -57,8 +57,8 @@ int RefreshDayFigures(storage::TDM& dm, const char* command) {
     return 0;
 }
 
-int LoadSelection(const char* command, const DaySelection& selection, storage::TDM& dm,
-                  analysis::TPatientData& data) {
+int LoadSelection(const char* command, const DaySelection& selection, storage::Databases& dm,
+                  analysis::SelectionFigures& data) {
     if (selection.Days) {
         std::vector<std::string> parts;
         storage::SplitText(*selection.Days, ",", parts);

@@ -12,13 +12,13 @@
 #include "cli/json_writer.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::cli {
 
 // Damaged session rows are left out of every figure; each is named once on stderr.
-void warnOfDamagedSessions(storage::TDM& dm, const char* command);
+void warnOfDamagedSessions(storage::Databases& dm, const char* command);
 
 // "incomplete" (whether a data file was left out as damaged) and
 // "damaged_files" [{"file", "reason"}] inside an open object, each file also
@@ -44,11 +44,11 @@ struct DaySelection {
 // Brings the per-day cache up to date; a warning when it could not be stored,
 // and a failure (the exit code after the message) when the figures could not
 // be computed at all, so that nothing prints them as zeros. 0 when usable.
-int RefreshDayFigures(storage::TDM& dm, const char* command);
+int RefreshDayFigures(storage::Databases& dm, const char* command);
 
 // Opens the databases, brings the per-day cache up to date and fills
 // data.Dates and the derived figures. 0, or the exit code after a message.
-int LoadSelection(const char* command, const DaySelection& selection, storage::TDM& dm,
-                  analysis::TPatientData& data);
+int LoadSelection(const char* command, const DaySelection& selection, storage::Databases& dm,
+                  analysis::SelectionFigures& data);
 
 }  // namespace somnexa::cli

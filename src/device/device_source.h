@@ -9,7 +9,7 @@
 #include <string>
 
 #include "device/hid_backend.h"
-#include "device/scheduler.h"
+#include "seams/scheduler.h"
 
 namespace somnexa::device {
 

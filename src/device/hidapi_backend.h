@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "device/hid_backend.h"
-#include "device/scheduler.h"
+#include "seams/scheduler.h"
 #include "device/udev_monitor.h"
 
 namespace somnexa::device {

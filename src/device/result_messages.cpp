@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "records/result_codes.h"
+#include "seams/result_codes.h"
 
 namespace somnexa::device {
 

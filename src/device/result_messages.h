@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "records/result_codes.h"
+#include "seams/result_codes.h"
 
 namespace somnexa::device {
 

@@ -12,7 +12,7 @@
 #include "analysis/therapy_day.h"
 #include "export/part_file.h"
 #include "records/private_files.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::exporting {
 
@@ -53,7 +53,7 @@ const char* const kSettingColumns[] = {
 
 std::string tenths(std::int32_t value) { return analysis::FormatFixed(value / 10.0, 1); }
 
-std::vector<std::string> settingFields(const TStartEvent& s, const storage::TDM& dm) {
+std::vector<std::string> settingFields(const TStartEvent& s, const storage::Databases& dm) {
     return {analysis::WorkModeName(s.Settings.WorkMode, dm),
             tenths(s.Settings.StartPress),
             tenths(s.Settings.InspPress),
@@ -87,14 +87,14 @@ const std::vector<std::string>& DailyCsvColumns() {
     return columns;
 }
 
-std::vector<std::vector<std::string>> DailySummaryRows(storage::TDM& dm, const std::string& patientID, DateTime first,
+std::vector<std::vector<std::string>> DailySummaryRows(storage::Databases& dm, const std::string& patientID, DateTime first,
                                                        DateTime last, std::vector<analysis::DamagedFile>* damaged) {
     std::vector<std::vector<std::string>> rows;
     const analysis::NightlyUsage usage = analysis::ComputeNightlyUsage(analysis::LoadSessionSpans(dm));
     for (std::int64_t day = first.dayNumber(); day <= last.dayNumber(); ++day) {
         if (usage.SecondsOn(day) <= 0) continue;
         // The figures of the day exactly as the statistics give them for a picked day.
-        analysis::TPatientData data;
+        analysis::SelectionFigures data;
         data.Dates = {DateTime(static_cast<double>(day))};
         analysis::ComputePatientData(dm, patientID, data);
         const auto texts = analysis::ReportFigureTexts(analysis::ComputePeriodFigures(data));
@@ -161,7 +161,7 @@ ExportResult WriteDailyCsv(const std::vector<std::vector<std::string>>& rows, co
     return result;
 }
 
-ExportResult ExportDailyCsv(storage::TDM& dm, const std::string& patientID, DateTime first, DateTime last,
+ExportResult ExportDailyCsv(storage::Databases& dm, const std::string& patientID, DateTime first, DateTime last,
                             const std::string& fileName) {
     std::vector<analysis::DamagedFile> damaged;
     ExportResult result = WriteDailyCsv(DailySummaryRows(dm, patientID, first, last, &damaged), fileName);

@@ -14,7 +14,7 @@
 #include "records/date_time.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::exporting {
@@ -26,7 +26,7 @@ const std::vector<std::string>& DailyCsvColumns();
 // use, oldest first. The per-day cache of channel statistics must be current.
 // The last column, "incomplete", is "yes" for a day whose figures left a
 // damaged data file out; those files are added to damaged (each once).
-std::vector<std::vector<std::string>> DailySummaryRows(storage::TDM& dm, const std::string& patientID, DateTime first,
+std::vector<std::vector<std::string>> DailySummaryRows(storage::Databases& dm, const std::string& patientID, DateTime first,
                                                        DateTime last,
                                                        std::vector<analysis::DamagedFile>* damaged = nullptr);
 
@@ -38,7 +38,7 @@ std::string CsvLine(const std::vector<std::string>& fields);
 ExportResult WriteDailyCsv(const std::vector<std::vector<std::string>>& rows, const std::string& fileName);
 
 // The rows of the days from first to last written to fileName.
-ExportResult ExportDailyCsv(storage::TDM& dm, const std::string& patientID, DateTime first, DateTime last,
+ExportResult ExportDailyCsv(storage::Databases& dm, const std::string& patientID, DateTime first, DateTime last,
                             const std::string& fileName);
 
 }  // namespace somnexa::exporting

@@ -34,7 +34,7 @@ std::optional<Source> loadSource(const std::string& file, bool realtime, const a
         result.Skipped.push_back({file, "missing"});
         return std::nullopt;
     }
-    TDataFile data;
+    DataFile data;
     if (data.ReadHeader(file) != 0) {
         result.Skipped.push_back({file, "unreadable"});
         return std::nullopt;

@@ -33,7 +33,7 @@ private:
 
 class CsvSteps : public ExportSteps {
 public:
-    CsvSteps(storage::TDM& dm, std::string patientID, DateTime first, DateTime last, std::string fileName,
+    CsvSteps(storage::Databases& dm, std::string patientID, DateTime first, DateTime last, std::string fileName,
              int daysPerStep)
         : dm_(dm),
           patientID_(std::move(patientID)),
@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    storage::TDM& dm_;
+    storage::Databases& dm_;
     std::string patientID_;
     std::int64_t first_;
     std::int64_t days_;
@@ -76,7 +76,7 @@ std::unique_ptr<ExportSteps> EdfSessionSteps(std::vector<SessionFiles> sessions,
                                       std::move(outFolder));
 }
 
-std::unique_ptr<ExportSteps> DailyCsvSteps(storage::TDM& dm, std::string patientID, DateTime first, DateTime last,
+std::unique_ptr<ExportSteps> DailyCsvSteps(storage::Databases& dm, std::string patientID, DateTime first, DateTime last,
                                            std::string fileName, int daysPerStep) {
     return std::make_unique<CsvSteps>(dm, std::move(patientID), first, last, std::move(fileName), daysPerStep);
 }

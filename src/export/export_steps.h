@@ -13,7 +13,7 @@
 #include "records/date_time.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::exporting {
@@ -34,7 +34,7 @@ std::unique_ptr<ExportSteps> EdfSessionSteps(std::vector<SessionFiles> sessions,
 // The daily summary of the days from first to last into fileName: daysPerStep
 // days gathered per step, the file written by the last step. The per-day cache
 // of channel statistics must be current.
-std::unique_ptr<ExportSteps> DailyCsvSteps(storage::TDM& dm, std::string patientID, DateTime first, DateTime last,
+std::unique_ptr<ExportSteps> DailyCsvSteps(storage::Databases& dm, std::string patientID, DateTime first, DateTime last,
                                            std::string fileName, int daysPerStep = 31);
 
 }  // namespace somnexa::exporting

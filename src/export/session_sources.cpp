@@ -2,7 +2,7 @@
 
 #include "analysis/nightly_usage.h"
 #include "analysis/patient_data.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::exporting {
 
@@ -20,7 +20,7 @@ EdfSex sexOf(const std::string& gender) {
     return EdfSex::Unknown;
 }
 
-std::vector<SessionEvent> loadEvents(storage::TDM& dm, std::int64_t sessionID, const EventNames& names) {
+std::vector<SessionEvent> loadEvents(storage::Databases& dm, std::int64_t sessionID, const EventNames& names) {
     std::vector<SessionEvent> events;
     Query q;
     if (dm.ExecSQL(q,
@@ -35,7 +35,7 @@ std::vector<SessionEvent> loadEvents(storage::TDM& dm, std::int64_t sessionID, c
     return events;
 }
 
-SessionFiles filesOf(storage::TDM& dm, const Query& q, const EventNames& names) {
+SessionFiles filesOf(storage::Databases& dm, const Query& q, const EventNames& names) {
     analysis::SessionSpan span;
     span.SessionID = q.FieldByName("SessionID").AsInteger();
     span.OpenTime = q.FieldByName("OpenTime").AsDateTime();
@@ -57,7 +57,7 @@ std::string EventNames::nameOf(int dataType) const {
     return it != names_.end() ? it->second : "Event " + std::to_string(dataType);
 }
 
-EventNames LoadEventNames(storage::TDM& dm) {
+EventNames LoadEventNames(storage::Databases& dm) {
     std::map<int, std::string> names;
     Query q;
     if (dm.conn.isOpen() &&
@@ -67,7 +67,7 @@ EventNames LoadEventNames(storage::TDM& dm) {
     return EventNames(std::move(names));
 }
 
-EdfPatient LoadEdfPatient(storage::TDM& dm) {
+EdfPatient LoadEdfPatient(storage::Databases& dm) {
     EdfPatient p;
     Query q;
     if (dm.ExecSQL(q, "select * from tPatients", kPatientConnection, true) <= 0) return p;
@@ -79,7 +79,7 @@ EdfPatient LoadEdfPatient(storage::TDM& dm) {
     return p;
 }
 
-std::optional<SessionFiles> LoadSessionFiles(storage::TDM& dm, std::int64_t sessionID, const EventNames& names) {
+std::optional<SessionFiles> LoadSessionFiles(storage::Databases& dm, std::int64_t sessionID, const EventNames& names) {
     Query q;
     if (dm.ExecSQL(q, "select SessionID, OpenTime, RealTime from tSession where SessionID=" + std::to_string(sessionID),
                    kPatientConnection, true) <= 0)
@@ -87,7 +87,7 @@ std::optional<SessionFiles> LoadSessionFiles(storage::TDM& dm, std::int64_t sess
     return filesOf(dm, q, names);
 }
 
-std::vector<SessionFiles> LoadSessionsOfDays(storage::TDM& dm, DateTime first, DateTime last, const EventNames& names) {
+std::vector<SessionFiles> LoadSessionsOfDays(storage::Databases& dm, DateTime first, DateTime last, const EventNames& names) {
     std::vector<SessionFiles> sessions;
     for (const analysis::SessionSpan& span :
          analysis::SessionsOfDays(analysis::LoadSessionSpans(dm), first.dayNumber(), last.dayNumber()))

@@ -13,7 +13,7 @@
 #include "records/date_time.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::exporting {
@@ -31,16 +31,16 @@ private:
 };
 
 // Reads tEventList of the master connection (when open).
-EventNames LoadEventNames(storage::TDM& dm);
+EventNames LoadEventNames(storage::Databases& dm);
 
 // The EDF+ patient fields of the patient database's record (first row of tPatients).
-EdfPatient LoadEdfPatient(storage::TDM& dm);
+EdfPatient LoadEdfPatient(storage::Databases& dm);
 
 // One session by its SessionID; nullopt when there is no such row.
-std::optional<SessionFiles> LoadSessionFiles(storage::TDM& dm, std::int64_t sessionID, const EventNames& names);
+std::optional<SessionFiles> LoadSessionFiles(storage::Databases& dm, std::int64_t sessionID, const EventNames& names);
 
 // Every session giving use to a therapy day from first to last (both
 // included, as dates), oldest first.
-std::vector<SessionFiles> LoadSessionsOfDays(storage::TDM& dm, DateTime first, DateTime last, const EventNames& names);
+std::vector<SessionFiles> LoadSessionsOfDays(storage::Databases& dm, DateTime first, DateTime last, const EventNames& names);
 
 }  // namespace somnexa::exporting

@@ -47,7 +47,7 @@ PatientEntry EntryOfRow(const storage::Query& q) {
             q.FieldByName("Patientpath").AsString()};
 }
 
-PatientIndex::PatientIndex(storage::TDM& dm, storage::Presenter& presenter, std::string programDir)
+PatientIndex::PatientIndex(storage::Databases& dm, seams::Presenter& presenter, std::string programDir)
     : dm_(dm), presenter_(presenter), programDir_(std::move(programDir)) {
     if (!programDir_.empty() && programDir_.back() != '/') programDir_ += '/';
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "patient_record.h"
-#include "storage/data_module.h"
-#include "storage/presenter.h"
+#include "storage/databases.h"
+#include "seams/presenter.h"
 
 namespace somnexa::patients {
 
@@ -29,7 +29,7 @@ enum class OpenResult { Opened, FileMissing };
 
 class PatientIndex {
 public:
-    PatientIndex(storage::TDM& dm, storage::Presenter& presenter, std::string programDir);
+    PatientIndex(storage::Databases& dm, seams::Presenter& presenter, std::string programDir);
 
     // Runs the search into rows; -1 when the master database cannot be opened.
     int Search(const std::string& text, storage::Query& rows);
@@ -53,8 +53,8 @@ private:
     bool connectMaster();
     void reopenPatient(const std::string& previousPath);
 
-    storage::TDM& dm_;
-    storage::Presenter& presenter_;
+    storage::Databases& dm_;
+    seams::Presenter& presenter_;
     std::string programDir_;
 };
 

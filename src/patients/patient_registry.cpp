@@ -81,7 +81,7 @@ fs::path firstMissing(const fs::path& path) {
 
 }  // namespace
 
-PatientRegistry::PatientRegistry(storage::TDM& dm, storage::Presenter& presenter, std::string programDir)
+PatientRegistry::PatientRegistry(storage::Databases& dm, seams::Presenter& presenter, std::string programDir)
     : dm_(dm), presenter_(presenter), programDir_(std::move(programDir)) {
     if (!programDir_.empty() && programDir_.back() != '/') programDir_ += '/';
 }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "patient_record.h"
-#include "storage/data_module.h"
-#include "storage/presenter.h"
+#include "storage/databases.h"
+#include "seams/presenter.h"
 
 namespace somnexa::patients {
 
@@ -20,7 +20,7 @@ enum class SaveMode { New, Modify };
 class PatientRegistry {
 public:
     // programDir holds DBQorvel.mdb and Patient.mdb (trailing "/" optional).
-    PatientRegistry(storage::TDM& dm, storage::Presenter& presenter, std::string programDir);
+    PatientRegistry(storage::Databases& dm, seams::Presenter& presenter, std::string programDir);
 
     // Reads the selected patient: the master index row (its PatientPath) and
     // the record in the patient's own database. nullopt after the message
@@ -52,8 +52,8 @@ private:
     bool copyPhoto(const std::string& source, const std::string& target);
     void restorePatientConnection(const std::string& previousPath);
 
-    storage::TDM& dm_;
-    storage::Presenter& presenter_;
+    storage::Databases& dm_;
+    seams::Presenter& presenter_;
     std::string programDir_;
 };
 

@@ -31,7 +31,7 @@ void addWording(std::vector<std::string>& wordings, const std::string& text) {
 
 SexWordings::SexWordings() = default;
 
-SexWordings::SexWordings(storage::TDM& dm, int languageCode) {
+SexWordings::SexWordings(storage::Databases& dm, int languageCode) {
     for (int code : kLanguageCodes) {
         storage::TranslationTable table;
         storage::LoadLanguageTable(dm, kForm, code, table);
@@ -46,7 +46,7 @@ SexWordings::SexWordings(storage::TDM& dm, int languageCode) {
     }
 }
 
-std::string ShownSexOfPatient(storage::TDM& dm, const std::string& patientID, int languageCode) {
+std::string ShownSexOfPatient(storage::Databases& dm, const std::string& patientID, int languageCode) {
     storage::Query q;
     if (dm.ExecSQL(q, "select Gender from tPatients where PatientID =" + storage::QuotedStr(patientID),
                    storage::kPatientConnection, false) <= 0)

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::patients {
 
@@ -21,7 +21,7 @@ public:
     SexWordings();
     // Every wording of the two items in the Languages data, and the wording
     // of languageCode (1 Simplified Chinese, 3 English) for showing them.
-    SexWordings(storage::TDM& dm, int languageCode);
+    SexWordings(storage::Databases& dm, int languageCode);
 
     // Which item a stored text names, in any language, ignoring letter case
     // and surrounding blanks; Unknown for an empty or foreign text.
@@ -41,6 +41,6 @@ private:
 // patient database keeps: the patient record of the data files holds only
 // four bytes, too few for "Female". Empty when the patient or the text is
 // not there.
-std::string ShownSexOfPatient(storage::TDM& dm, const std::string& patientID, int languageCode);
+std::string ShownSexOfPatient(storage::Databases& dm, const std::string& patientID, int languageCode);
 
 }  // namespace somnexa::patients

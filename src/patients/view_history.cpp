@@ -8,7 +8,7 @@ namespace somnexa::patients {
 using storage::kMasterConnection;
 using storage::QuotedStr;
 
-std::vector<HistoryItem> ReadViewingHistory(storage::TDM& dm, const SexWordings& sex) {
+std::vector<HistoryItem> ReadViewingHistory(storage::Databases& dm, const SexWordings& sex) {
     storage::Query q;
     dm.ExecSQL(q, kPurgeHistoryStatement, kMasterConnection, true);
     std::vector<HistoryItem> items;
@@ -23,7 +23,7 @@ std::vector<HistoryItem> ReadViewingHistory(storage::TDM& dm, const SexWordings&
     return items;
 }
 
-ReopenResult ReopenFromHistory(storage::TDM& dm, storage::Presenter& presenter, const std::string& patientID,
+ReopenResult ReopenFromHistory(storage::Databases& dm, seams::Presenter& presenter, const std::string& patientID,
                                Selection& selection, const SexWordings& sex) {
     storage::Query q;
     if (dm.ExecSQL(q, "select * from  tPatients where PatientID=" + QuotedStr(patientID), kMasterConnection, true) <

@@ -10,8 +10,8 @@
 
 #include "patient_record.h"
 #include "sex_text.h"
-#include "storage/data_module.h"
-#include "storage/presenter.h"
+#include "storage/databases.h"
+#include "seams/presenter.h"
 
 namespace somnexa::patients {
 
@@ -27,7 +27,7 @@ struct HistoryItem {
 
 // Purges old rows and reads the list (on the open master connection); the
 // captions name the sex in the wording of sex.
-std::vector<HistoryItem> ReadViewingHistory(storage::TDM& dm, const SexWordings& sex = SexWordings());
+std::vector<HistoryItem> ReadViewingHistory(storage::Databases& dm, const SexWordings& sex = SexWordings());
 
 enum class ReopenResult { Opened, NotInIndex, FileMissing };
 
@@ -35,7 +35,7 @@ enum class ReopenResult { Opened, NotInIndex, FileMissing };
 // history row and fills selection; otherwise says why ("The current patient
 // information does not exist!", or "The patient file does not exist!" and
 // the index row goes).
-ReopenResult ReopenFromHistory(storage::TDM& dm, storage::Presenter& presenter, const std::string& patientID,
+ReopenResult ReopenFromHistory(storage::Databases& dm, seams::Presenter& presenter, const std::string& patientID,
                                Selection& selection, const SexWordings& sex = SexWordings());
 
 }  // namespace somnexa::patients

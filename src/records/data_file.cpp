@@ -9,21 +9,21 @@
 
 namespace somnexa {
 
-TDataFile::TDataFile() = default;
+DataFile::DataFile() = default;
 
-TDataFile::~TDataFile() = default;
+DataFile::~DataFile() = default;
 
-void TDataFile::SetSource(const std::string& name) {
+void DataFile::SetSource(const std::string& name) {
     const auto first = name.find_first_not_of(" \t\r\n");
     source_ = first == std::string::npos ? NewGuidName() : name;
 }
 
-void TDataFile::SetChannels(const arTChannleInfo& channels) {
+void DataFile::SetChannels(const arTChannleInfo& channels) {
     channels_ = channels;
     ComputeLayout();
 }
 
-int TDataFile::FindChannel(int code, int codePos) const {
+int DataFile::FindChannel(int code, int codePos) const {
     for (std::size_t i = 0; i < channels_.size(); ++i)
         if (channels_[i].Code == code && channels_[i].CodePos == codePos) return static_cast<int>(i);
     return -1;
@@ -31,7 +31,7 @@ int TDataFile::FindChannel(int code, int codePos) const {
 
 // Channel i's samples occupy Rate[i] consecutive integers of the frame, in
 // channel order; the frame is the sum of all rates long.
-void TDataFile::ComputeLayout() {
+void DataFile::ComputeLayout() {
     channelOffsets_.assign(channels_.size(), 0);
     std::int32_t offset = 0;
     for (std::size_t i = 0; i < channels_.size(); ++i) {
@@ -42,7 +42,7 @@ void TDataFile::ComputeLayout() {
     totalPoints_ = channels_.empty() ? 0 : FrameCount() * std::max<int>(1, channels_[0].PointsPerSample);
 }
 
-std::int64_t TDataFile::FrameCount() const {
+std::int64_t DataFile::FrameCount() const {
     if (frameLength_ <= 0 || Header.DataSize <= 0) return 0;
     return Header.DataSize / (static_cast<std::int64_t>(frameLength_) * 4);
 }
@@ -50,7 +50,7 @@ std::int64_t TDataFile::FrameCount() const {
 // ---- decoding image files ----------------------------------------------------
 
 // Forgets what the last decode wrote or failed to write, then reads the image.
-bool TDataFile::ReadImage(const std::string& imageFile, std::vector<std::uint8_t>& image, int& error) {
+bool DataFile::ReadImage(const std::string& imageFile, std::vector<std::uint8_t>& image, int& error) {
     SetSource(imageFile);
     realtimeSeconds_ = 0;
     logFrames_ = 0;
@@ -71,7 +71,7 @@ bool TDataFile::ReadImage(const std::string& imageFile, std::vector<std::uint8_t
 
 // The session's data file, named after its start, when a sample arrived.
 template <typename Decoded>
-int TDataFile::WriteSessionFile(const Decoded& session, std::uint8_t fileKind) {
+int DataFile::WriteSessionFile(const Decoded& session, std::uint8_t fileKind) {
     if (!session.frames.started) return 0;
     const auto name = DataFileName(session.start, fileKind);
     if (!name) return kInvalidTime;
@@ -90,7 +90,7 @@ int TDataFile::WriteSessionFile(const Decoded& session, std::uint8_t fileKind) {
     return 0;
 }
 
-int TDataFile::DecodeRealtimeImage(const std::string& imageFile, int kind, arTRealTimeData& records) {
+int DataFile::DecodeRealtimeImage(const std::string& imageFile, int kind, arTRealTimeData& records) {
     if (kind != kRealtimeHeaders && kind != kRealtimeSession) return kFailed;
     std::vector<std::uint8_t> image;
     int error = 0;
@@ -105,7 +105,7 @@ int TDataFile::DecodeRealtimeImage(const std::string& imageFile, int kind, arTRe
     return session.result;
 }
 
-int TDataFile::DecodeLogImage(const std::string& imageFile, int kind, arTLogData& records) {
+int DataFile::DecodeLogImage(const std::string& imageFile, int kind, arTLogData& records) {
     if (kind != kLogHeaders && kind != kLogSession) return kFailed;
     std::vector<std::uint8_t> image;
     int error = 0;
@@ -130,18 +130,18 @@ int TDataFile::DecodeLogImage(const std::string& imageFile, int kind, arTLogData
 
 // ---- writing -------------------------------------------------------------------
 
-int TDataFile::CreateDataFile(const std::string& name) {
+int DataFile::CreateDataFile(const std::string& name) {
     const int r = writer_.create(name, Header, PatientBlockData, channels_);
     Header = writer_.header();
     return r;
 }
 
-int TDataFile::AppendFrame(const std::string& name, std::span<const std::int32_t> frame) {
+int DataFile::AppendFrame(const std::string& name, std::span<const std::int32_t> frame) {
     if (!writer_.isOpen() || writer_.name() != name) return kMissingFile;
     return writer_.append(frame);
 }
 
-int TDataFile::FinishFile(const std::string& name, std::span<const std::uint8_t> events) {
+int DataFile::FinishFile(const std::string& name, std::span<const std::uint8_t> events) {
     if (!writer_.isOpen() || writer_.name() != name) return kMissingFile;
     const int r = writer_.finish(events);
     Header = writer_.header();
@@ -149,18 +149,18 @@ int TDataFile::FinishFile(const std::string& name, std::span<const std::uint8_t>
     return r;
 }
 
-int TDataFile::FinishRealtimeFile(const std::string& name, const arTRealTimeData& records) {
+int DataFile::FinishRealtimeFile(const std::string& name, const arTRealTimeData& records) {
     arTRealTimeEvent events;
     for (const auto& r : records) events.insert(events.end(), r.Events.begin(), r.Events.end());
     return FinishFile(name, EventBytes(events));
 }
 
-int TDataFile::FinishLogFile(const std::string& name, const arTLogData& records) {
+int DataFile::FinishLogFile(const std::string& name, const arTLogData& records) {
     arTLogEvent events;
     for (const auto& r : records) events.insert(events.end(), r.Events.begin(), r.Events.end());
     return FinishFile(name, EventBytes(events));
 }
 
-void TDataFile::AbandonDataFile() { writer_.abandon(); }
+void DataFile::AbandonDataFile() { writer_.abandon(); }
 
 }  // namespace somnexa

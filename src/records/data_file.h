@@ -1,5 +1,5 @@
 #pragma once
-// TDataFile turns image files into records and writes and reads the realtime
+// DataFile turns image files into records and writes and reads the realtime
 // (.hidr) and log (.hidl) data files. It is a thin layer over the decoding of
 // bytes (image_decoding.h) and DataFileWriter, for callers that hold image
 // files: the download and the command-line tool.
@@ -54,12 +54,12 @@ struct ChannelRead {
     std::int64_t MaxSeconds = 0;
 };
 
-class TDataFile {
+class DataFile {
 public:
-    TDataFile();
-    ~TDataFile();
-    TDataFile(const TDataFile&) = delete;
-    TDataFile& operator=(const TDataFile&) = delete;
+    DataFile();
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
 
     // ---- decoding -------------------------------------------------------
     // Caller fills these before a data decode (kinds 3 and 4).

@@ -89,7 +89,7 @@ bool readFrames(int fd, std::int64_t dataOffset, std::int32_t frameLength, std::
 
 }  // namespace
 
-bool TDataFile::ValidateHeader(std::int64_t fileSize) const {
+bool DataFile::ValidateHeader(std::int64_t fileSize) const {
     const DataFileHeader& h = Header;
     if (h.ChannelSize < 0 || h.ChannelSize % kChannelRecordSize != 0) return false;
     if (h.ChannelSize / kChannelRecordSize > kMaxChannels) return false;
@@ -103,13 +103,13 @@ bool TDataFile::ValidateHeader(std::int64_t fileSize) const {
     return true;
 }
 
-int TDataFile::ReadHeader(const std::string& name) {
+int DataFile::ReadHeader(const std::string& name) {
     const OpenFile f(name);
     const int result = ReadHeaderAt(f.fd(), f.size());
     return f.missing() ? kMissingFile : result;
 }
 
-int TDataFile::ReadHeaderAt(int fd, std::int64_t fileSize) {
+int DataFile::ReadHeaderAt(int fd, std::int64_t fileSize) {
     Header = DataFileHeader{};
     PatientBlockData = PatientBlock{};
     channels_.clear();
@@ -133,7 +133,7 @@ int TDataFile::ReadHeaderAt(int fd, std::int64_t fileSize) {
     return 0;
 }
 
-int TDataFile::ReadChannelPoints(arTPoint& points, const std::string& name, int code, int codePos, std::int32_t x0,
+int DataFile::ReadChannelPoints(arTPoint& points, const std::string& name, int code, int codePos, std::int32_t x0,
                                  std::int32_t start, std::int32_t maxFrames) {
     points.clear();
     const OpenFile f(name);
@@ -171,7 +171,7 @@ int TDataFile::ReadChannelPoints(arTPoint& points, const std::string& name, int 
     return static_cast<int>(points.size());
 }
 
-int TDataFile::ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::string& name, std::int32_t x0,
+int DataFile::ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::string& name, std::int32_t x0,
                                   std::int32_t start, std::int32_t maxFrames) {
     for (ChannelRead& read : reads) {
         read.Points.clear();
@@ -250,7 +250,7 @@ int TDataFile::ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::st
     return 0;
 }
 
-int TDataFile::ReadChannelValues(arInteger& values, const std::string& name, int code, int codePos, std::int32_t,
+int DataFile::ReadChannelValues(arInteger& values, const std::string& name, int code, int codePos, std::int32_t,
                                  std::int32_t startFrame, std::int32_t maxFrames) {
     values.clear();
     const OpenFile f(name);
@@ -278,7 +278,7 @@ int TDataFile::ReadChannelValues(arInteger& values, const std::string& name, int
 }
 
 template <typename Event>
-int TDataFile::ReadEvents(std::vector<Event>& events, const std::string& name) {
+int DataFile::ReadEvents(std::vector<Event>& events, const std::string& name) {
     events.clear();
     const OpenFile f(name);
     if (f.missing()) return kMissingFile;
@@ -295,10 +295,10 @@ int TDataFile::ReadEvents(std::vector<Event>& events, const std::string& name) {
 
 // Unlike a reader that relies on an earlier channel read of the same file, the
 // header is read here, so the events always come from the named file.
-int TDataFile::ReadRealtimeEvents(arTRealTimeEvent& events, const std::string& name) {
+int DataFile::ReadRealtimeEvents(arTRealTimeEvent& events, const std::string& name) {
     return ReadEvents(events, name);
 }
 
-int TDataFile::ReadLogEvents(arTLogEvent& events, const std::string& name) { return ReadEvents(events, name); }
+int DataFile::ReadLogEvents(arTLogEvent& events, const std::string& name) { return ReadEvents(events, name); }
 
 }  // namespace somnexa

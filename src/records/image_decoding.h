@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "records/device_records.h"
-#include "records/result_codes.h"
+#include "seams/result_codes.h"
 
 namespace somnexa {
 

@@ -3,7 +3,7 @@
 
 #include "records/data_file.h"
 #include "records/qv_func.h"
-#include "records/result_codes.h"
+#include "seams/result_codes.h"
 
 namespace somnexa {
 namespace {

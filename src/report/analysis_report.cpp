@@ -6,7 +6,7 @@
 #include <string>
 
 #include "records/fixed_text.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "report/picture_stack.h"
 
 namespace somnexa::report {
@@ -41,15 +41,15 @@ void fillPatient(ReportTemplate& t, const TPatientInfo& info, const std::string&
 }
 
 void fillSettings(ReportTemplate& t, const AnalysisReportInput& in) {
-    const analysis::TPatientData& data = *in.Data;
+    const analysis::SelectionFigures& data = *in.Data;
     const int main = analysis::MainSessionIndex(data);
     const TStartEvent* shown = main < 0 ? nullptr : &data.Sessions[static_cast<std::size_t>(main)];
     const analysis::Translator translate =
         in.Catalogue ? in.Catalogue : analysis::Translator([](std::string_view s) { return std::string(s); });
     // The data module only names work modes the system does not know.
-    const storage::TDM unconnected;
+    const storage::Databases unconnected;
     const analysis::ReportSettings settings =
-        analysis::ComputeReportSettings(shown, in.Dm ? static_cast<const storage::TDM&>(*in.Dm) : unconnected, translate);
+        analysis::ComputeReportSettings(shown, in.Dm ? static_cast<const storage::Databases&>(*in.Dm) : unconnected, translate);
     for (const analysis::NamedText& v : settings.Values) t.SetText(v.Name, v.Text);
     for (const analysis::NamedText& c : settings.Captions) t.SetText(c.Name, c.Text);
     for (const auto& [name, visible] : settings.Visibility) t.SetVisible(name, visible);
@@ -70,7 +70,7 @@ void fillFooter(ReportTemplate& t, ReportPictureSource* pictures) {
 
 bool FillAnalysisReport(ReportTemplate& t, const AnalysisReportInput& in) {
     if (!in.Data || in.Data->DateCount == 0 || in.Data->Dates.empty()) return false;
-    const analysis::TPatientData& data = *in.Data;
+    const analysis::SelectionFigures& data = *in.Data;
 
     fillPatient(t, data.Info, in.Gender, in.Now);
     // The true period percentiles come from the days' samples, as on the statistics table.

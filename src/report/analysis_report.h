@@ -15,7 +15,7 @@
 #include "report/report_template.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::report {
@@ -39,11 +39,11 @@ public:
 };
 
 struct AnalysisReportInput {
-    const analysis::TPatientData* Data = nullptr;  // after ComputePatientData
+    const analysis::SelectionFigures* Data = nullptr;  // after ComputePatientData
     std::vector<std::int32_t> ReportDays;          // indices into Data->Dates, one row each
     analysis::FigureRules Rules = analysis::FigureRules::ByDayCount;
     DateTime Now;                                  // the report time, from the program's clock
-    storage::TDM* Dm = nullptr;                    // names unknown work modes through its catalogue
+    storage::Databases* Dm = nullptr;                    // names unknown work modes through its catalogue
     analysis::Translator Catalogue;                // message-catalogue captions; none leaves them as written
     ReportPictureSource* Pictures = nullptr;       // null: no charts
     std::string Gender;                            // the sex as shown; empty: the record's four bytes

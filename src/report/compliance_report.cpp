@@ -12,7 +12,7 @@
 #include "records/fixed_text.h"
 #include "report/compliance_strip.h"
 #include "report/template_builder.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::report {
 
@@ -23,8 +23,8 @@ using Translate = std::function<std::string(std::string_view)>;
 std::string dayText(DateTime day) { return day.format(DateTimeForm::DateText); }
 
 // The AHI of one therapy day as the statistics table computes it for a single day.
-double nightAhi(storage::TDM& dm, const std::string& patientID, DateTime day) {
-    analysis::TPatientData one;
+double nightAhi(storage::Databases& dm, const std::string& patientID, DateTime day) {
+    analysis::SelectionFigures one;
     one.Dates = {analysis::TherapyDayStart(day)};
     analysis::ComputePatientData(dm, patientID, one);
     return analysis::ComputePeriodFigures(one, analysis::FigureRules::ByDayCount).AHI.Index;
@@ -96,7 +96,7 @@ std::string UsageText(std::int32_t seconds) {
     return text;
 }
 
-ComplianceReportData GatherComplianceReport(storage::TDM& dm, const std::string& patientID,
+ComplianceReportData GatherComplianceReport(storage::Databases& dm, const std::string& patientID,
                                             const analysis::ComplianceRule& rule) {
     ComplianceReportData data;
     dm.ReadPatientInfo(patientID, data.Info);

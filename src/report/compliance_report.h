@@ -17,7 +17,7 @@
 #include "storage/file_digests.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::report {
@@ -38,7 +38,7 @@ struct ComplianceReportData {
 
 // The evaluation for the open patient database at the data module's day,
 // with the best window's nights. patientID names the patient's row.
-ComplianceReportData GatherComplianceReport(storage::TDM& dm, const std::string& patientID,
+ComplianceReportData GatherComplianceReport(storage::Databases& dm, const std::string& patientID,
                                             const analysis::ComplianceRule& rule);
 
 // Hours and minutes of use, "h:mm".

@@ -8,7 +8,7 @@
 #include "analysis/patient_data.h"
 #include "analysis/series_loader.h"
 #include "charts/diagram_definition.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::report {
 
@@ -23,7 +23,7 @@ struct Row {
     int height = 0;
 };
 
-std::vector<Row> diagramRows(storage::TDM& dm, bool logView, int areaHeight) {
+std::vector<Row> diagramRows(storage::Databases& dm, bool logView, int areaHeight) {
     std::vector<Row> rows;
     int top = 1;
     for (const analysis::ViewDiagramRow& definition : analysis::LoadViewDiagramRows(dm, logView)) {
@@ -48,8 +48,8 @@ std::string translatedLegend(const std::string& legend, const TextTranslator& tr
 
 }  // namespace
 
-void SetUpViewChart(storage::TDM& dm, const analysis::ChartSource& source, DateTime start, std::int32_t span,
-                    analysis::LoadedSeries&& loaded, const TextTranslator& formTexts, charts::TQvDiagrams& chart) {
+void SetUpViewChart(storage::Databases& dm, const analysis::ChartSource& source, DateTime start, std::int32_t span,
+                    analysis::LoadedSeries&& loaded, const TextTranslator& formTexts, charts::Chart& chart) {
     charts::LoadDiagramDefinition(dm, source.Type, source.Code, source.CodePos, chart);
     chart.TimeLength = span;
     chart.StartTime = start.days();
@@ -61,7 +61,7 @@ void SetUpViewChart(storage::TDM& dm, const analysis::ChartSource& source, DateT
     chart.MarkCaption = formTexts ? formTexts(kDamagedDataCaption) : std::string(kDamagedDataCaption);
 }
 
-ViewWindow WholeDayViewWindow(storage::TDM& dm, DateTime day) {
+ViewWindow WholeDayViewWindow(storage::Databases& dm, DateTime day) {
     const DateTime noon = day.datePart().addSeconds(43200);
     DateTime first;
     DateTime last;
@@ -70,7 +70,7 @@ ViewWindow WholeDayViewWindow(storage::TDM& dm, DateTime day) {
     return {noon.addSeconds(window.Offset), window.Span};
 }
 
-charts::ChartSnapshotList LoadViewCharts(storage::TDM& dm, PrintedView view, DateTime start, std::int32_t span,
+charts::ChartSnapshotList LoadViewCharts(storage::Databases& dm, PrintedView view, DateTime start, std::int32_t span,
                                          QSize chartArea, const TextTranslator& formTexts, const QFont& font) {
     const std::vector<Row> rows = diagramRows(dm, view == PrintedView::Log, chartArea.height());
     const int width = chartArea.width();
@@ -86,7 +86,7 @@ charts::ChartSnapshotList LoadViewCharts(storage::TDM& dm, PrintedView view, Dat
         charts::FixedChartHost host(width, rows[i].height);
         host.panelColor = kPanelColour;
         host.panelFont = font;
-        charts::TQvDiagrams chart(host);
+        charts::Chart chart(host);
         SetUpViewChart(dm, rows[i].source, start, span, std::move(loaded[i]), formTexts, chart);
         if (i == 0) firstCols = chart.Cols;
         if (chart.Name.empty() || rows[i].height == 0) continue;
@@ -95,7 +95,7 @@ charts::ChartSnapshotList LoadViewCharts(storage::TDM& dm, PrintedView view, Dat
     charts::FixedChartHost axisHost(width, kAxisHeight);
     axisHost.panelColor = kPanelColour;
     axisHost.panelFont = font;
-    charts::TQvDiagrams axis(axisHost);
+    charts::Chart axis(axisHost);
     axis.Cols = firstCols;
     axis.TimeLength = span;
     axis.DrawWidth = width;

@@ -15,7 +15,7 @@
 #include "report/view_printout.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::report {
@@ -29,7 +29,7 @@ struct ViewWindow {
     DateTime Start;
     std::int32_t Span = 0;
 };
-ViewWindow WholeDayViewWindow(storage::TDM& dm, DateTime day);
+ViewWindow WholeDayViewWindow(storage::Databases& dm, DateTime day);
 
 // The caption of a stretch whose data file was left out as damaged.
 inline constexpr const char* kDamagedDataCaption = "Damaged data";
@@ -38,12 +38,12 @@ inline constexpr const char* kDamagedDataCaption = "Damaged data";
 // its definition, the series read for it, the legend in the window's
 // language, and every stretch whose file was left out as damaged marked with
 // its caption. The view and the command line set up their charts alike.
-void SetUpViewChart(storage::TDM& dm, const analysis::ChartSource& source, DateTime start, std::int32_t span,
-                    analysis::LoadedSeries&& loaded, const TextTranslator& formTexts, charts::TQvDiagrams& chart);
+void SetUpViewChart(storage::Databases& dm, const analysis::ChartSource& source, DateTime start, std::int32_t span,
+                    analysis::LoadedSeries&& loaded, const TextTranslator& formTexts, charts::Chart& chart);
 
 // Chart i of the view (0 the time axis) over span seconds from start; null
 // where the view prints nothing (a chart without a name, a hidden panel).
-charts::ChartSnapshotList LoadViewCharts(storage::TDM& dm, PrintedView view, DateTime start, std::int32_t span,
+charts::ChartSnapshotList LoadViewCharts(storage::Databases& dm, PrintedView view, DateTime start, std::int32_t span,
                                          QSize chartArea = kViewChartArea, const TextTranslator& formTexts = {},
                                          const QFont& font = QFont());
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "storage/message_catalogue.h"
-#include "storage/presenter.h"
+#include "seams/presenter.h"
 
 namespace somnexa::storage {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "records/fixed_text.h"
-#include "records/result_codes.h"
+#include "seams/result_codes.h"
 
 namespace somnexa::storage {
 namespace {
@@ -71,7 +71,7 @@ TChannleInfo channelOf(const Query& q, const DiagramTexts& texts) {
 
 }  // namespace
 
-int LoadDiagramDefinition(TDM& dm, int type, int code, int codePos, DiagramDefinition& chart) {
+int LoadDiagramDefinition(Databases& dm, int type, int code, int codePos, DiagramDefinition& chart) {
     if (!dm.ConnectDatabase(kMasterConnection)) return kFailed;
     Query q;
     const std::string sql = "select * from tDiagram where [Type]=" + std::to_string(type) +
@@ -94,7 +94,7 @@ int LoadDiagramDefinition(TDM& dm, int type, int code, int codePos, DiagramDefin
     return 0;
 }
 
-int LoadChannelInfos(TDM& dm, int type, bool system, arTChannleInfo& infos,
+int LoadChannelInfos(Databases& dm, int type, bool system, arTChannleInfo& infos,
                      std::vector<DiagramTexts>* texts) {
     infos.clear();
     if (texts) texts->clear();

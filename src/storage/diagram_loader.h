@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "records/device_records.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::storage {
 
@@ -51,12 +51,12 @@ struct DiagramDefinition {
 };
 
 // The first definition of (type, code, codePos). No row leaves definition unchanged.
-int LoadDiagramDefinition(TDM& dm, int type, int code, int codePos, DiagramDefinition& definition);
+int LoadDiagramDefinition(Databases& dm, int type, int code, int codePos, DiagramDefinition& definition);
 
 // The system (IsSYS true) or the other definitions of a type, in display
 // order, as channel records. Returns their number; infos is replaced (left
 // empty on failure); texts, when given, gets the texts of each record.
-int LoadChannelInfos(TDM& dm, int type, bool system, arTChannleInfo& infos,
+int LoadChannelInfos(Databases& dm, int type, bool system, arTChannleInfo& infos,
                      std::vector<DiagramTexts>* texts = nullptr);
 
 }  // namespace somnexa::storage

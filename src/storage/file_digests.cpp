@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/sha256.h"
 
 namespace somnexa::storage {
@@ -14,14 +14,14 @@ namespace {
 // moves keeps its digests.
 std::string keyOf(const std::string& fileName) { return std::filesystem::path(fileName).filename().string(); }
 
-bool tableExists(TDM& dm) {
+bool tableExists(Databases& dm) {
     Query q;
     return dm.ExecSQL(q, std::string("select top 1 ID from ") + kFileDigestTable, kPatientConnection, false) >= 0;
 }
 
 }  // namespace
 
-void EnsureFileDigestTable(TDM& dm, bool showError) {
+void EnsureFileDigestTable(Databases& dm, bool showError) {
     if (tableExists(dm)) return;
     Query q;
     dm.ExecSQL(q,
@@ -30,7 +30,7 @@ void EnsureFileDigestTable(TDM& dm, bool showError) {
                kPatientConnection, showError);
 }
 
-bool RecordFileDigest(TDM& dm, const std::string& fileName, bool showError) {
+bool RecordFileDigest(Databases& dm, const std::string& fileName, bool showError) {
     const std::optional<std::string> digest = FileSha256Hex(fileName);
     if (!digest) return false;
     EnsureFileDigestTable(dm, showError);
@@ -49,7 +49,7 @@ bool RecordFileDigest(TDM& dm, const std::string& fileName, bool showError) {
     return dm.ExecSQL(q, sql, kPatientConnection, showError) > 0;
 }
 
-bool RecordMissingFileDigest(TDM& dm, const std::string& fileName, bool showError) {
+bool RecordMissingFileDigest(Databases& dm, const std::string& fileName, bool showError) {
     if (tableExists(dm)) {
         Query q;
         const int found =
@@ -62,7 +62,7 @@ bool RecordMissingFileDigest(TDM& dm, const std::string& fileName, bool showErro
     return RecordFileDigest(dm, fileName, showError);
 }
 
-bool RecordDownloadedFiles(TDM& dm, const std::vector<std::string>& fileNames) {
+bool RecordDownloadedFiles(Databases& dm, const std::vector<std::string>& fileNames) {
     bool all = true;
     std::error_code ec;
     for (const std::string& name : fileNames)
@@ -70,7 +70,7 @@ bool RecordDownloadedFiles(TDM& dm, const std::vector<std::string>& fileNames) {
     return all;
 }
 
-std::vector<FileDigest> ReadFileDigests(TDM& dm, const std::vector<std::string>& fileNames) {
+std::vector<FileDigest> ReadFileDigests(Databases& dm, const std::vector<std::string>& fileNames) {
     std::vector<FileDigest> digests;
     const bool recorded = tableExists(dm);
     for (const std::string& name : fileNames) {

@@ -11,29 +11,29 @@
 
 namespace somnexa::storage {
 
-class TDM;
+class Databases;
 
 inline constexpr const char* kFileDigestTable = "tFileDigest";
 // What a report shows for a file whose digest was never recorded.
 inline constexpr const char* kNotRecorded = "not recorded";
 
 // Creates the table in the open patient database when it is missing.
-void EnsureFileDigestTable(TDM& dm, bool showError = true);
+void EnsureFileDigestTable(Databases& dm, bool showError = true);
 
 // Digests the file as it is now and keeps digest and moment (the data
 // module's clock) under its name; a file recorded with the same digest keeps
 // its first moment. false (and nothing kept) when the file cannot be read or
 // the row cannot be written.
-bool RecordFileDigest(TDM& dm, const std::string& fileName, bool showError = true);
+bool RecordFileDigest(Databases& dm, const std::string& fileName, bool showError = true);
 
 // Keeps the digest of a file that has none recorded yet; a recorded one stays
 // as it is (it tells what the file held when it was stored). true when the
 // file has a recorded digest afterwards.
-bool RecordMissingFileDigest(TDM& dm, const std::string& fileName, bool showError = true);
+bool RecordMissingFileDigest(Databases& dm, const std::string& fileName, bool showError = true);
 
 // Records every named file that exists; empty names are passed over. false
 // when a digest could not be kept.
-bool RecordDownloadedFiles(TDM& dm, const std::vector<std::string>& fileNames);
+bool RecordDownloadedFiles(Databases& dm, const std::vector<std::string>& fileNames);
 
 struct FileDigest {
     std::string FileName;            // as asked for (the name without its folder is the key)
@@ -42,6 +42,6 @@ struct FileDigest {
 };
 
 // The recorded digest of each file, in the order asked.
-std::vector<FileDigest> ReadFileDigests(TDM& dm, const std::vector<std::string>& fileNames);
+std::vector<FileDigest> ReadFileDigests(Databases& dm, const std::vector<std::string>& fileNames);
 
 }  // namespace somnexa::storage

@@ -2,7 +2,7 @@
 
 #include "records/text_case.h"
 #include "storage/catalogue_presenter.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::storage {
 
@@ -12,7 +12,7 @@ std::string TranslationTable::translate(std::string_view text) const {
     return std::string(text);
 }
 
-void LoadLanguageTable(TDM& dm, const std::string& formName, int languageCode, TranslationTable& table) {
+void LoadLanguageTable(Databases& dm, const std::string& formName, int languageCode, TranslationTable& table) {
     table.clear();
     Query q;
     if (dm.ExecSQL(q, "select * from Languages where FormName=" + QuotedStr(formName) + " or FormName=" + QuotedStr("Users"),

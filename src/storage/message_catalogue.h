@@ -9,7 +9,7 @@
 
 namespace somnexa::storage {
 
-class TDM;
+class Databases;
 
 class TranslationTable {
 public:
@@ -40,6 +40,6 @@ public:
 // connection: the column ReferenceLanguage and the column at 0-based position
 // languageCode + 2. A failing query leaves the table empty (the data layer has
 // shown its error box).
-void LoadLanguageTable(TDM& dm, const std::string& formName, int languageCode, TranslationTable& table);
+void LoadLanguageTable(Databases& dm, const std::string& formName, int languageCode, TranslationTable& table);
 
 }  // namespace somnexa::storage

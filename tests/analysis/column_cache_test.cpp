@@ -198,7 +198,7 @@ TEST_F(ColumnCache, TruncatedFileAddsNothingAndTheRefreshGoesOn) {
 
 // Each file row keeps the verdict on its file with the stamp of the file it
 // was given for; a file that could not be looked at keeps no stamp.
-std::string stampOfRow(storage::TDM& dm, const std::string& day) {
+std::string stampOfRow(storage::Databases& dm, const std::string& day) {
     storage::Query q;
     dm.ExecSQL(q, "select Values1 from tColumnData where Code=200 and sDate='" + day + "'",
                storage::kPatientConnection, true);
@@ -311,7 +311,7 @@ TEST_F(ColumnCache, ADatabaseThatCannotBeWrittenStillGivesTheFigures) {
     ASSERT_TRUE(dm.ConnectDatabase(storage::kPatientConnection));
     EXPECT_EQ(cacheRows("2025-01-06", 16), (std::vector<std::string>{"0=28790", "1=27352", "2=14395", "3=25913"}));
     EXPECT_EQ(RefreshColumnCache(dm).Computed, 0);
-    TPatientData data;
+    SelectionFigures data;
     data.Dates = {at("2025-01-06")};
     ComputePatientData(dm, kPatientID, data);
     EXPECT_EQ(data.Analysis[0].Parameter(16, 0), 28790.0);

@@ -87,7 +87,7 @@ protected:
 
     // A log file whose channels declare their ranges, as a download writes it.
     void writeRangedLogFile(const std::string& open, const std::function<std::int32_t(int)>& pressure) {
-        TDataFile file;
+        DataFile file;
         arTChannleInfo channels(2);
         channels[0].Code = 16;
         channels[0].DigitalMax = kPressureMax;
@@ -189,7 +189,7 @@ TEST_F(DamagedData, AFileIsHashedOncePerChange) {
     // The refresh and the period's figures after it take the remembered
     // verdict, and the stored one: no file is looked at again.
     RefreshColumnCache(dm);
-    TPatientData data;
+    SelectionFigures data;
     data.Dates = {test::at("2025-01-06 00:00:00"), test::at("2025-01-07 00:00:00")};
     ComputePatientData(dm, kPatientID, data);
     ComputePeriodFigures(dm, data, FigureRules::Period);

@@ -21,8 +21,8 @@ protected:
         exec("insert into tColumnData (sDate, Code, CodePos, DataMode, [Values]) values ('" + day + "'," +
              std::to_string(code) + ",0," + std::to_string(mode) + ",'" + std::to_string(value) + "')");
     }
-    TPatientData compute(std::vector<const char*> days) {
-        TPatientData data;
+    SelectionFigures compute(std::vector<const char*> days) {
+        SelectionFigures data;
         for (const char* d : days) data.Dates.push_back(at(d));
         ComputePatientData(dm, kPatientID, data);
         return data;
@@ -32,7 +32,7 @@ protected:
 TEST_F(PatientData, EmptyDatesGiveEmptyFigures) {
     addSession({"2025-01-06 22:00:00", 28800});
     addEvent("2025-01-06 23:00:00", 9);
-    const TPatientData data = compute({});
+    const SelectionFigures data = compute({});
     EXPECT_TRUE(data.Sessions.empty());
     EXPECT_TRUE(data.Analysis.empty());
     EXPECT_EQ(data.UseSeconds, 0.0);
@@ -55,7 +55,7 @@ TEST_F(PatientData, OneDay) {
     addColumnValue("2025-01-06", 17, 0, 305);
     addColumnValue("2025-01-07", 16, 0, 2000);
 
-    const TPatientData data = compute({"2025-01-06 12:00:00"});
+    const SelectionFigures data = compute({"2025-01-06 12:00:00"});
     EXPECT_STREQ(data.Info.PatientName, "Ann O'Neil");
     EXPECT_EQ(data.Info.Age, 47);
     ASSERT_EQ(data.Sessions.size(), 2u);
@@ -66,7 +66,7 @@ TEST_F(PatientData, OneDay) {
     EXPECT_EQ(data.UseSeconds, 32400.0);
     EXPECT_EQ(data.DateCount, 1);
     ASSERT_EQ(data.Analysis.size(), 1u);
-    const TAnalysis& day = data.Analysis[0];
+    const DayFigures& day = data.Analysis[0];
     EXPECT_EQ(day.EventCount(9), 2);
     EXPECT_EQ(day.EventCount(19), 1);
     EXPECT_EQ(day.EventCount(6), 1);
@@ -103,7 +103,7 @@ TEST_F(PatientData, DamagedSessionRowsAreSkippedAndNamed) {
     storage::Query pieces;
     EXPECT_EQ(dm.ExecSQL(pieces, DayPieceQueryAllDays(), storage::kPatientConnection, true), 1);
     EXPECT_EQ(dm.ExecSQL(pieces, DayPieceQueryRange("2025-01-01", "2025-01-31"), storage::kPatientConnection, true), 1);
-    const TPatientData data = compute({"2025-01-06"});
+    const SelectionFigures data = compute({"2025-01-06"});
     EXPECT_EQ(data.Sessions.size(), 1u);
     EXPECT_EQ(data.UseSeconds, 28800.0);
     ASSERT_EQ(data.Analysis.size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(PatientData, ADayWhoseOnlySessionBeganTheDayBeforeShowsItsOwnFigures) {
     writeLogFile("2025-01-07 11:35:22", 253, 20, [](int f, int code) { return code == 16 ? 600 + f % 71 : 150; });
     ASSERT_TRUE(RefreshColumnCache(dm).Complete);
 
-    const TPatientData nap = compute({"2025-01-07"});
+    const SelectionFigures nap = compute({"2025-01-07"});
     ASSERT_EQ(nap.Analysis.size(), 1u);
     EXPECT_EQ(nap.UseSeconds, 3582.0);
     EXPECT_EQ(nap.Analysis[0].Parameter(16, 0), 670.0);
@@ -151,7 +151,7 @@ TEST_F(PatientData, ADayWhoseOnlySessionBeganTheDayBeforeShowsItsOwnFigures) {
     EXPECT_DOUBLE_EQ(napFigures.MaxP, 6.7);
     EXPECT_LE(napFigures.P95, 6.7);
 
-    const TPatientData night = compute({"2025-01-06"});
+    const SelectionFigures night = compute({"2025-01-06"});
     EXPECT_EQ(night.Analysis[0].Parameter(16, 0), 1219.0);
     EXPECT_EQ(night.Analysis[0].Parameter(17, 0), 300.0);
 
@@ -159,7 +159,7 @@ TEST_F(PatientData, ADayWhoseOnlySessionBeganTheDayBeforeShowsItsOwnFigures) {
     addSession({"2025-01-09 22:00:00", 144000});
     addColumnValue("2025-01-09", 16, 0, 1500);
     addColumnValue("2025-01-11", 16, 0, 900);
-    const TPatientData both = compute({"2025-01-11", "2025-01-09"});
+    const SelectionFigures both = compute({"2025-01-11", "2025-01-09"});
     ASSERT_EQ(both.Analysis.size(), 2u);
     EXPECT_EQ(both.Analysis[0].Parameter(16, 0), 900.0);
     EXPECT_EQ(both.Analysis[1].Parameter(16, 0), 1500.0);
@@ -171,7 +171,7 @@ TEST_F(PatientData, DaysWithSessionsStartingOnSeveralDaysKeepTheirOwn) {
     addSession({"2025-01-07 22:00:00", 28800});
     addColumnValue("2025-01-06", 16, 0, 1500);
     addColumnValue("2025-01-07", 16, 0, 900);
-    const TPatientData data = compute({"2025-01-07", "2025-01-06"});
+    const SelectionFigures data = compute({"2025-01-07", "2025-01-06"});
     EXPECT_EQ(data.Analysis[0].Parameter(16, 0), 900.0);
     EXPECT_EQ(data.Analysis[1].Parameter(16, 0), 1500.0);
     EXPECT_EQ(data.UseSeconds, 57600.0);
@@ -185,7 +185,7 @@ TEST_F(PatientData, NewYearNightInEveryFigure) {
     addEvent("2025-01-01 05:00:00", 19);
     RefreshColumnCache(dm);
 
-    const TPatientData data = compute({"2024-12-31 12:00:00"});
+    const SelectionFigures data = compute({"2024-12-31 12:00:00"});
     EXPECT_EQ(data.Sessions.size(), 1u);
     EXPECT_EQ(data.UseSeconds, 28800.0);
     EXPECT_EQ(data.Analysis[0].EventCount(9), 2);
@@ -200,7 +200,7 @@ TEST_F(PatientData, NewYearNightInEveryFigure) {
     EXPECT_EQ(PeriodText(f, " - "), "2024-12-31");
 
     // New Year's Day itself has nothing.
-    const TPatientData next = compute({"2025-01-01"});
+    const SelectionFigures next = compute({"2025-01-01"});
     EXPECT_TRUE(next.Sessions.empty());
     EXPECT_EQ(next.UseSeconds, 0.0);
     EXPECT_EQ(next.Analysis[0].EventCount(9), 0);
@@ -209,7 +209,7 @@ TEST_F(PatientData, NewYearNightInEveryFigure) {
 TEST_F(PatientData, OlderDatabaseWithoutStartPress1) {
     addSession({"2025-01-06 22:00:00", 28800, 1, 120});
     exec("update tSession set StartPress1 = 45, ISlop = 3");
-    TPatientData data = compute({"2025-01-06"});
+    SelectionFigures data = compute({"2025-01-06"});
     ASSERT_EQ(data.Sessions.size(), 1u);
     EXPECT_EQ(data.Sessions[0].StartPress1, 45);
     EXPECT_EQ(data.Sessions[0].ISlop, 3);
@@ -250,7 +250,7 @@ TEST_F(PatientData, DaySessionRange) {
 }
 
 TEST(TAnalysisOperations, LookupsByValue) {
-    TAnalysis a;
+    DayFigures a;
     EXPECT_EQ(a.FindEventType(9), -1);
     a.SetEventCount(9, 3);
     a.SetEventCount(19, 4);

@@ -13,7 +13,7 @@
 
 #include "records/data_file.h"
 #include "records/date_time.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 #include "../storage/temp_folder.h"
@@ -72,7 +72,7 @@ protected:
     // holds value(f) in every channel.
     template <typename Value>
     void writeLogFile(const std::string& open, int frames, int p, Value value, std::vector<int> channelCodes = {16, 17}) {
-        TDataFile file;
+        DataFile file;
         arTChannleInfo channels;
         for (int code : channelCodes) {
             TChannleInfo c;
@@ -112,7 +112,7 @@ protected:
 
     TempFolder folder;
     storage::RecordingPresenter presenter;
-    storage::TDM dm{&presenter};
+    storage::Databases dm{&presenter};
     storage::Query q;
 };
 

@@ -18,11 +18,11 @@ struct Day {
     std::array<double, 4> leak{};
 };
 
-TPatientData selection(const std::vector<Day>& days, double useSeconds, int sessions = 1) {
-    TPatientData data;
+SelectionFigures selection(const std::vector<Day>& days, double useSeconds, int sessions = 1) {
+    SelectionFigures data;
     for (const Day& d : days) {
         data.Dates.push_back(at(d.date));
-        TAnalysis a;
+        DayFigures a;
         if (d.apnea) a.SetEventCount(9, d.apnea);
         if (d.hypopnea) a.SetEventCount(19, d.hypopnea);
         if (d.snore) a.SetEventCount(6, d.snore);
@@ -55,7 +55,7 @@ TEST(NumberText, FixedDecimalsRoundHalfAwayFromZero) {
 }
 
 TEST(PeriodFigures, OneDayUsesItsOwnStatistics) {
-    const TPatientData data = selection({{"2025-01-06", 4, 2, 1, 3, {1230, 1180, 950, 1100}, {305, 290, 120, 250}}},
+    const SelectionFigures data = selection({{"2025-01-06", 4, 2, 1, 3, {1230, 1180, 950, 1100}, {305, 290, 120, 250}}},
                                         7200, 2);
     const PeriodFigures f = ComputePeriodFigures(data);
     EXPECT_TRUE(f.SingleDay);
@@ -101,7 +101,7 @@ TEST(PeriodFigures, DayWithoutEventsReadsZero) {
 }
 
 TEST(PeriodFigures, SeveralDaysMeansCountOnlyDaysWithPressure) {
-    const TPatientData data = selection(
+    const SelectionFigures data = selection(
         {
             {"2025-01-08", 1, 0, 0, 0, {1000, 900, 800, 850}, {400, 0, 100, 0}},
             {"2025-01-07", 0, 0, 0, 0, {0, 0, 0, 0}, {200, 0, 60, 0}},
@@ -152,7 +152,7 @@ TEST(PeriodFigures, NoUseCountsPerSecond) {
 }
 
 TEST(PeriodFigures, RangeOfOneDayTakesThePeriodRules) {
-    const TPatientData data = selection({{"2025-01-06", 1, 0, 0, 0, {1000, 980, 800, 950}, {}}}, 3600);
+    const SelectionFigures data = selection({{"2025-01-06", 1, 0, 0, 0, {1000, 980, 800, 950}, {}}}, 3600);
     const PeriodFigures f = ComputePeriodFigures(data, FigureRules::Period, {985, 970, 0, 0});
     EXPECT_FALSE(f.SingleDay);
     EXPECT_DOUBLE_EQ(f.P95, 9.85);
@@ -164,7 +164,7 @@ TEST(PeriodFigures, RangeOfOneDayTakesThePeriodRules) {
 }
 
 TEST(PeriodFigures, EmptySelection) {
-    const PeriodFigures f = ComputePeriodFigures(TPatientData{});
+    const PeriodFigures f = ComputePeriodFigures(SelectionFigures{});
     EXPECT_EQ(f.DayCount, 0);
     EXPECT_EQ(TextOf(ReportFigureTexts(f), "mmoDate"), "");
     EXPECT_EQ(TextOf(ReportFigureTexts(f), "mmoMaxP"), "0.0");

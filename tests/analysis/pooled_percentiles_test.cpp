@@ -40,8 +40,8 @@ protected:
         return all[static_cast<std::size_t>(PercentilePosition(static_cast<std::int64_t>(all.size()), percent))];
     }
 
-    TPatientData select(std::vector<const char*> days) {
-        TPatientData data;
+    SelectionFigures select(std::vector<const char*> days) {
+        SelectionFigures data;
         for (const char* d : days) data.Dates.push_back(at(d));
         ComputePatientData(dm, kPatientID, data);
         return data;
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(PooledPercentilesTest, PeriodPercentilesAreThoseOfAllSamplesSorted) {
-    const TPatientData data = select({"2025-03-05", "2025-03-04", "2025-03-03"});
+    const SelectionFigures data = select({"2025-03-05", "2025-03-04", "2025-03-03"});
     const PeriodFigures f = ComputePeriodFigures(dm, data, FigureRules::Period);
     EXPECT_DOUBLE_EQ(f.P95, bruteForce(16, 95) / 100.0);
     EXPECT_DOUBLE_EQ(f.P90, bruteForce(16, 90) / 100.0);
@@ -60,7 +60,7 @@ TEST_F(PooledPercentilesTest, PeriodPercentilesAreThoseOfAllSamplesSorted) {
 }
 
 TEST_F(PooledPercentilesTest, ReportAndTableShowTheSameFigure) {
-    const TPatientData data = select({"2025-03-05", "2025-03-03"});
+    const SelectionFigures data = select({"2025-03-05", "2025-03-03"});
     const PeriodFigures f = ComputePeriodFigures(dm, data, FigureRules::ByDayCount);
     EXPECT_FALSE(f.SingleDay);
     EXPECT_EQ(TextOf(ReportFigureTexts(f), "mmo95thP"), TextOf(TableFigureTexts(f), "lbl95thP"));
@@ -68,14 +68,14 @@ TEST_F(PooledPercentilesTest, ReportAndTableShowTheSameFigure) {
 }
 
 TEST_F(PooledPercentilesTest, SingleDayKeepsItsStoredValues) {
-    const TPatientData data = select({"2025-03-03 12:00:00"});
+    const SelectionFigures data = select({"2025-03-03 12:00:00"});
     const PeriodFigures f = ComputePeriodFigures(dm, data);
     EXPECT_TRUE(f.SingleDay);
     EXPECT_DOUBLE_EQ(f.P95, data.Analysis[0].Parameter(16, kPercentile95) / 100.0);
 }
 
 TEST_F(PooledPercentilesTest, DaysWithoutFilesGiveZero) {
-    const TPatientData data = select({"2025-03-10", "2025-03-09"});
+    const SelectionFigures data = select({"2025-03-10", "2025-03-09"});
     const PeriodFigures f = ComputePeriodFigures(dm, data);
     EXPECT_EQ(f.P95, 0.0);
     EXPECT_EQ(f.F90, 0.0);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "testing/sample_session.h"
 
 namespace somnexa::analysis {
@@ -31,7 +31,7 @@ std::string caption(const ReportSettings& r, const std::string& name) {
 }
 
 TEST(TableSettings, ByWorkMode) {
-    const storage::TDM dm;
+    const storage::Databases dm;
     struct Case {
         int mode;
         const char* epapCaption;
@@ -72,7 +72,7 @@ TEST(TableSettings, ByWorkMode) {
 TEST(TableSettings, UnknownModeShowsSValuesAndChangesOnlyTheDelayRow) {
     storage::MessageCatalogue catalogue;
     catalogue.table.add("Unknown", "?mode");
-    const storage::TDM dm(nullptr, &catalogue);
+    const storage::Databases dm(nullptr, &catalogue);
     TStartEvent s = session(7);
     s.Settings.AutoOnOff = 0;
     const TableSettings t = ComputeTableSettings(s, dm, kTranslate);
@@ -88,7 +88,7 @@ TEST(TableSettings, UnknownModeShowsSValuesAndChangesOnlyTheDelayRow) {
 }
 
 TEST(ReportSettings, AutoHidesTheDelayAndRenamesCaptions) {
-    const storage::TDM dm;
+    const storage::Databases dm;
     const TStartEvent s = session(4);
     const ReportSettings r = ComputeReportSettings(&s, dm, kTranslate);
     EXPECT_EQ(visible(r, "mmoDelayPress"), false);
@@ -110,7 +110,7 @@ TEST(ReportSettings, AutoHidesTheDelayAndRenamesCaptions) {
 }
 
 TEST(ReportSettings, VisibilityByMode) {
-    const storage::TDM dm;
+    const storage::Databases dm;
     struct Case { int mode; bool insp, esens, bpm, islop, delay; const char* expCaption; };
     for (const Case c : {Case{0, false, false, false, false, true, "<Press>"},
                          Case{1, true, true, false, true, true, "<Exp press>"},
@@ -133,7 +133,7 @@ TEST(ReportSettings, VisibilityByMode) {
 }
 
 TEST(ReportSettings, NoSessionKeepsTemplateTextsWithTheCpapVisibility) {
-    const storage::TDM dm;
+    const storage::Databases dm;
     const ReportSettings r = ComputeReportSettings(nullptr, dm, kTranslate);
     EXPECT_TRUE(r.Values.empty());
     EXPECT_EQ(visible(r, "mmoInspPress"), false);

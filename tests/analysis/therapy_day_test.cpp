@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "patient_fixture.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::analysis {
 namespace {
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WorkModeName, NamesAndTranslatedUnknown) {
     storage::MessageCatalogue catalogue;
     catalogue.table.add("Unknown", "未知");
-    storage::TDM dm(nullptr, &catalogue);
+    storage::Databases dm(nullptr, &catalogue);
     EXPECT_EQ(WorkModeName(0, dm), "CPAP");
     EXPECT_EQ(WorkModeName(1, dm), "S");
     EXPECT_EQ(WorkModeName(2, dm), "S/T");

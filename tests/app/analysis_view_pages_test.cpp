@@ -6,21 +6,21 @@
 
 #include <gtest/gtest.h>
 
-#include "../views/night_files.h"
-#include "analysis/windows/analysis_window.h"
-#include "analysis/windows/day_list_widget.h"
+#include "../gui/day_views/night_files.h"
+#include "gui/analysis/analysis_window.h"
+#include "gui/analysis/day_list_widget.h"
 #include "app/analysis_view_pages.h"
 #include "charts/chart_colors.h"
-#include "ui/chart_panel.h"
+#include "gui/base/chart_panel.h"
 #include "app_fixture.h"
-#include "views/qv_toolbar.h"
+#include "gui/day_views/view_toolbar.h"
 
 namespace somnexa::app::test {
 namespace {
 
-using analysis::windows::TfrmAnalysis;
-using views::DataView;
-using views::ViewKind;
+using gui::AnalysisWindow;
+using gui::DayView;
+using gui::ViewKind;
 
 class AnalysisViewPagesTest : public ContextFixture {
 protected:
@@ -33,7 +33,7 @@ protected:
         const std::string patientFolder = folder.path().toStdString() + "/";
         ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-03-01 23:10:00", 3 * 3600));
         ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-03-02 02:10:30", 5 * 3600));
-        window = std::make_unique<TfrmAnalysis>(*context);
+        window = std::make_unique<AnalysisWindow>(*context);
         AttachViewPages(*window);
         window->resize(1280, 900);
         window->show();
@@ -41,23 +41,23 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
-    DataView* viewOn(int page) {
+    DayView* viewOn(int page) {
         window->SelectItem(page);
         QApplication::processEvents();
-        return dynamic_cast<DataView*>(window->pageWindow(page));
+        return dynamic_cast<DayView*>(window->pageWindow(page));
     }
 
-    std::unique_ptr<TfrmAnalysis> window;
+    std::unique_ptr<AnalysisWindow> window;
 };
 
 TEST_F(AnalysisViewPagesTest, PagesTwoAndThreeShowTheRealtimeAndTheLogView) {
-    DataView* realtime = viewOn(2);
+    DayView* realtime = viewOn(2);
     ASSERT_NE(realtime, nullptr);
     EXPECT_EQ(realtime->kind(), ViewKind::Realtime);
     EXPECT_TRUE(realtime->isVisible());
     EXPECT_GT(realtime->chartCount(), 1);
 
-    DataView* log = viewOn(3);
+    DayView* log = viewOn(3);
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->kind(), ViewKind::Log);
     EXPECT_TRUE(log->isVisible());
@@ -69,16 +69,16 @@ TEST_F(AnalysisViewPagesTest, PagesTwoAndThreeShowTheRealtimeAndTheLogView) {
 }
 
 TEST_F(AnalysisViewPagesTest, TheViewsHandEachOtherTheirWindow) {
-    DataView* realtime = viewOn(2);
+    DayView* realtime = viewOn(2);
     ASSERT_NE(realtime, nullptr);
     realtime->SetViewState(0, 3600);
     ASSERT_EQ(realtime->span(), 3600);
     realtime->btnNextClick();
     realtime->btnNextClick();
-    const DataView::ViewState shown = realtime->GetViewState();
+    const DayView::ViewState shown = realtime->GetViewState();
     ASSERT_GT(shown.Offset, 0);
 
-    DataView* log = viewOn(3);
+    DayView* log = viewOn(3);
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->GetViewState().ToolbarIndex, 3600);
     EXPECT_EQ(log->GetViewState().Offset, shown.Offset);
@@ -86,7 +86,7 @@ TEST_F(AnalysisViewPagesTest, TheViewsHandEachOtherTheirWindow) {
 
     // And back again after paging on the log view.
     log->btnNextClick();
-    const DataView::ViewState moved = log->GetViewState();
+    const DayView::ViewState moved = log->GetViewState();
     ASSERT_NE(moved.Offset, shown.Offset);
     viewOn(2);
     EXPECT_EQ(realtime->GetViewState().Offset, moved.Offset);
@@ -114,7 +114,7 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
     QApplication::processEvents();
     ASSERT_EQ(window->dayList()->days().size(), 2u);
     const auto reopen = [this] {
-        window = std::make_unique<TfrmAnalysis>(*context);
+        window = std::make_unique<AnalysisWindow>(*context);
         AttachViewPages(*window);
         window->resize(1280, 900);
         window->show();
@@ -124,7 +124,7 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
         window->PickDay(day);
         QApplication::processEvents();
     };
-    const auto linePixels = [](DataView* view) {
+    const auto linePixels = [](DayView* view) {
         return pixelsOf(view->panel(1).grab().toImage(), charts::toQColor(view->panel(1).chart().LineColor));
     };
 
@@ -132,7 +132,7 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
     for (int page : {2, 3}) {
         SCOPED_TRACE(page);
         reopen();
-        DataView* view = viewOn(page);
+        DayView* view = viewOn(page);
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->start(), views::test::at("2026-03-01 23:10:00"));
         const QImage oldAxis = view->panel(0).grab().toImage();
@@ -146,10 +146,10 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
 
     // Both views opened, an hour after 01:00 of the newer night.
     reopen();
-    DataView* log = viewOn(3);
+    DayView* log = viewOn(3);
     ASSERT_NE(log, nullptr);
     log->SetViewState(13 * 3600, 3600);
-    DataView* realtime = viewOn(2);
+    DayView* realtime = viewOn(2);
     ASSERT_NE(realtime, nullptr);
     ASSERT_EQ(realtime->start(), views::test::at("2026-03-02 01:00:00"));
     pick(1);  // the older night, 22:00 to midnight
@@ -169,8 +169,8 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
 }
 
 TEST_F(AnalysisViewPagesTest, OnlyThePageShownTakesTheWheelAndEveryViewHasOptions) {
-    DataView* realtime = viewOn(2);
-    DataView* log = viewOn(3);
+    DayView* realtime = viewOn(2);
+    DayView* log = viewOn(3);
     ASSERT_NE(realtime, nullptr);
     ASSERT_NE(log, nullptr);
     ASSERT_TRUE(realtime->isShownPage && log->isShownPage);

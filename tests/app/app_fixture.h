@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/app_context.h"
+#include "gui/base/app_context.h"
 #include "app/init_application.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"

@@ -120,7 +120,7 @@ TEST(DataFolder, ALaterStartKeepsTheClinicsRowsAndRenewsTheTemplate) {
     ASSERT_TRUE(prepareDataFolder(install.paths(), error)) << error.toStdString();
     EXPECT_EQ(storage::masterLayoutVersion(master.toStdString()),
               storage::masterLayoutVersion((install.share + QStringLiteral("/DBQorvel.mdb")).toStdString()));
-    storage::TDM dm(nullptr, nullptr);
+    storage::Databases dm(nullptr, nullptr);
     dm.MasterDBPath = master.toStdString();
     ASSERT_TRUE(dm.ConnectDatabase(storage::kMasterConnection));
     EXPECT_EQ(dm.GetOption("Language", ""), "1");

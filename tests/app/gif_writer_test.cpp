@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/loading_window.h"
+#include "gui/base/loading_window.h"
 #include "gif_writer.h"
 
 namespace somnexa::skin {
@@ -39,11 +39,11 @@ TEST(GifWriter, FramesReadBackWithTheirPixels) {
 }
 
 TEST(LoadingWindow, AnimatesTheGifOrStaysBlankWithoutIt) {
-    somnexa::app::TfrmLoading blank(QStringLiteral("/nonexistent"));
+    gui::LoadingWindow blank(QStringLiteral("/nonexistent"));
     EXPECT_FALSE(blank.animated());
     EXPECT_TRUE(blank.picture()->pixmap().isNull());
 
-    somnexa::app::TfrmLoading loading(QStringLiteral(SOMNEXA_PROGRAM_DIR));
+    gui::LoadingWindow loading(QStringLiteral(SOMNEXA_PROGRAM_DIR));
     ASSERT_TRUE(loading.animated());
     EXPECT_GT(loading.picture()->movie()->frameCount(), 1);
     EXPECT_EQ(loading.picture()->pos(), QPoint(0, 0));

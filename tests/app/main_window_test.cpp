@@ -9,17 +9,17 @@
 
 #include "app/help_window.h"
 #include "app/main_window.h"
-#include "ui/qt_presenter.h"
-#include "ui/window_message.h"
+#include "gui/base/qt_presenter.h"
+#include "gui/base/window_message.h"
 #include "app_fixture.h"
 
 namespace somnexa::app::test {
 namespace {
 
 // A page that counts the lay-out requests and the shows it gets.
-class ProbePage : public TQvForm {
+class ProbePage : public TranslatedWindow {
 public:
-    ProbePage(AppContext& context, QWidget* owner) : TQvForm(context, QStringLiteral("frmProbe"), owner) {}
+    ProbePage(AppContext& context, QWidget* owner) : TranslatedWindow(context, QStringLiteral("frmProbe"), owner) {}
     int layouts = 0;
     int shows = 0;
 
@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         ContextFixture::SetUp();
         init(3);
-        main = std::make_unique<TfrmMain>(*context);
+        main = std::make_unique<MainWindow>(*context);
         ASSERT_TRUE(main->created());
         for (int i = 0; i < 4; ++i) {
             pages[i] = new ProbePage(*context, main.get());
@@ -66,7 +66,7 @@ protected:
         }
     }
 
-    std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<MainWindow> main;
     ProbePage* pages[4] = {};
 };
 

@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "ui/qt_presenter.h"
-#include "ui/qv_form.h"
+#include "gui/base/qt_presenter.h"
+#include "gui/base/translated_window.h"
 #include "app_fixture.h"
 
 namespace somnexa::app::test {
@@ -16,7 +16,7 @@ class MessageBoxTest : public ContextFixture {};
 
 TEST_F(MessageBoxTest, TheFourBoxesCarryTheirCaptionsTranslatedThroughTheCatalogue) {
     init(3);
-    TQvForm form(*context, QStringLiteral("frmProbe"));
+    TranslatedWindow form(*context, QStringLiteral("frmProbe"));
     form.ShowInfo("System settings saved successfully!");
     form.ShowWarning("Unknown");
     form.ShowError("Help file does not exist, please contact the supplier!");
@@ -47,7 +47,7 @@ TEST_F(MessageBoxTest, TheFourBoxesCarryTheirCaptionsTranslatedThroughTheCatalog
 
 TEST_F(MessageBoxTest, CatalogueTextUsesTheMessageRowsInTheRunningLanguage) {
     init(1);
-    TQvForm form(*context, QStringLiteral("frmProbe"));
+    TranslatedWindow form(*context, QStringLiteral("frmProbe"));
     EXPECT_EQ(form.CatalogueText(QStringLiteral("Resource loading failed!")), QString::fromUtf8("资源加载失败!"));
     EXPECT_EQ(form.CatalogueText(QStringLiteral("resource LOADING failed!")), QString::fromUtf8("资源加载失败!"));
     EXPECT_EQ(form.CatalogueText(QStringLiteral("Not in the catalogue")), QStringLiteral("Not in the catalogue"));

@@ -9,17 +9,17 @@
 #include "app/option_system_page.h"
 #include "app/option_window.h"
 #include "records/private_files.h"
-#include "ui/window_helpers.h"
-#include "ui/window_message.h"
+#include "gui/base/window_helpers.h"
+#include "gui/base/window_message.h"
 #include "app_fixture.h"
 
 namespace somnexa::app::test {
 namespace {
 
 // A settings page with scripted answers (the chart page's place).
-class ScriptedPage : public TQvForm {
+class ScriptedPage : public TranslatedWindow {
 public:
-    ScriptedPage(AppContext& context, QWidget* owner) : TQvForm(context, QStringLiteral("frmOptDiagram"), owner) {}
+    ScriptedPage(AppContext& context, QWidget* owner) : TranslatedWindow(context, QStringLiteral("frmOptDiagram"), owner) {}
     std::intptr_t checkAnswer = 0;
     std::intptr_t saveAnswer = 0;
     std::vector<std::pair<std::intptr_t, std::intptr_t>> asked;
@@ -62,8 +62,8 @@ protected:
         for (const auto& b : boxes.boxes) texts.push_back(b.text);
         return texts;
     }
-    TfrmOptSystem* systemPage(TfrmOption& window) {
-        return static_cast<TfrmOptSystem*>(window.pageWindow(kSystemPageTag));
+    SystemOptionsPage* systemPage(OptionWindow& window) {
+        return static_cast<SystemOptionsPage*>(window.pageWindow(kSystemPageTag));
     }
 
     ScriptedPage* scripted = nullptr;
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(OptionWindowTest, SavingAnUnchangedLanguageStoresItAndReportsSuccessOnly) {
     ASSERT_GE(exec("delete from sysOption"), 0);
-    TfrmOption window(*context, kSystemPageTag);
+    OptionWindow window(*context, kSystemPageTag);
     window.btnSaveClick();
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"System settings saved successfully!"});
     EXPECT_EQ(context->dm().GetOption("Language", ""), "1");
@@ -85,7 +85,7 @@ TEST_F(OptionWindowTest, SavingAnUnchangedLanguageStoresItAndReportsSuccessOnly)
 }
 
 TEST_F(OptionWindowTest, SwitchingToEnglishGivesTheNoticeThenSuccessAndKeepsTheRunningLanguage) {
-    TfrmOption window(*context, kSystemPageTag);
+    OptionWindow window(*context, kSystemPageTag);
     systemPage(window)->languageList()->setCurrentIndex(1);
     window.btnSaveClick();
     const std::vector<std::string> expected = {
@@ -98,7 +98,7 @@ TEST_F(OptionWindowTest, SwitchingToEnglishGivesTheNoticeThenSuccessAndKeepsTheR
 }
 
 TEST_F(OptionWindowTest, ARefusalInTheCheckShowsThatPageAndSavesNothing) {
-    TfrmOption window(*context, kSystemPageTag);
+    OptionWindow window(*context, kSystemPageTag);
     systemPage(window)->languageList()->setCurrentIndex(1);
     scripted->checkAnswer = -1;
     window.btnSaveClick();
@@ -112,7 +112,7 @@ TEST_F(OptionWindowTest, ARefusalInTheCheckShowsThatPageAndSavesNothing) {
 }
 
 TEST_F(OptionWindowTest, ARefusalInTheSaveLeavesTheOtherPagesSavedWithoutSuccess) {
-    TfrmOption window(*context, kSystemPageTag);
+    OptionWindow window(*context, kSystemPageTag);
     systemPage(window)->languageList()->setCurrentIndex(1);
     scripted->saveAnswer = -2;
     window.btnSaveClick();
@@ -126,7 +126,7 @@ TEST_F(OptionWindowTest, ARefusalInTheSaveLeavesTheOtherPagesSavedWithoutSuccess
 
 TEST_F(OptionWindowTest, AFailedLanguageWriteIsNotReportedAsSaved) {
     ASSERT_GE(exec("drop table sysOption"), 0);
-    TfrmOption window(*context, kSystemPageTag);
+    OptionWindow window(*context, kSystemPageTag);
     window.btnSaveClick();
     for (const auto& text : boxTexts()) EXPECT_NE(text, "System settings saved successfully!");
     EXPECT_FALSE(boxes.boxes.empty());  // the database error
@@ -134,9 +134,9 @@ TEST_F(OptionWindowTest, AFailedLanguageWriteIsNotReportedAsSaved) {
 }
 
 TEST_F(OptionWindowTest, TheFirstPageAndThePageMessageChooseTheFrontPage) {
-    TfrmOption fromView(*context, kDiagramPageTag);
+    OptionWindow fromView(*context, kDiagramPageTag);
     EXPECT_EQ(fromView.currentTag(), kDiagramPageTag);
-    TfrmOption fromHome(*context, kSystemPageTag);
+    OptionWindow fromHome(*context, kSystemPageTag);
     EXPECT_EQ(fromHome.currentTag(), kSystemPageTag);
     SendMessage(&fromHome, msg::WM_OPTION_PAGE, kDiagramPageTag);
     EXPECT_EQ(fromHome.currentTag(), kDiagramPageTag);
@@ -149,7 +149,7 @@ TEST_F(OptionWindowTest, TheFirstPageAndThePageMessageChooseTheFrontPage) {
 }
 
 TEST_F(OptionWindowTest, HoverMarksFollowTheMouseAndChoosingHidesThem) {
-    TfrmOption window(*context, kSystemPageTag);
+    OptionWindow window(*context, kSystemPageTag);
     window.show();
     window.hoverOver(kDiagramPageTag);
     EXPECT_TRUE(window.hoverMark()->isVisible());
@@ -164,7 +164,7 @@ TEST_F(OptionWindowTest, HoverMarksFollowTheMouseAndChoosingHidesThem) {
 TEST_F(OptionWindowTest, TheMouseMovingOverTheNavigatorMarksEachItemOnceAndKeepsTheWindowAlive) {
     // Real mouse events, so the marks appearing under the mouse produce the
     // Enter and Leave events a screen would.
-    TfrmOption window(*context, kSystemPageTag);
+    OptionWindow window(*context, kSystemPageTag);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (int round = 0; round < 3; ++round) {
@@ -184,7 +184,7 @@ TEST_F(OptionWindowTest, TheMouseMovingOverTheNavigatorMarksEachItemOnceAndKeeps
 }
 
 TEST_F(OptionWindowTest, TheSystemPageOffersBothLanguagesTranslatedAndSelectsTheRunningOne) {
-    TfrmOptSystem page(*context);
+    SystemOptionsPage page(*context);
     ASSERT_EQ(page.languageList()->count(), 2);
     EXPECT_EQ(page.languageList()->itemText(0), QString::fromUtf8("简体中文"));
     EXPECT_EQ(page.languageList()->itemText(1), QStringLiteral("English"));
@@ -198,7 +198,7 @@ TEST_F(OptionWindowTest, TheSharedExportsChoiceIsStoredAndTakesEffectAtOnce) {
         ~Restore() { setExportsShared(false); }
     } restore;
     {
-        TfrmOption window(*context, kSystemPageTag);
+        OptionWindow window(*context, kSystemPageTag);
         QCheckBox* box = systemPage(window)->sharedExportsBox();
         window.show();
         EXPECT_EQ(box->text(), QString::fromUtf8("我导出的文件可由本计算机的其他用户读取"));
@@ -210,7 +210,7 @@ TEST_F(OptionWindowTest, TheSharedExportsChoiceIsStoredAndTakesEffectAtOnce) {
         EXPECT_EQ(exportFileMode(), kSharedFileMode);
     }
     // The next opening shows the stored choice; turning it off closes new exports again.
-    TfrmOption window(*context, kSystemPageTag);
+    OptionWindow window(*context, kSystemPageTag);
     QCheckBox* box = systemPage(window)->sharedExportsBox();
     EXPECT_TRUE(box->isChecked());
     box->setChecked(false);

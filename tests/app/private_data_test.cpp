@@ -27,7 +27,7 @@
 #include "records/data_file_writer.h"
 #include "records/private_files.h"
 #include "storage/connection.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 namespace somnexa::app::test {
 namespace {
@@ -73,7 +73,7 @@ struct UsedDataFolder {
         writeText(camera);
         ::chmod(camera.c_str(), 0644);
         storage::RecordingPresenter boxes;
-        storage::TDM dm(&boxes);
+        storage::Databases dm(&boxes);
         dm.MasterDBPath = (paths.dataDir + QStringLiteral("DBQorvel.mdb")).toStdString();
         ASSERT_TRUE(dm.ConnectDatabase(storage::kMasterConnection));
         patients::PatientRecord r;
@@ -269,7 +269,7 @@ TEST(PrivateData, AFolderLeftOpenIsNamedInAWarningAtTheStart) {
         ProgramFolder folder;
         folder.addStandardFiles();
         {
-            storage::TDM dm;
+            storage::Databases dm;
             dm.MasterDBPath = folder.file(QStringLiteral("DBQorvel.mdb")).toStdString();
             ASSERT_TRUE(dm.ConnectDatabase(storage::kMasterConnection));
             ASSERT_TRUE(dm.SetOption("Language", std::to_string(language)));

@@ -11,30 +11,30 @@
 #include <gtest/gtest.h>
 
 #include "../report/pdf_tools.h"
-#include "../views/night_files.h"
-#include "analysis/windows/analysis_window.h"
-#include "analysis/windows/table_calc_window.h"
-#include "analysis/windows/table_column_list_window.h"
-#include "analysis/windows/table_column_window.h"
-#include "analysis/windows/table_static_window.h"
-#include "analysis/windows/usage_bars.h"
+#include "../gui/day_views/night_files.h"
+#include "gui/analysis/analysis_window.h"
+#include "gui/analysis/calendar_page.h"
+#include "gui/analysis/column_list_page.h"
+#include "gui/analysis/column_chart_page.h"
+#include "gui/analysis/statistics_page.h"
+#include "gui/analysis/usage_bars.h"
 #include "app/analysis_view_pages.h"
 #include "app/report_printing.h"
 #include "app_fixture.h"
-#include "device/virtual_scheduler.h"
+#include "seams/virtual_scheduler.h"
 #include "report/report_layout.h"
 #include "report/report_painter.h"
-#include "views/data_view.h"
-#include "ui/chart_panel.h"
-#include "views/qv_toolbar.h"
-#include "ui/window_message.h"
-#include "ui/window_messages.h"
+#include "gui/day_views/day_view.h"
+#include "gui/base/chart_panel.h"
+#include "gui/day_views/view_toolbar.h"
+#include "gui/base/window_message.h"
+#include "gui/base/window_messages.h"
 
 namespace somnexa::app::test {
 namespace {
 
-using analysis::windows::TfrmAnalysis;
-using views::DataView;
+using gui::AnalysisWindow;
+using gui::DayView;
 using views::test::at;
 
 // Counts the visible pictures that have something to draw, band by band.
@@ -68,7 +68,7 @@ protected:
     }
 
     void openWindow() {
-        window = std::make_unique<TfrmAnalysis>(*context);
+        window = std::make_unique<AnalysisWindow>(*context);
         AttachViewPages(*window);
         printing_ = AttachPrinting(*context, *window, &scheduler);
         window->resize(1280, 900);
@@ -76,10 +76,10 @@ protected:
         QApplication::processEvents();
     }
 
-    DataView* viewOn(int page) {
+    DayView* viewOn(int page) {
         window->SelectItem(page);
         QApplication::processEvents();
-        return dynamic_cast<DataView*>(window->pageWindow(page));
+        return dynamic_cast<DayView*>(window->pageWindow(page));
     }
 
     // The print item as the user presses it, and the print timer's second.
@@ -90,8 +90,8 @@ protected:
 
     AnalysisPrinting* printing() const { return printing_; }
 
-    device::VirtualScheduler scheduler;
-    std::unique_ptr<TfrmAnalysis> window;
+    seams::VirtualScheduler scheduler;
+    std::unique_ptr<AnalysisWindow> window;
     std::vector<report::ReportTemplate> previews;
     std::vector<QWidget*> owners;
     AnalysisPrinting* printing_ = nullptr;
@@ -155,7 +155,7 @@ TEST_F(ReportPrintingTest, TheReportCarriesThePatientTheClockAndTheWindowsCharts
 TEST_F(ReportPrintingTest, DayChartsAreTheWholeNightAndTheViewKeepsItsWindow) {
     addNights();
     openWindow();
-    DataView* log = viewOn(3);
+    DayView* log = viewOn(3);
     ASSERT_NE(log, nullptr);
     log->SetViewState(3600, 300);
     const DateTime shownStart = log->start();
@@ -199,7 +199,7 @@ TEST_F(ReportPrintingTest, CalendarPrintReportPrintsItsDay) {
     QApplication::processEvents();
     window->tableCalc()->navigator->setMonth(2026, 3);
     window->workspace().Selection.PatientData.Dates = {at("2026-03-01 00:00:00")};
-    app::SendMessage(window.get(), msg::WM_USER_INFO, 99, 0);
+    gui::SendMessage(window.get(), msg::WM_USER_INFO, 99, 0);
     scheduler.advance(AnalysisPrinting::kPrintDelayMs);
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(previews.front().find("mmoDate")->Text, "2026-03-01");
@@ -214,12 +214,12 @@ TEST_F(ReportPrintingTest, TheMonthChartsAreOfTheReportsMonth) {
     openWindow();  // picks the newest day, 3 February
     window->SelectItem(5);
     QApplication::processEvents();
-    analysis::windows::TfrmTableCalc* calc = window->tableCalc();
+    gui::CalendarPage* calc = window->tableCalc();
     calc->navigator->setMonth(2026, 1);
     calc->MonthChange();
     const int cell = calc->grid().FirstCell + 11;  // the 12th
     emit calc->imgPage->customContextMenuRequested(
-        analysis::windows::CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1).center());
+        gui::CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1).center());
     calc->pmSelect->hide();
     calc->menPrint->trigger();
     QApplication::processEvents();
@@ -265,7 +265,7 @@ TEST_F(ReportPrintingTest, TheTableShowsTheLeaksPercentileOfTheReport) {
 TEST_F(ReportPrintingTest, AViewsPrintIsNotRepeatedByThePageSwitch) {
     addNights();
     openWindow();
-    DataView* log = viewOn(3);
+    DayView* log = viewOn(3);
     ASSERT_NE(log, nullptr);
     log->toolbar().setIndex(3600);
     previews.clear();
@@ -273,7 +273,7 @@ TEST_F(ReportPrintingTest, AViewsPrintIsNotRepeatedByThePageSwitch) {
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(previews.back().FormName, "frmTableEvent");
     previews.clear();
-    DataView* realtime = viewOn(2);
+    DayView* realtime = viewOn(2);
     ASSERT_NE(realtime, nullptr);
     EXPECT_TRUE(previews.empty()) << previews.front().FormName;
     EXPECT_EQ(realtime->span(), 3600);  // the span still goes over
@@ -291,7 +291,7 @@ TEST_F(ReportPrintingTest, ViewPrintButtonsPrintWhatTheViewShows) {
     addNights();
     openWindow();
     for (int page : {2, 3}) {
-        DataView* view = viewOn(page);
+        DayView* view = viewOn(page);
         ASSERT_NE(view, nullptr);
         view->SetViewState(3600, 3600);
         previews.clear();

@@ -8,7 +8,7 @@
 #include "app_fixture.h"
 #include "app/main_window.h"
 #include "app/program.h"
-#include "ui/qt_presenter.h"
+#include "gui/base/qt_presenter.h"
 
 namespace somnexa::app::test {
 namespace {
@@ -36,11 +36,11 @@ TEST(Startup, CreatesTheDataModuleTheMainWindowAndThePagesInOrder) {
     folder.addStandardFiles();
     StartRun run(folder);
     ASSERT_EQ(run.start(), Program::Start::Running);
-    const std::vector<std::string> expected = {"TDM",         "frmMain",        "InitApplication", "InitApplication",
+    const std::vector<std::string> expected = {"Databases",         "frmMain",        "InitApplication", "InitApplication",
                                                "frmHomePage", "frmOpenPatient", "frmNewPatient",
                                                "frmDownData", "frmAnalysis"};
     EXPECT_EQ(run.program->context()->startupSteps, expected);
-    TfrmMain* main = run.program->mainWindow();
+    MainWindow* main = run.program->mainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->currentItem(), 0);  // the home page is shown first

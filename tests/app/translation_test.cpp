@@ -14,8 +14,8 @@
 #include <QToolButton>
 
 #include "app/option_system_page.h"
-#include "ui/qv_form.h"
-#include "ui/window_message.h"
+#include "gui/base/translated_window.h"
+#include "gui/base/window_message.h"
 #include "app_fixture.h"
 
 namespace somnexa::app::test {
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(TranslationTest, TranslateMatchesKeysWithoutLetterCaseAndTheFirstRowWins) {
-    TQvForm form(*context, QStringLiteral("frmProbe"));
+    TranslatedWindow form(*context, QStringLiteral("frmProbe"));
     const std::pair<const char*, const char*> cases[] = {
         {"Patient Name", "Name of patient"},  // key differs only in letter case
         {"patient name", "Name of patient"},
@@ -70,7 +70,7 @@ TEST_F(TranslationTest, TranslateMatchesKeysWithoutLetterCaseAndTheFirstRowWins)
 }
 
 TEST_F(TranslationTest, ShowingTranslatesEveryKindOfControlButEditsAndNestedWindows) {
-    TQvForm form(*context, QStringLiteral("frmProbe"));
+    TranslatedWindow form(*context, QStringLiteral("frmProbe"));
     form.setWindowTitle(QStringLiteral("Window Caption"));
     auto* label = new QLabel(QStringLiteral("label"), &form);
     auto* blank = new QLabel(QStringLiteral("Blank Me"), &form);
@@ -92,7 +92,7 @@ TEST_F(TranslationTest, ShowingTranslatesEveryKindOfControlButEditsAndNestedWind
     table->setHorizontalHeaderLabels({QStringLiteral("Column"), QStringLiteral("Other")});
     auto* action = new QAction(QStringLiteral("Action"), &form);
     auto* edit = new QLineEdit(QStringLiteral("Typed"), &form);
-    auto* inner = new TQvForm(*context, QStringLiteral("frmInner"), &form);
+    auto* inner = new TranslatedWindow(*context, QStringLiteral("frmInner"), &form);
     auto* innerLabel = new QLabel(QStringLiteral("Label"), inner);
     inner->hide();
 
@@ -126,9 +126,9 @@ TEST_F(TranslationTest, ShowingTranslatesEveryKindOfControlButEditsAndNestedWind
 }
 
 TEST_F(TranslationTest, AWindowKeepsTheLanguageOfItsCreationUntilTheNextStart) {
-    TQvForm english(*context, QStringLiteral("frmProbe"));
+    TranslatedWindow english(*context, QStringLiteral("frmProbe"));
     {
-        TfrmOptSystem page(*context);
+        SystemOptionsPage page(*context);
         page.languageList()->setCurrentIndex(0);  // Simplified Chinese
         EXPECT_EQ(SendMessage(&page, msg::WM_OPTION_SAVE, 1, 0), 0);
     }
@@ -139,17 +139,17 @@ TEST_F(TranslationTest, AWindowKeepsTheLanguageOfItsCreationUntilTheNextStart) {
     english.hide();
     english.show();
     EXPECT_EQ(label->text(), QStringLiteral("Label text"));
-    TQvForm reopened(*context, QStringLiteral("frmProbe"));
+    TranslatedWindow reopened(*context, QStringLiteral("frmProbe"));
     EXPECT_EQ(reopened.Translate(QStringLiteral("Label")), QStringLiteral("Label text"));
     // The next start reads the stored language.
     ASSERT_TRUE(InitApplication(*context));
-    TQvForm restarted(*context, QStringLiteral("frmProbe"));
+    TranslatedWindow restarted(*context, QStringLiteral("frmProbe"));
     EXPECT_EQ(restarted.Translate(QStringLiteral("Label")), QString::fromUtf8("标签"));
 }
 
 TEST_F(TranslationTest, AFailingLanguageQueryLeavesTheWindowUntranslated) {
     ASSERT_GE(exec("drop table Languages"), 0);
-    TQvForm form(*context, QStringLiteral("frmProbe"));
+    TranslatedWindow form(*context, QStringLiteral("frmProbe"));
     EXPECT_TRUE(form.translations().references.empty());
     EXPECT_EQ(form.Translate(QStringLiteral("Label")), QStringLiteral("Label"));
     ASSERT_FALSE(boxes.boxes.empty());

@@ -7,8 +7,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "ui/skin.h"
-#include "ui/window_helpers.h"
+#include "gui/base/skin.h"
+#include "gui/base/window_helpers.h"
 #include "app_fixture.h"
 
 namespace somnexa::app::test {

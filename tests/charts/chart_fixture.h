@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "charts/qv_diagrams.h"
+#include "charts/chart.h"
 #include "gui_app.h"
 
 namespace somnexa::charts::test {
@@ -78,7 +78,7 @@ struct LineChartSetup {
     }
     MessageRecorder recorder;
     RecordingChartHost host;
-    TQvDiagrams chart;
+    Chart chart;
 };
 
 inline int countPixels(const QImage& image, QRgb color, QRect area = {}) {

@@ -53,7 +53,7 @@ TEST_F(ChartSnapshotTest, FinerRatioKeepsTheLayoutWithThickerStrokes) {
 
 TEST_F(ChartSnapshotTest, TimeAxisKeepsTheWidthItWasDrawnOn) {
     FixedChartHost axisHost(900, 32);
-    TQvDiagrams axis(axisHost);
+    Chart axis(axisHost);
     axis.Cols = 60;
     axis.TimeLength = 60;
     axis.StartTime = 45000.5;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdlib.h>
 
-#include "charts/qv_diagrams.h"
+#include "charts/chart.h"
 #include "gui_app.h"
 #include "records/fixed_text.h"
 #include "storage/database_builder.h"
@@ -36,13 +36,13 @@ protected:
 
     std::string folder;
     storage::RecordingPresenter presenter;
-    storage::TDM dm{&presenter};
+    storage::Databases dm{&presenter};
     storage::Query q;
     FixedChartHost host{600, 100};
 };
 
 TEST_F(DiagramLoader, DefinitionFillsTheChartFromItsRow) {
-    TQvDiagrams chart(host);
+    Chart chart(host);
     ASSERT_EQ(LoadDiagramDefinition(dm, kRealtimeDiagrams, 1, 1, chart), 0);
     EXPECT_EQ(chart.Name, "Flow");
     EXPECT_EQ(chart.ChannleName, "Flow|(l/min)");
@@ -59,7 +59,7 @@ TEST_F(DiagramLoader, DefinitionFillsTheChartFromItsRow) {
 }
 
 TEST_F(DiagramLoader, MissingDefinitionLeavesTheChartAsItWas) {
-    TQvDiagrams chart(host);
+    Chart chart(host);
     chart.Name = "kept";
     chart.Rows = 9;
     EXPECT_EQ(LoadDiagramDefinition(dm, kRealtimeDiagrams, 99, 0, chart), -2);
@@ -68,9 +68,9 @@ TEST_F(DiagramLoader, MissingDefinitionLeavesTheChartAsItWas) {
 }
 
 TEST_F(DiagramLoader, UnreachableDatabaseIsMinusOne) {
-    storage::TDM missing;
+    storage::Databases missing;
     missing.MasterDBPath = folder + "/nothing/DBQorvel.mdb";
-    TQvDiagrams chart(host);
+    Chart chart(host);
     arTChannleInfo infos(3);
     EXPECT_EQ(LoadDiagramDefinition(missing, 1, 1, 0, chart), -1);
     EXPECT_EQ(LoadChannelInfos(missing, 1, false, infos), -1);

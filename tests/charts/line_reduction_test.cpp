@@ -10,7 +10,7 @@
 #include <string>
 
 #include "charts/line_layout.h"
-#include "charts/qv_diagrams.h"
+#include "charts/chart.h"
 #include "gui_app.h"
 
 namespace somnexa::charts {
@@ -66,7 +66,7 @@ std::vector<Fixture> fixtures() {
 
 QImage render(const Fixture& f, bool reduce) {
     FixedChartHost host(f.width, 160);
-    TQvDiagrams chart(host);
+    Chart chart(host);
     chart.DiagramModel = kLineChart;
     chart.Rows = 4;
     chart.Cols = 60;
@@ -172,7 +172,7 @@ std::vector<Trace> traces() {
 
 QImage renderSized(const Trace& t, int width, int height, int rows, bool reduce) {
     FixedChartHost host(width, height);
-    TQvDiagrams chart(host);
+    Chart chart(host);
     chart.DiagramModel = kLineChart;
     chart.Rows = rows;  // one row keeps no room for labels: the plot is the whole height
     chart.Cols = 60;
@@ -228,7 +228,7 @@ TEST(LineReduction, BeginningOfALongSegmentDrawsLikeTheWholeSegment) {
                 if (keep > 0 && keep < static_cast<std::int64_t>(segment.size())) segment.resize(static_cast<std::size_t>(keep));
             }
             FixedChartHost host(f.width, 160);
-            TQvDiagrams chart(host);
+            Chart chart(host);
             chart.DiagramModel = kLineChart;
             chart.Rows = 4;
             chart.Cols = 60;

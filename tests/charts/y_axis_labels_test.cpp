@@ -74,7 +74,7 @@ std::vector<InkRun> inkRuns(const QImage& image, int fromX, int toX) {
 
 ChartSnapshot snapshotOf(const AxisCase& c) {
     FixedChartHost host(400, c.height);
-    TQvDiagrams chart(host);
+    Chart chart(host);
     chart.DiagramModel = kLineChart;
     chart.Rows = c.rows;
     chart.Cols = 10;
@@ -229,7 +229,7 @@ TEST(YAxisLabelText, PdfCarriesTheLabelsWithTheirSigns) {
 
 TEST(Legend, ALongNameStaysLeftOfTheLabels) {
     FixedChartHost host(400, 120);
-    TQvDiagrams chart(host);
+    Chart chart(host);
     chart.DiagramModel = kLineChart;
     chart.Rows = 4;
     chart.MinY = -100;
@@ -279,7 +279,7 @@ namespace {
 TEST(Legend, AnUnbreakableNameIsDrawnWholeInASmallerSize) {
     const std::string name = "呼吸努力相关觉醒";
     FixedChartHost host(400, 40);
-    TQvDiagrams chart(host);
+    Chart chart(host);
     chart.DiagramModel = kRectangleChart;
     chart.Rows = 1;
     chart.Cols = 10;

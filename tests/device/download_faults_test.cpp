@@ -137,7 +137,7 @@ TEST_F(DownloadFaultTest, AnEmptyRealtimeFileDoesNotCountAsDownloaded) {
     for (const auto& row : workflow->rows()) {
         const int rt = workflow->FindSession(row.id, 1);
         if (rt < 0) continue;
-        TDataFile f;
+        DataFile f;
         f.Header.FileKind = kRealtimeFileKind;
         const std::string name =
             folder + *DataFileName(workflow->RealtimeIndex()[static_cast<std::size_t>(rt)].Time, kRealtimeFileKind);
@@ -153,7 +153,7 @@ TEST_F(DownloadFaultTest, AnEmptyRealtimeFileDoesNotCountAsDownloaded) {
     for (const auto& d : workflow->downloaded()) {
         if (d.realtimeFile.empty()) continue;
         ++fetched;
-        TDataFile reader;
+        DataFile reader;
         ASSERT_EQ(reader.ReadHeader(d.realtimeFile), 0);
         EXPECT_GT(reader.FrameCount(), 0) << d.realtimeFile;
     }

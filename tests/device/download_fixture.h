@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "device/download_workflow.h"
-#include "device/virtual_scheduler.h"
+#include "download/download_workflow.h"
+#include "seams/virtual_scheduler.h"
 #include "devsim/flash_generator.h"
 #include "devsim/simulated_backend.h"
 #include "storage/connection.h"
@@ -135,7 +135,7 @@ protected:
     std::string folder;
     std::string images;  // the workflow's image folder; empty: its own
     storage::RecordingPresenter presenter;
-    storage::TDM dm{nullptr, nullptr};
+    storage::Databases dm{nullptr, nullptr};
     VirtualScheduler clock;
     devsim::SimulatedBackend backend{clock};
     std::shared_ptr<devsim::SimulatedVentilator> vent;

@@ -100,7 +100,7 @@ protected:
         return out;
     }
     static std::string patientNameIn(const std::string& file) {
-        TDataFile reader;
+        DataFile reader;
         if (reader.ReadHeader(file) < 0) return "(unreadable)";
         return fixedText(reader.PatientBlockData.Info.PatientName) + " / " +
                fixedText(reader.PatientBlockData.Info.Doctor);

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "device/device_item.h"
-#include "device/download_progress.h"
-#include "device/session_store.h"
+#include "download/device_item.h"
+#include "download/download_progress.h"
+#include "download/session_store.h"
 #include "records/qv_func.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
@@ -28,7 +28,7 @@ TEST(DeviceItem, CaptionModelNumberAndIcon) {
                          Case{"Nimbra-C01ab", "Nimbra-C01", 0, 0}, Case{"Other-X0015", "Other-X001", 5, 1},
                          Case{"Nimbra", "Nimbra", 0, 1}, Case{"", "", 0, 1}}) {
         SCOPED_TRACE(c.product);
-        const TItemData item = MakeItemData(c.product);
+        const DeviceModel item = MakeItemData(c.product);
         EXPECT_EQ(item.ProductName, c.product);
         EXPECT_EQ(item.ModelNumber, c.model);
         EXPECT_EQ(DeviceCaption(c.product), c.caption);
@@ -169,7 +169,7 @@ protected:
 
     std::string path;
     storage::RecordingPresenter presenter;
-    storage::TDM dm;
+    storage::Databases dm;
     TLogData session;
 };
 

@@ -17,12 +17,12 @@
 #include <utility>
 #include <vector>
 
-#include "ui/app_context.h"
+#include "gui/base/app_context.h"
 #include "app/init_application.h"
-#include "ui/window_message.h"
-#include "device/virtual_scheduler.h"
-#include "device/windows/down_data_window.h"
-#include "device/windows/downing_window.h"
+#include "gui/base/window_message.h"
+#include "seams/virtual_scheduler.h"
+#include "gui/download/download_page.h"
+#include "gui/download/download_progress_dialog.h"
 #include "devsim/flash_generator.h"
 #include "devsim/simulated_backend.h"
 #include "storage/connection.h"
@@ -37,7 +37,7 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (app::isWindowMessage(static_cast<int>(event->type()))) {
+        if (gui::isWindowMessage(static_cast<int>(event->type()))) {
             auto* m = static_cast<MessageEvent*>(event);
             messages.emplace_back(m->message(), m->wParam());
             return true;
@@ -80,7 +80,7 @@ protected:
                       1)
                 << error;
         }
-        context = std::make_unique<app::AppContext>(dir.path(), &boxes);
+        context = std::make_unique<gui::AppContext>(dir.path(), &boxes);
         boxes.setCatalogue(&context->MessageCatalogue);
         ASSERT_TRUE(app::InitApplication(*context));
         ASSERT_TRUE(context->dm().SetOption("Language", "3"));
@@ -97,7 +97,7 @@ protected:
     // Plugs in the ventilator and shows the page, which lists it at once.
     void open(const devsim::FlashImage& flash = threeNights().flash, const devsim::VentilatorOptions& options = {}) {
         vent = backend.plugIn(flash, options);
-        page = std::make_unique<TfrmDownData>(*context, backend, clock, nullptr, file("images"));
+        page = std::make_unique<DownloadPage>(*context, backend, clock, nullptr, file("images"));
         page->setMainWindow(&mainWindow);
         page->resize(1100, 720);
         page->show();
@@ -150,12 +150,12 @@ protected:
     QTemporaryDir dir;
     std::string folder;
     storage::RecordingPresenter boxes;
-    std::unique_ptr<app::AppContext> context;
+    std::unique_ptr<gui::AppContext> context;
     MessageRecorder mainWindow;
     VirtualScheduler clock;
     devsim::SimulatedBackend backend{clock};
     std::shared_ptr<devsim::SimulatedVentilator> vent;
-    std::unique_ptr<TfrmDownData> page;
+    std::unique_ptr<DownloadPage> page;
 };
 
 }  // namespace somnexa::device::windows::test

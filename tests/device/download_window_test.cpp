@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
-#include "device/device_item.h"
+#include "download/device_item.h"
 #include "device/hid_protocol.h"
-#include "device/windows/device_icons.h"
+#include "gui/download/device_icons.h"
 #include "download_window_fixture.h"
 
 namespace somnexa::device::windows::test {
@@ -267,7 +267,7 @@ TEST_F(DownloadWindowTest, ClosingTheProgramDuringATransferCancelsItCleanlyFirst
         QApplication::processEvents();
         return page->progressWindow() != nullptr;
     }));
-    const app::ExitGuard* guard = nullptr;
+    const gui::ExitGuard* guard = nullptr;
     for (const auto& g : context->exitGuards)
         if (g.owner == page.get()) guard = &g;
     ASSERT_NE(guard, nullptr);
@@ -327,7 +327,7 @@ TEST_F(DownloadWindowTest, TheProgressWindowShowsTransferTimeAndBar) {
     pause.silentForMs = 1000;
     vent->setFaults(pause);
     emit page->lvList->itemClicked(page->lvList->item(0));
-    TfrmDowning* progress = page->progressWindow();
+    DownloadProgressDialog* progress = page->progressWindow();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
     EXPECT_TRUE(progress->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -444,7 +444,7 @@ TEST_F(DownloadWindowTest, LayingOutFillsTheParentAndPlacesTheButtons) {
     page->setParent(&area);
     page->move(40, 40);
     page->show();
-    app::SendMessage(page.get(), msg::WM_USER_RESIZE);
+    gui::SendMessage(page.get(), msg::WM_USER_RESIZE);
     QApplication::processEvents();
     EXPECT_EQ(page->geometry(), area.rect());
     const QWidget* panel = page->btnCancel->parentWidget();

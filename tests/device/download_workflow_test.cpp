@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "device/hid_protocol.h"
-#include "device/transfer_rate.h"
+#include "download/transfer_rate.h"
 #include "download_fixture.h"
 #include "records/data_file.h"
 #include "records/private_files.h"
@@ -173,7 +173,7 @@ TEST_F(DownloadTest, DownloadingEverySessionWritesFilesAndRows) {
     EXPECT_GT(realtimeFiles, 0);
     EXPECT_EQ(workflow->writtenFiles().size(), workflow->downloaded().size() + realtimeFiles);
     // Log files of a model 10 hold one sample step per 20 seconds.
-    TDataFile reader;
+    DataFile reader;
     ASSERT_EQ(reader.ReadHeader(workflow->downloaded().front().logFile), 0);
     ASSERT_FALSE(reader.Channels().empty());
     for (const auto& c : reader.Channels()) EXPECT_EQ(c.PointsPerSample, 20);

@@ -15,8 +15,8 @@
 
 #include "device/hid_backend.h"
 #include "device/hid_protocol.h"
-#include "device/message_sink.h"
-#include "device/scheduler.h"
+#include "seams/message_sink.h"
+#include "seams/scheduler.h"
 
 namespace somnexa::device::testing {
 

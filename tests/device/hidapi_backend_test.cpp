@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "device/udev_monitor.h"
-#include "device/virtual_scheduler.h"
+#include "seams/virtual_scheduler.h"
 
 namespace somnexa::device {
 namespace {

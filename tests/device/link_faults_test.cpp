@@ -11,8 +11,8 @@
 #include <string>
 
 #include "device/device_messages.h"
-#include "device/qv_hid.h"
-#include "device/virtual_scheduler.h"
+#include "device/ventilator_link.h"
+#include "seams/virtual_scheduler.h"
 #include "devsim/simulated_backend.h"
 #include "fake_hid.h"
 
@@ -91,7 +91,7 @@ protected:
         devsim::VentilatorOptions options;
         options.faults = c.faults;
         vent = backend.plugIn(*flash_, options);
-        link = std::make_unique<TQvHid>(backend, clock, &sink);
+        link = std::make_unique<VentilatorLink>(backend, clock, &sink);
         clock.runPending();
         ASSERT_EQ(link->DeviceNames().size(), 1u);
         link->SelectDevice(link->DeviceNames()[0]);
@@ -162,7 +162,7 @@ protected:
     devsim::SimulatedBackend backend{clock};
     std::shared_ptr<devsim::SimulatedVentilator> vent;
     RecordingSink sink;
-    std::unique_ptr<TQvHid> link;
+    std::unique_ptr<VentilatorLink> link;
     const devsim::FlashImage* flash_ = nullptr;
     std::string path_;
     std::uint32_t address_ = 0, size_ = 0;

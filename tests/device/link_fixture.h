@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "device/qv_hid.h"
-#include "device/virtual_scheduler.h"
+#include "device/ventilator_link.h"
+#include "seams/virtual_scheduler.h"
 #include "fake_hid.h"
 #include "device/device_messages.h"
 
@@ -39,8 +39,8 @@ protected:
     }
 
     // Creates the link and selects the ventilator.
-    TQvHid& open() {
-        link = std::make_unique<TQvHid>(backend, clock, &sink);
+    VentilatorLink& open() {
+        link = std::make_unique<VentilatorLink>(backend, clock, &sink);
         clock.runPending();
         link->SelectDevice(kProduct);
         return *link;
@@ -65,7 +65,7 @@ protected:
     VirtualScheduler clock;
     FakeBackend backend{clock};
     RecordingSink sink;
-    std::unique_ptr<TQvHid> link;
+    std::unique_ptr<VentilatorLink> link;
     std::filesystem::path dir_;
 };
 

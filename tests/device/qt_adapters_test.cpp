@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "device/qt_scheduler.h"
+#include "seams/qt/qt_scheduler.h"
 
 namespace somnexa::device {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "device/result_messages.h"
-#include "records/result_codes.h"
+#include "seams/result_codes.h"
 
 namespace somnexa::device {
 namespace {

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <random>
 
-#include "device/qv_hid.h"
-#include "device/virtual_scheduler.h"
+#include "device/ventilator_link.h"
+#include "seams/virtual_scheduler.h"
 #include "devsim/simulated_backend.h"
 #include "fake_hid.h"
 #include "device/device_messages.h"
@@ -44,7 +44,7 @@ protected:
     }
     void plug(const devsim::VentilatorOptions& options = {}) {
         vent = backend.plugIn(flash, options);
-        link = std::make_unique<TQvHid>(backend, clock, &sink);
+        link = std::make_unique<VentilatorLink>(backend, clock, &sink);
         clock.runPending();
         ASSERT_EQ(link->DeviceNames().size(), 1u);
         link->SelectDevice(link->DeviceNames()[0]);
@@ -74,7 +74,7 @@ protected:
     devsim::SimulatedBackend backend{clock};
     std::shared_ptr<devsim::SimulatedVentilator> vent;
     RecordingSink sink;
-    std::unique_ptr<TQvHid> link;
+    std::unique_ptr<VentilatorLink> link;
     std::string path_;
 };
 

@@ -1,4 +1,4 @@
-#include "device/virtual_scheduler.h"
+#include "seams/virtual_scheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -40,7 +40,7 @@ protected:
 TEST_P(GeneratorRoundTrip, LogHeaderImageGivesTheSessions) {
     const GeneratedFlash g = make(GetParam());
     const std::string image = testing::writeFile(dir_.file("b.img"), testing::headerImage(g.flash, kRegionB));
-    TDataFile decoder;
+    DataFile decoder;
     arTLogData index;
     ASSERT_EQ(decoder.DecodeLogImage(image, kLogHeaders, index), static_cast<int>(g.sessions.size()));
     // Newest first.
@@ -76,7 +76,7 @@ TEST_P(GeneratorRoundTrip, LogHeaderImageGivesTheSessions) {
 TEST_P(GeneratorRoundTrip, RealtimeHeaderImageGivesTheSessions) {
     const GeneratedFlash g = make(GetParam());
     const std::string image = testing::writeFile(dir_.file("a.img"), testing::headerImage(g.flash, kRegionA));
-    TDataFile decoder;
+    DataFile decoder;
     arTRealTimeData index;
     ASSERT_EQ(decoder.DecodeRealtimeImage(image, kRealtimeHeaders, index), static_cast<int>(g.sessions.size()));
     for (std::size_t i = 0; i < index.size(); ++i) {  // oldest first
@@ -99,7 +99,7 @@ TEST_P(GeneratorRoundTrip, LogDataImageGivesSettingsEventsSamplesAndDuration) {
         ASSERT_TRUE(s.logRange.complete());
         const std::string image = testing::writeFile(
             dir_.file(std::to_string(s.id) + ".img"), testing::rangeImage(g.flash, kRegionB, s.logRange.address, s.logRange.size));
-        TDataFile decoder;
+        DataFile decoder;
         decoder.OutputFolder = dir_.folder();
         decoder.Header.FileKind = kLogFileKind;
         decoder.SetChannels({channel("Pressure", 16, 0, 1, step), channel("Leak", 17, 0, 1, step)});
@@ -132,7 +132,7 @@ TEST_P(GeneratorRoundTrip, RealtimeDataImageGivesWaveformsAndBreathEvents) {
         const std::string image = testing::writeFile(
             dir_.file(std::to_string(s.id) + ".img"),
             testing::rangeImage(g.flash, kRegionA, s.realtimeRange.address, s.realtimeRange.size));
-        TDataFile decoder;
+        DataFile decoder;
         decoder.OutputFolder = dir_.folder();
         decoder.Header.FileKind = kRealtimeFileKind;
         decoder.SetChannels({channel("Pressure", 1, 0, 25, 1), channel("Flow", 1, 1, 25, 1)});
@@ -142,7 +142,7 @@ TEST_P(GeneratorRoundTrip, RealtimeDataImageGivesWaveformsAndBreathEvents) {
         EXPECT_EQ(decoder.RealtimeSeconds(), s.durationSeconds - 1) << "the last frame is never complete";
         const std::string file = dir_.folder() + *FormatDeviceTime(DateTimeForm::FileStamp, s.realtimeRange.time) + ".hidr";
         ASSERT_TRUE(std::filesystem::exists(file));
-        TDataFile reader;
+        DataFile reader;
         arTRealTimeEvent stored;
         ASSERT_EQ(reader.ReadRealtimeEvents(stored, file), 6 * s.breaths);
         ASSERT_FALSE(stored.empty());

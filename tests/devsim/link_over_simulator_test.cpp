@@ -10,9 +10,9 @@
 #include <iterator>
 
 #include "device/hid_protocol.h"
-#include "device/message_sink.h"
-#include "device/qv_hid.h"
-#include "device/virtual_scheduler.h"
+#include "seams/message_sink.h"
+#include "device/ventilator_link.h"
+#include "seams/virtual_scheduler.h"
 #include "devsim/flash_generator.h"
 #include "devsim/simulated_backend.h"
 #include "devsim_test_support.h"
@@ -22,8 +22,8 @@
 namespace somnexa::devsim {
 namespace {
 
-using device::TQvHid;
-using device::VirtualScheduler;
+using download::VentilatorLink;
+using seams::VirtualScheduler;
 
 struct Message {
     int message;
@@ -31,7 +31,7 @@ struct Message {
     std::intptr_t lParam;
 };
 
-struct Inbox : device::MessageSink {
+struct Inbox : seams::MessageSink {
     std::vector<Message> messages;
     void postMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
         messages.push_back({message, wParam, lParam});
@@ -70,7 +70,7 @@ class LinkOverSimulator : public ::testing::Test {
 protected:
     void plugIn(const VentilatorOptions& options = {}) {
         vent_ = backend_.plugIn(generated().flash, options);
-        link_ = std::make_unique<TQvHid>(backend_, clock_, &inbox_);
+        link_ = std::make_unique<VentilatorLink>(backend_, clock_, &inbox_);
         clock_.runPending();
         link_->SelectDevice(generated().product);
         ASSERT_NE(link_->currentDevice(), nullptr);
@@ -87,7 +87,7 @@ protected:
     SimulatedBackend backend_{clock_};
     std::shared_ptr<SimulatedVentilator> vent_;
     Inbox inbox_;
-    std::unique_ptr<TQvHid> link_;
+    std::unique_ptr<VentilatorLink> link_;
     testing::TempDir dir_;
 };
 
@@ -100,7 +100,7 @@ TEST_F(LinkOverSimulator, HeaderImagesReadThroughTheLinkIndexTheGeneratedSession
     EXPECT_EQ(inbox_.endings()[0].wParam, 3);
     EXPECT_EQ(readFile(file), testing::headerImage(generated().flash, kRegionB));
 
-    TDataFile decoder;
+    DataFile decoder;
     arTLogData index;
     ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, index), static_cast<int>(generated().sessions.size()));
     EXPECT_EQ(index.front().Id, generated().sessions.back().id);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/virtual_scheduler.h"
+#include "seams/virtual_scheduler.h"
 #include "devsim/report_pump.h"
 #include "devsim_test_support.h"
 
@@ -10,7 +10,7 @@ namespace somnexa::devsim {
 namespace {
 
 using device::HidDeviceInfo;
-using device::VirtualScheduler;
+using seams::VirtualScheduler;
 
 VentilatorOptions options(void (*set)(VentilatorOptions&)) {
     VentilatorOptions o;

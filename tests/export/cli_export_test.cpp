@@ -137,7 +137,7 @@ TEST_F(ExportCommands, EdfOfEverySessionOfARange) {
         ASSERT_EQ(e.result, 0) << name;
         // The waveforms hold every second of the session's realtime file.
         const std::string stem = std::filesystem::path(name).stem().string();
-        TDataFile realtime;
+        DataFile realtime;
         ASSERT_EQ(realtime.ReadHeader(folder->file("P/" + stem + ".hidr")), 0);
         ASSERT_GE(e.traces.size(), 2u);
         EXPECT_GE(static_cast<std::int64_t>(e.traces[0].digital.size()), realtime.FrameCount() * 25) << name;

@@ -69,7 +69,7 @@ protected:
     }
 
     void writeRealtime(const std::string& start, int frames) {
-        TDataFile file;
+        DataFile file;
         // The file carries its own scales too; the definitions must win.
         arTChannleInfo channels = {MakeChannelInfo("Pressure", 1, 0, 25), MakeChannelInfo("Flow", 1, 1, 25)};
         file.SetChannels(channels);

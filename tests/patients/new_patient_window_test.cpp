@@ -1,4 +1,4 @@
-#include "patients/windows/new_patient_window.h"
+#include "gui/patients/new_patient_window.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,7 +20,7 @@ class NewPatientPage : public test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        page = std::make_unique<TfrmNewPatient>(*context);
+        page = std::make_unique<NewPatientWindow>(*context);
         page->setMainWindow(&mainWindow);
         page->resize(900, 600);
         page->show();
@@ -32,7 +32,7 @@ protected:
         page->edtHeight->setText(QStringLiteral("175"));
         page->edtWeight->setText(QStringLiteral("70"));
     }
-    std::unique_ptr<TfrmNewPatient> page;
+    std::unique_ptr<NewPatientWindow> page;
 };
 
 TEST_F(NewPatientPage, EmptyWithoutSelection) {

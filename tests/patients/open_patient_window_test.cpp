@@ -1,4 +1,4 @@
-#include "patients/windows/open_patient_window.h"
+#include "gui/patients/open_patient_window.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,13 +30,13 @@ protected:
         ASSERT_TRUE(registry.Save(SaveMode::New, r, DefaultSavePath(programDir(), name), ""));
         boxes.boxes.clear();
     }
-    std::unique_ptr<TfrmOpenPatient> open(ListMode mode) {
-        auto list = std::make_unique<TfrmOpenPatient>(*context, mode);
+    std::unique_ptr<OpenPatientWindow> open(ListMode mode) {
+        auto list = std::make_unique<OpenPatientWindow>(*context, mode);
         list->setMainWindow(&mainWindow);
         list->show();
         return list;
     }
-    std::vector<std::string> shownNames(TfrmOpenPatient& list) {
+    std::vector<std::string> shownNames(OpenPatientWindow& list) {
         std::vector<std::string> names;
         for (int r = 0; r < list.rowCount(); ++r) names.push_back(list.entryAt(r).name);
         return names;

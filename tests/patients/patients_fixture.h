@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 #include "../storage/temp_folder.h"
@@ -46,7 +46,7 @@ protected:
 
     TempFolder folder;
     storage::RecordingPresenter presenter;
-    storage::TDM dm{&presenter};
+    storage::Databases dm{&presenter};
     double now = DateTime::fromCalendar(2012, 9, 6, 10, 30)->days();
 };
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "ui/app_context.h"
+#include "gui/base/app_context.h"
 #include "app/init_application.h"
-#include "ui/window_message.h"
+#include "gui/base/window_message.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 
@@ -27,7 +27,7 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (app::isWindowMessage(static_cast<int>(event->type()))) {
+        if (gui::isWindowMessage(static_cast<int>(event->type()))) {
             auto* m = static_cast<MessageEvent*>(event);
             messages.emplace_back(m->message(), m->wParam());
             return true;
@@ -43,7 +43,7 @@ protected:
         std::string error;
         ASSERT_TRUE(storage::createDatabase(file("DBQorvel.mdb"), storage::DatabaseKind::Master, error)) << error;
         ASSERT_TRUE(storage::createDatabase(file("Patient.mdb"), storage::DatabaseKind::Patient, error)) << error;
-        context = std::make_unique<app::AppContext>(dir.path(), &boxes);
+        context = std::make_unique<gui::AppContext>(dir.path(), &boxes);
         boxes.setCatalogue(&context->MessageCatalogue);
         context->dm().setClock([this] { return now; });
         ASSERT_TRUE(app::InitApplication(*context));
@@ -72,7 +72,7 @@ protected:
 
     QTemporaryDir dir;
     storage::RecordingPresenter boxes;
-    std::unique_ptr<app::AppContext> context;
+    std::unique_ptr<gui::AppContext> context;
     MessageRecorder mainWindow;
     double now = DateTime::fromCalendar(2012, 9, 6, 10, 30)->days();
 };

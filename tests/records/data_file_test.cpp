@@ -25,7 +25,7 @@ std::int32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
 // Writes a file the way a decode does: channels, frames of the given values, events.
 std::string writeFile(const TempDir& dir, const arTChannleInfo& channels, int frames, int kind = kRealtimeFileKind,
                       const arTRealTimeData& events = {}) {
-    TDataFile f;
+    DataFile f;
     f.SetChannels(channels);
     f.Header.FileKind = static_cast<std::uint8_t>(kind);
     f.Header.StartTime = 43769.5;
@@ -91,7 +91,7 @@ TEST(DataFile, RealtimeLayoutByteForByte) {
 TEST(DataFile, ReadChannelPointsRepeatsSamplesAndAlignsToTheStart) {
     TempDir dir;
     const std::string name = writeFile(dir, {testing::channel("Pressure", 16, 0, 1, 20), testing::channel("Leak", 17, 0, 1, 20)}, 5);
-    TDataFile f;
+    DataFile f;
     arTPoint points;
     // Start 30: the frame of second 40 (frame 2) with 30 leading points before its 20.
     ASSERT_EQ(f.ReadChannelPoints(points, name, 16, 0, 100, 30, 1), 50);
@@ -120,7 +120,7 @@ TEST(DataFile, MultiChannelReadEqualsSingleChannelReads) {
     TempDir dir;
     const std::string name = writeFile(
         dir, {testing::channel("Pressure", 16, 0, 1, 20), testing::channel("Leak", 17, 0, 2, 3), testing::channel("Flow", 1, 1, 5, 1)}, 9);
-    TDataFile f;
+    DataFile f;
     for (std::int32_t start : {0, 1, 2, 3, 7, 20, 30, 40, 61, 179, 500}) {
         for (std::int32_t maxFrames : {-1, 1, 2, 4}) {
             for (std::int64_t maxSeconds : {std::int64_t{0}, std::int64_t{5}, std::int64_t{45}}) {
@@ -161,7 +161,7 @@ TEST(DataFile, MultiChannelReadEqualsSingleChannelReads) {
 TEST(DataFile, ChannelWithZeroPointsPerSampleIsReadAsOne) {
     TempDir dir;
     const std::string name = writeFile(dir, {testing::channel("Pressure", 16, 0, 2, 0)}, 3);
-    TDataFile f;
+    DataFile f;
     ASSERT_EQ(f.ReadHeader(name), 0);
     EXPECT_EQ(f.Channels()[0].PointsPerSample, 1);
     arTPoint points;
@@ -172,7 +172,7 @@ TEST(DataFile, ChannelWithZeroPointsPerSampleIsReadAsOne) {
 TEST(DataFile, ReadChannelValuesFromAStartFrame) {
     TempDir dir;
     const std::string name = writeFile(dir, {testing::channel("A", 1, 0, 3), testing::channel("B", 1, 1, 2)}, 10);
-    TDataFile f;
+    DataFile f;
     arInteger v;
     ASSERT_EQ(f.ReadChannelValues(v, name, 1, 1, 0, 8, 0), 4);
     EXPECT_EQ(v, (arInteger{8003, 8004, 9003, 9004}));
@@ -184,7 +184,7 @@ TEST(DataFile, ReadChannelValuesFromAStartFrame) {
 TEST(DataFile, EventsOfAFileWithoutEvents) {
     TempDir dir;
     const std::string name = writeFile(dir, {testing::channel("A", 1, 0, 1)}, 2);
-    TDataFile f;
+    DataFile f;
     arTRealTimeEvent events(3);
     EXPECT_EQ(f.ReadRealtimeEvents(events, name), 0);
     EXPECT_TRUE(events.empty());
@@ -193,7 +193,7 @@ TEST(DataFile, EventsOfAFileWithoutEvents) {
 
 TEST(DataFile, MissingFileCodes) {
     TempDir dir;
-    TDataFile f;
+    DataFile f;
     arTPoint p;
     arInteger v;
     EXPECT_EQ(f.ReadHeader(dir.file("x.hidl")), kMissingFile);
@@ -243,7 +243,7 @@ TEST(DataFile, CorruptHeadersAreRejected) {
         if (!c.truncateTo) std::memcpy(&b[c.at], &c.value, 4);
         const std::string name = dir.file("bad.hidl");
         std::ofstream(name, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-        TDataFile f;
+        DataFile f;
         arTPoint p{{1, 1}};
         arInteger v{1};
         arTLogEvent e(1);
@@ -259,7 +259,7 @@ TEST(DataFile, CorruptHeadersAreRejected) {
 TEST(DataFile, AbsurdPointsPerSampleIsNotAnAllocation) {
     TempDir dir;
     const std::string name = writeFile(dir, {testing::channel("A", 16, 0, 255, 65535)}, 20);
-    TDataFile f;
+    DataFile f;
     arTPoint p;
     EXPECT_EQ(f.ReadChannelPoints(p, name, 16, 0, 0, 0, -1), kUnreadable);
     EXPECT_TRUE(p.empty());
@@ -270,7 +270,7 @@ TEST(DataFile, UnfinishedFileNeverAppearsUnderItsName) {
     const std::string name = dir.file("20191031120000.hidl");
     std::ofstream(name) << "the previous download";
     {
-        TDataFile f;
+        DataFile f;
         f.SetChannels({testing::channel("A", 16, 0, 1)});
         ASSERT_EQ(f.CreateDataFile(name), 0);
         std::int32_t frame[] = {7};
@@ -283,7 +283,7 @@ TEST(DataFile, UnfinishedFileNeverAppearsUnderItsName) {
     std::getline(std::ifstream(name), kept);
     EXPECT_EQ(kept, "the previous download");
 
-    TDataFile f;
+    DataFile f;
     f.SetChannels({testing::channel("A", 16, 0, 1)});
     ASSERT_EQ(f.CreateDataFile(name), 0);
     ASSERT_EQ(f.FinishLogFile(name, {}), 0);
@@ -293,7 +293,7 @@ TEST(DataFile, UnfinishedFileNeverAppearsUnderItsName) {
 }
 
 TEST(DataFile, CreateFailsInAFolderThatDoesNotExist) {
-    TDataFile f;
+    DataFile f;
     EXPECT_EQ(f.CreateDataFile("/nonexistent-folder/x.hidr"), kFailed);
     std::int32_t frame[] = {1};
     EXPECT_EQ(f.AppendFrame("/nonexistent-folder/x.hidr", frame), kMissingFile);

@@ -64,7 +64,7 @@ TEST(DecodeFromBytes, TheImageFileLayerWritesWhatTheBytesDecodeTo) {
     TempDir dir;
     const auto img = logSession();
     const std::string image = img.write(dir.file("s.img"));
-    TDataFile decoder;
+    DataFile decoder;
     decoder.OutputFolder = dir.folder();
     decoder.Header.FileKind = kLogFileKind;
     decoder.SetChannels(logChannels());
@@ -124,7 +124,7 @@ TEST(DecodeLogImage, ADataFileThatCannotBeWrittenKeepsTheImageAndReportsMissingF
     const std::string image = logSession().write(dir.file("s.img"));
     const auto before = fileBytes(image);
     fs::create_directory(dir.file("20191031221503.hidl.part"));
-    TDataFile decoder;
+    DataFile decoder;
     decoder.OutputFolder = dir.folder();
     decoder.Header.FileKind = kLogFileKind;
     decoder.SetChannels(logChannels());
@@ -149,7 +149,7 @@ TEST(DecodeRealtimeImage, TheImageFileIsNeverRewritten) {
     img.unit().headerA(4, 2020, 3, 1, 1, 0, 0);
     const std::string image = img.write(dir.file("a.img"));
     const auto before = fileBytes(image);
-    TDataFile decoder;
+    DataFile decoder;
     arTRealTimeData records;
     ASSERT_EQ(decoder.DecodeRealtimeImage(image, kRealtimeHeaders, records), 2);
     EXPECT_EQ(records[0].Id, 4) << "decoded in ring order";

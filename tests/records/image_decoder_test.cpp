@@ -32,7 +32,7 @@ TEST(RotateImage, RegionAHeaderImageStartsAtTheOldestSector) {
         }
     }
     const std::string file = img.write(dir.file("a.img"));
-    TDataFile decoder;
+    DataFile decoder;
     arTRealTimeData records;
     ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeHeaders, records), 851);
     EXPECT_EQ(records.front().Id, 301);
@@ -58,7 +58,7 @@ TEST(RotateImage, RotationOfOneWrapsTheLastUnitToTheRegionStart) {
     std::vector<std::uint8_t> bytes = img.bytes();
     ASSERT_EQ(RotateImageBytes(bytes, kHeaderUnitSize), 1);
     const std::string original = img.write(dir.file("b.img"));
-    TDataFile decoder;
+    DataFile decoder;
     arTRealTimeData records;
     ASSERT_EQ(decoder.DecodeRealtimeImage(original, kRealtimeHeaders, records), 1051);
     EXPECT_EQ(records.front().Address, kRegionAStart + kSectorSize);
@@ -109,7 +109,7 @@ TEST(DecodeLogImage, PacketsNeverStraddleA256BytePage) {
     const auto moved = encodeValue24B(kBSettingsWork, 0x0A1B2C);
     img.raw(261, {moved.begin(), moved.end()});
     const std::string file = img.write(dir.file("b.img"));
-    TDataFile decoder;
+    DataFile decoder;
     arTLogData records;
     ASSERT_EQ(decoder.DecodeLogImage(file, kLogSession, records), 1);
     EXPECT_EQ(records[0].Times, 1 * 128 + 2);
@@ -125,7 +125,7 @@ TEST(DecodeLogImage, HeaderUnitsHoldTwelvePackets) {
     for (int i = 3; i < 11; ++i) img.b(encodeBytesB(0, 0, 0, 0, 0));  // type 0: ignored
     img.b(encodeTimedB(kBDuration, 3600, 0, 0));                       // slot 11 at offset 55
     const std::string file = img.write(dir.file("b.img"));
-    TDataFile decoder;
+    DataFile decoder;
     arTLogData records;
     ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, records), 1);
     EXPECT_EQ(records[0].Times, 3600);
@@ -147,7 +147,7 @@ TEST(DecodeLogImage, SettingsPacketsFillTheirFields) {
         .b(encodeSettingsB(kBSettingsExtra, 50, 99, 6))
         .b(encodeTimedB(kBDuration, 28800, 0, 0));
     const std::string file = img.write(dir.file("b.img"));
-    TDataFile decoder;
+    DataFile decoder;
     arTLogData r;
     ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, r), 1);
     EXPECT_EQ(r[0].Id, 0x123456);
@@ -174,7 +174,7 @@ TEST(Merge, ConsecutiveSectorsOfOneSessionBecomeOneEntry) {
             }
         }
         const std::string file = img.write(dir.file("h.img"));
-        TDataFile decoder;
+        DataFile decoder;
         if (log) {
             arTLogData r;
             ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, r), 2);
@@ -209,7 +209,7 @@ TEST(DecodeLogImage, LogSessionWritesFramesAndDuration) {
     }
     img.b(encodeTimedB(6, 59000, 1, 9));
     const std::string file = img.write(dir.file("s.img"));
-    TDataFile decoder;
+    DataFile decoder;
     decoder.OutputFolder = dir.folder();
     decoder.Header.FileKind = kLogFileKind;
     decoder.SetChannels({testing::channel("Pressure", 16, 0, 1, 20), testing::channel("Leak", 17, 0, 1, 20)});
@@ -228,7 +228,7 @@ TEST(DecodeLogImage, LogSessionWritesFramesAndDuration) {
     const std::string data = dir.file("20191031221503.hidl");
     ASSERT_TRUE(std::filesystem::exists(data));
     EXPECT_FALSE(std::filesystem::exists(data + ".part"));
-    TDataFile reader;
+    DataFile reader;
     arInteger values;
     ASSERT_EQ(reader.ReadChannelValues(values, data, 16, 0, 0, 0, -1), 2999);
     EXPECT_EQ(values[0], 1000);
@@ -250,7 +250,7 @@ TEST(DecodeRealtimeImage, FramesAndEventTiming) {
     }
     img.unit().headerA(77, 2019, 10, 31, 23, 59, 59);  // second sector of the session
     const std::string file = img.write(dir.file("r.img"));
-    TDataFile decoder;
+    DataFile decoder;
     decoder.OutputFolder = dir.folder();
     decoder.Header.FileKind = kRealtimeFileKind;
     decoder.SetChannels({testing::channel("Pressure", 1, 0, 25), testing::channel("Flow", 1, 1, 25)});
@@ -262,7 +262,7 @@ TEST(DecodeRealtimeImage, FramesAndEventTiming) {
 
     const std::string data = dir.file("20191031235959.hidr");
     ASSERT_EQ(decoder.LastWrittenFile(), data);
-    TDataFile reader;
+    DataFile reader;
     arTRealTimeEvent events;
     ASSERT_EQ(reader.ReadRealtimeEvents(events, data), 2);
     EXPECT_EQ(events[0].Code, 6);
@@ -285,7 +285,7 @@ TEST(DecodeRealtimeImage, NoSamplePairsWritesNoFile) {
     ImageBuilder img(kSectorSize);
     img.unit().headerA(5, 2019, 10, 31, 22, 0, 0).a(encodeValuesA(5, 1, 2));
     const std::string file = img.write(dir.file("r.img"));
-    TDataFile decoder;
+    DataFile decoder;
     decoder.OutputFolder = dir.folder();
     decoder.SetChannels({testing::channel("Pressure", 1, 0, 25), testing::channel("Flow", 1, 1, 25)});
     arTRealTimeData r;
@@ -309,7 +309,7 @@ TEST(DecodeImage, InvalidStartTimeIsAnErrorAndKeepsEverything) {
         else
             img.unit().a(encodeNumber24A(kASessionId, 1)).a(encodeValuesA(1, 1, 2));
         const std::string file = img.write(dir.file("x.img"));
-        TDataFile decoder;
+        DataFile decoder;
         decoder.OutputFolder = dir.folder();
         decoder.SetChannels({testing::channel("P", c.log ? 16 : 1, 0, 1), testing::channel("F", 1, 1, 1)});
         arTLogData logRecords(3);
@@ -326,7 +326,7 @@ TEST(DecodeImage, InvalidStartTimeIsAnErrorAndKeepsEverything) {
 
 TEST(DecodeImage, ResultCodes) {
     TempDir dir;
-    TDataFile decoder;
+    DataFile decoder;
     arTRealTimeData r(1);
     arTLogData l(1);
     EXPECT_EQ(decoder.DecodeRealtimeImage(dir.file("missing"), kRealtimeHeaders, r), kMissingFile);
@@ -352,7 +352,7 @@ TEST(DecodeImage, InvalidPacketsAreSkippedWithoutResynchronising) {
     img.raw(5, {0x80 | (kASessionId << 3), 0, 0, 2});
     img.raw(12, {0x80 | (kASessionId << 3), 0, 0, 3});
     const std::string file = img.write(dir.file("a.img"));
-    TDataFile decoder;
+    DataFile decoder;
     arTRealTimeData r;
     ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeHeaders, r), 1);
     EXPECT_EQ(r[0].Id, 3);
@@ -369,7 +369,7 @@ TEST(DecodeImage, SamplesForMissingOrEmptyChannelsAreDropped) {
           arTChannleInfo{testing::channel("P", 1, 0, 25), testing::channel("F", 1, 1, 5)},
           arTChannleInfo{testing::channel("P", 1, 0, 25)}}) {
         img.write(file);
-        TDataFile decoder;
+        DataFile decoder;
         decoder.OutputFolder = dir.folder();
         decoder.SetChannels(channels);
         arTRealTimeData r;

@@ -11,7 +11,7 @@
 #include "records/fixed_text.h"
 #include "report/report_layout.h"
 #include "report/report_templates.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "testing/sample_session.h"
 #include "../analysis/patient_fixture.h"
 #include "analysis/patient_data.h"
@@ -27,8 +27,8 @@ namespace {
 
 DateTime day(const char* text) { return *DateTime::parse(text); }
 
-analysis::TAnalysis dayFigures(double maxP, double p95, double p90, double meanP, double meanF = 0) {
-    analysis::TAnalysis a;
+analysis::DayFigures dayFigures(double maxP, double p95, double p90, double meanP, double meanF = 0) {
+    analysis::DayFigures a;
     a.SetParameter(16, analysis::kMaximum, maxP);
     a.SetParameter(16, analysis::kPercentile95, p95);
     a.SetParameter(16, analysis::kPercentile90, p90);
@@ -89,7 +89,7 @@ protected:
         data.UseSeconds = 28800;
     }
 
-    void selectDays(std::vector<const char*> dates, std::vector<analysis::TAnalysis> figures) {
+    void selectDays(std::vector<const char*> dates, std::vector<analysis::DayFigures> figures) {
         data.Dates.clear();
         for (const char* d : dates) data.Dates.push_back(day(d));
         data.DateCount = static_cast<std::int32_t>(data.Dates.size());
@@ -130,8 +130,8 @@ protected:
         return rows;
     }
 
-    analysis::TPatientData data;
-    storage::TDM dm;
+    analysis::SelectionFigures data;
+    storage::Databases dm;
     AnalysisReportInput input;
 };
 
@@ -431,7 +431,7 @@ TEST_F(MainSessionReport, SettingsOfTheSessionWithTheMostUse) {
         SCOPED_TRACE(c.name);
         exec("delete from tSession");
         for (const analysis::test::SessionRow& row : c.sessions) addSession(row);
-        analysis::TPatientData data;
+        analysis::SelectionFigures data;
         data.Dates = {day("2026-01-08 12:00:00")};
         analysis::ComputePatientData(dm, kPatientID, data);
         ReportTemplate t = AnalysisReportTemplate();

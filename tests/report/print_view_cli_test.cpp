@@ -9,11 +9,11 @@
 
 #include "../analysis/patient_fixture.h"
 #include "../cli/tool_runner.h"
-#include "../views/night_files.h"
+#include "../gui/day_views/night_files.h"
 #include "pdf_tools.h"
 #include "analysis/series_loader.h"
 #include "charts/diagram_definition.h"
-#include "charts/qv_diagrams.h"
+#include "charts/chart.h"
 
 namespace somnexa::report {
 namespace {
@@ -97,7 +97,7 @@ TEST_F(PrintViewCommand, LogViewPrintsEveryChartAsDrawingWithItsTimeAxisOnEveryP
     std::vector<std::string> legends;
     for (const analysis::ViewDiagramRow& row : analysis::LoadViewDiagramRows(dm, true)) {
         charts::FixedChartHost host(0, 0);
-        charts::TQvDiagrams chart(host);
+        charts::Chart chart(host);
         charts::LoadDiagramDefinition(dm, row.Source.Type, row.Source.Code, row.Source.CodePos, chart);
         if (chart.Name.empty() || (row.Height > 0 && !row.Visible)) continue;
         for (const QString& line : QString::fromStdString(chart.ChannleName).split(QLatin1Char('|')))

@@ -1,6 +1,6 @@
 // The print preview: its "Save as PDF" choice goes through the presenter.
 
-#include "report/preview/report_preview.h"
+#include "gui/report_preview/report_preview.h"
 
 #include <gtest/gtest.h>
 

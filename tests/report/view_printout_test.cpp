@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "charts/qv_diagrams.h"
+#include "charts/chart.h"
 #include "records/fixed_text.h"
 
 namespace somnexa::report {

@@ -1,4 +1,4 @@
-#include "storage/data_module.h"
+#include "storage/databases.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -36,7 +36,7 @@ protected:
 
     test::TempFolder folder;
     RecordingPresenter presenter;
-    TDM dm{&presenter};
+    Databases dm{&presenter};
     double today = DateTime::fromCalendar(2012, 9, 6, 10, 30)->days();
     Query q;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/database_builder.h"
 #include "storage/file_digests.h"
 #include "testing/recording_presenter.h"
@@ -67,7 +67,7 @@ protected:
 
     TempFolder folder;
     RecordingPresenter presenter;
-    TDM dm{&presenter};
+    Databases dm{&presenter};
     double now = DateTime::parse("2025-12-08 12:00:00")->days();
 };
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 #include "temp_folder.h"
@@ -28,7 +28,7 @@ protected:
     }
     test::TempFolder folder;
     RecordingPresenter presenter;
-    TDM dm{&presenter};
+    Databases dm{&presenter};
     Query q;
 };
 

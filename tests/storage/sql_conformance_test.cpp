@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "conformance_fixture.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "testing/recording_presenter.h"
 #include "storage/shared_routines.h"
 #include "temp_folder.h"
@@ -347,7 +347,7 @@ protected:
     static inline std::string templateError_;
     test::TempFolder folder;
     RecordingPresenter presenter;
-    TDM dm{&presenter};
+    Databases dm{&presenter};
     Query q;
 };
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <deque>
 
-#include "device/virtual_scheduler.h"
+#include "seams/virtual_scheduler.h"
 #include "devsim/report_pump.h"
 
 namespace somnexa::devsim {
@@ -17,7 +17,7 @@ struct Endpoint {
     device::HidDevice::ErrorHandler onError;
 };
 
-void postError(device::Scheduler& scheduler, const std::weak_ptr<Endpoint>& endpoint) {
+void postError(seams::Scheduler& scheduler, const std::weak_ptr<Endpoint>& endpoint) {
     scheduler.post([endpoint] {
         if (auto e = endpoint.lock(); e && e->onError) e->onError(kDeviceGoneError);
     });
@@ -26,7 +26,7 @@ void postError(device::Scheduler& scheduler, const std::weak_ptr<Endpoint>& endp
 }  // namespace
 
 struct SimulatedBackend::Shared {
-    explicit Shared(device::Scheduler& s) : scheduler(s) {}
+    explicit Shared(seams::Scheduler& s) : scheduler(s) {}
 
     struct Entry {
         std::shared_ptr<SimulatedVentilator> ventilator;
@@ -35,7 +35,7 @@ struct SimulatedBackend::Shared {
         std::vector<std::weak_ptr<Endpoint>> endpoints;
     };
 
-    device::Scheduler& scheduler;
+    seams::Scheduler& scheduler;
     std::mutex mutex;
     std::vector<Entry> entries;
     int nextId = 0;
@@ -79,7 +79,7 @@ public:
         std::vector<ReportPump::Call> calls;
         calls.reserve(reply.reports.size() + 1);
         std::weak_ptr<Endpoint> endpoint = endpoint_;
-        device::Scheduler* scheduler = &scheduler_;
+        seams::Scheduler* scheduler = &scheduler_;
         for (const Report& r : reply.reports) {
             calls.push_back([scheduler, endpoint, r] {
                 scheduler->post([endpoint, r] {
@@ -99,7 +99,7 @@ public:
         } else if (pump_) {
             // Under a virtual clock, the clock holds still while reports are on their way.
             ReportPump::Call done;
-            if (auto* virtualClock = dynamic_cast<device::VirtualScheduler*>(scheduler)) {
+            if (auto* virtualClock = dynamic_cast<seams::VirtualScheduler*>(scheduler)) {
                 virtualClock->beginExternalWork();
                 done = [virtualClock] { virtualClock->endExternalWork(); };
             }
@@ -122,14 +122,14 @@ private:
         int intervalMs;
         int perTick;
         std::deque<ReportPump::Call> calls;
-        device::Scheduler::TimerId timer = 0;
+        seams::Scheduler::TimerId timer = 0;
     };
 
     void pace(std::vector<ReportPump::Call> calls) {
         for (auto& call : calls) paced_->calls.push_back(std::move(call));
         if (paced_->timer) return;
         std::weak_ptr<ClockPacedCalls> weak = paced_;
-        device::Scheduler* scheduler = &scheduler_;
+        seams::Scheduler* scheduler = &scheduler_;
         paced_->timer = scheduler_.startTimer(paced_->intervalMs, [weak, scheduler] {
             auto paced = weak.lock();
             if (!paced) return;
@@ -147,7 +147,7 @@ private:
 
     device::HidDeviceInfo info_;
     std::shared_ptr<SimulatedVentilator> ventilator_;
-    device::Scheduler& scheduler_;
+    seams::Scheduler& scheduler_;
     std::weak_ptr<SimulatedBackend::Shared> shared_;
     std::shared_ptr<Endpoint> endpoint_;
     std::unique_ptr<ReportPump> pump_;
@@ -156,7 +156,7 @@ private:
 
 }  // namespace
 
-SimulatedBackend::SimulatedBackend(device::Scheduler& scheduler) : shared_(std::make_shared<Shared>(scheduler)) {}
+SimulatedBackend::SimulatedBackend(seams::Scheduler& scheduler) : shared_(std::make_shared<Shared>(scheduler)) {}
 
 SimulatedBackend::~SimulatedBackend() = default;
 

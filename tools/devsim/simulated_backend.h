@@ -11,7 +11,7 @@
 //   std::string error;
 //   auto vent = backend.plugInFile("flash.bin", options, &error);   // nullptr + error on a bad file
 //   // or: backend.plugIn(FlashImage{...}, options);
-//   TQvHid link(..., backend, scheduler);  // enumerate() lists it: "Qorvel" / "Nimbra-C0110"
+//   VentilatorLink link(..., backend, scheduler);  // enumerate() lists it: "Qorvel" / "Nimbra-C0110"
 //   FaultOptions f;  f.busy = true;
 //   vent->setFaults(f);                    // faults can change at any time
 //   vent->setRecordFrames(true);           // keep every frame written, see frames()
@@ -26,7 +26,7 @@
 // they are posted at once from write() (deterministic under a virtual clock);
 // with a latency they are posted from a background thread, one slot per
 // transaction (output frame and each report), like a full-speed interrupt
-// endpoint; under a device::VirtualScheduler the virtual clock holds still
+// endpoint; under a seams::VirtualScheduler the virtual clock holds still
 // while such reports are on their way. With latencyOnClock a timer of the
 // Scheduler delivers them instead, one slot per latency on its clock. Read
 // errors carry kDeviceGoneError.
@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "device/hid_backend.h"
-#include "device/scheduler.h"
+#include "seams/scheduler.h"
 #include "devsim/fault_options.h"
 #include "devsim/flash_image.h"
 #include "devsim/simulated_ventilator.h"
@@ -63,7 +63,7 @@ struct VentilatorOptions {
 
 class SimulatedBackend : public device::HidBackend {
 public:
-    explicit SimulatedBackend(device::Scheduler& scheduler);
+    explicit SimulatedBackend(seams::Scheduler& scheduler);
     ~SimulatedBackend() override;
 
     // Plugs in a ventilator; a change notice follows.

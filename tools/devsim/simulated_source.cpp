@@ -5,7 +5,7 @@
 namespace somnexa::devsim {
 
 device::DeviceSourceMaker SimulatedDeviceSource(std::string flashPath, int latencyUs, FaultOptions faults) {
-    return [flashPath = std::move(flashPath), latencyUs, faults](device::Scheduler& scheduler) {
+    return [flashPath = std::move(flashPath), latencyUs, faults](seams::Scheduler& scheduler) {
         device::DeviceSource source;
         source.simulated = true;
         auto backend = std::make_unique<SimulatedBackend>(scheduler);

@@ -14,20 +14,20 @@
 #include <cstdio>
 #include <optional>
 
-#include "analysis/windows/analysis_window.h"
-#include "analysis/windows/export_dialog.h"
-#include "analysis/windows/table_calc_window.h"
-#include "analysis/windows/table_column_list_window.h"
-#include "analysis/windows/table_static_window.h"
-#include "analysis/windows/usage_bars.h"
-#include "ui/app_context.h"
+#include "gui/analysis/analysis_window.h"
+#include "gui/analysis/export_dialog.h"
+#include "gui/analysis/calendar_page.h"
+#include "gui/analysis/column_list_page.h"
+#include "gui/analysis/statistics_page.h"
+#include "gui/analysis/usage_bars.h"
+#include "gui/base/app_context.h"
 #include "app/analysis_view_pages.h"
 #include "app/init_application.h"
 #include "app/report_printing.h"
-#include "device/virtual_scheduler.h"
-#include "report/preview/report_preview.h"
+#include "seams/virtual_scheduler.h"
+#include "gui/report_preview/report_preview.h"
 #include "report/report_painter.h"
-#include "ui/program_style.h"
+#include "gui/base/program_style.h"
 #include "testing/recording_presenter.h"
 
 namespace {
@@ -81,9 +81,9 @@ bool save(QWidget* w, const QDir& out, const QString& name) {
 // The analysis report of the picked day through the print item: its
 // preview, the PDF and the PDF's first page as a picture (poppler's pdftoppm
 // beside the system), so that the printed page itself can be looked at.
-bool printReport(app::AppContext& context, analysis::windows::TfrmAnalysis& window, const QDir& out, int language,
+bool printReport(gui::AppContext& context, gui::AnalysisWindow& window, const QDir& out, int language,
                  const QString& tag) {
-    device::VirtualScheduler clock;
+    seams::VirtualScheduler clock;
     app::AttachViewPages(window);
     app::AttachPrinting(context, window, &clock);
     std::optional<report::ReportTemplate> printed;
@@ -94,7 +94,7 @@ bool printReport(app::AppContext& context, analysis::windows::TfrmAnalysis& wind
     if (!printed) return false;
     report::RenderOptions options;
     options.FontFamily = report::ReportFontFamily(language == 1);
-    report::ReportPreviewDialog preview(*printed, context.presenter(), options,
+    gui::ReportPreviewDialog preview(*printed, context.presenter(), options,
                                         [&window](std::string_view text) { return window.Translate(text); });
     preview.resize(1100, 900);
     preview.show();
@@ -111,7 +111,7 @@ bool printReport(app::AppContext& context, analysis::windows::TfrmAnalysis& wind
 
 bool visit(const QString& demo, const QDir& out, int language, const QString& tag) {
     storage::RecordingPresenter boxes;
-    app::AppContext context(demo, &boxes);
+    gui::AppContext context(demo, &boxes);
     boxes.setCatalogue(&context.MessageCatalogue);
     if (!app::InitApplication(context) || !context.dm().SetOption("Language", std::to_string(language)) ||
         !app::InitApplication(context))
@@ -120,7 +120,7 @@ bool visit(const QString& demo, const QDir& out, int language, const QString& ta
     context.CurrentPatientCaption = std::string(kPatientID) + ", Demo, M, 52";
     context.dm().OpenPatientDatabase(QDir(demo).filePath(QString::fromLatin1(kPatientID) + QStringLiteral(".mdb")).toStdString());
 
-    analysis::windows::TfrmAnalysis window(context);
+    gui::AnalysisWindow window(context);
     window.resize(1280, 820);
     window.show();
     bool ok = save(&window, out, tag + QStringLiteral("_analysis_statistics_table"));
@@ -142,7 +142,7 @@ bool visit(const QString& demo, const QDir& out, int language, const QString& ta
     window.SelectItem(7);
     ok = save(&window, out, tag + QStringLiteral("_analysis_compliance")) && ok;
     window.SelectItem(98);
-    if (analysis::windows::TfrmExport* dialog = window.exportDialog()) {
+    if (gui::ExportDialog* dialog = window.exportDialog()) {
         ok = save(dialog, out, tag + QStringLiteral("_analysis_export")) && ok;
         dialog->close();
     } else {
@@ -156,7 +156,7 @@ bool visit(const QString& demo, const QDir& out, int language, const QString& ta
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    app::applyProgramStyle(application);
+    gui::applyProgramStyle(application);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens"));
     if (!out.mkpath(QStringLiteral("."))) return 1;
     QTemporaryDir demo;

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <random>
 
-#include "charts/qv_diagrams.h"
+#include "charts/chart.h"
 #include "records/date_time.h"
 
 namespace somnexa::charts {
@@ -20,7 +20,7 @@ constexpr int kRate = 25;
 
 double startOfNight() { return DateTime::fromCalendar(2026, 12, 10, 23, 42, 0)->days(); }
 
-void fill(TQvDiagrams& chart, int rows, int cols, int minY, int maxY, int dmin, int dmax, TColor color,
+void fill(Chart& chart, int rows, int cols, int minY, int maxY, int dmin, int dmax, TColor color,
           const char* legend, const char* format) {
     chart.Rows = rows;
     chart.Cols = cols;
@@ -94,7 +94,7 @@ bool writeChartGallery(const QString& folder, const QString& prefix, const QFont
 
     // Pressure with a drag selection in progress.
     FixedChartHost pressureHost = host(150);
-    TQvDiagrams pressureChart(pressureHost);
+    Chart pressureChart(pressureHost);
     fill(pressureChart, 4, 60, 0, 40, 0, 4095, 0xB44600, "Pressure|(cmH2O)", "0");
     pressureChart.SetData(pressure());
     pressureChart.ReDrawDiagram();
@@ -104,7 +104,7 @@ bool writeChartGallery(const QString& folder, const QString& prefix, const QFont
 
     // Flow with legend, colour keys and the cursor line.
     FixedChartHost flowHost = host(170);
-    TQvDiagrams flowChart(flowHost);
+    Chart flowChart(flowHost);
     fill(flowChart, 4, 60, -100, 100, 0, 4095, 0x3C8C00, "Flow|(l/min)", "0");
     flowChart.AddColorKey(0x3C8C00, "Flow");
     flowChart.AddColorKey(0xFF0000, "Cursor");
@@ -115,7 +115,7 @@ bool writeChartGallery(const QString& folder, const QString& prefix, const QFont
 
     // Apnoea events with the second one highlighted.
     FixedChartHost eventHost = host(44);
-    TQvDiagrams events(eventHost);
+    Chart events(eventHost);
     fill(events, 1, 60, 0, 1, 0, 1, 0x1E1EDC, "Apnea", "0");
     events.DiagramModel = kRectangleChart;
     events.SetData({{{38, 0}, {51, 0}, {150, 0}, {162, 0}, {262, 0}, {275, 0}}});
@@ -125,7 +125,7 @@ bool writeChartGallery(const QString& folder, const QString& prefix, const QFont
 
     // The time axis under them.
     FixedChartHost axisHost = host(36);
-    TQvDiagrams axis(axisHost);
+    Chart axis(axisHost);
     fill(axis, 0, 60, 0, 0, 0, 0, 0, "", "");
     axis.DrawWidth = kWidth;
     axis.DrawCoordinateX(1, "HH:NN:SS", 10);
@@ -134,7 +134,7 @@ bool writeChartGallery(const QString& folder, const QString& prefix, const QFont
 
     // A month of daily pressure figures: maximum, 95th percentile and mean.
     FixedChartHost columnHost = host(190);
-    TQvDiagrams columns(columnHost);
+    Chart columns(columnHost);
     fill(columns, 6, 32, 0, 30, 0, 3000, 0x404040, "Pressure|(cmH2O)", "0");
     columns.DiagramModel = kColumnChart;
     columns.TimeLength = 32 * 86400;

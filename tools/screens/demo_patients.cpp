@@ -4,7 +4,7 @@
 #include "patients/patient_files.h"
 #include "patients/patient_index.h"
 #include "patients/patient_registry.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "testing/recording_presenter.h"
 
 namespace somnexa::patients {
@@ -34,7 +34,7 @@ const Demo kDemos[] = {
 
 std::vector<std::string> AddDemoPatients(const std::string& programDir, int language) {
     storage::RecordingPresenter quiet;
-    storage::TDM dm(&quiet);
+    storage::Databases dm(&quiet);
     std::string dir = programDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
     dm.MasterDBPath = dir + "DBQorvel.mdb";

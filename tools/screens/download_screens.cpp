@@ -10,8 +10,8 @@
 
 #include <cstdio>
 
-#include "device/windows/down_data_window.h"
-#include "device/windows/downing_window.h"
+#include "gui/download/download_page.h"
+#include "gui/download/download_progress_dialog.h"
 #include "devsim/flash_generator.h"
 
 namespace somnexa::device::windows {
@@ -28,8 +28,8 @@ bool pumpUntil(const std::function<bool()>& done, int limitMs = 60000) {
     return true;
 }
 
-bool progressShowing(TfrmDownData* page, bool wantText) {
-    TfrmDowning* progress = page->progressWindow();
+bool progressShowing(DownloadPage* page, bool wantText) {
+    DownloadProgressDialog* progress = page->progressWindow();
     if (!progress || !progress->isVisible() || progress->prgDown->value() <= 0) return false;
     return !wantText || !progress->lblDown->text().isEmpty();
 }
@@ -52,7 +52,7 @@ bool WriteDemoFlash(const std::string& path) {
 }
 
 bool SaveDownloadScreens(QWidget* mainWindow, QWidget* pageWidget, const QString& tag, const SaveScreen& save) {
-    auto* page = dynamic_cast<TfrmDownData*>(pageWidget);
+    auto* page = dynamic_cast<DownloadPage*>(pageWidget);
     if (!page) return false;
     bool ok = pumpUntil([&] { return page->lvList->count() > 0; }, 5000);
     ok = save(mainWindow, tag + QStringLiteral("_main_down_data_devices")) && ok;
@@ -73,7 +73,7 @@ bool SaveDownloadScreens(QWidget* mainWindow, QWidget* pageWidget, const QString
         // A little way into the first transfer.
         if (pumpUntil([&] { return progressShowing(page, true) && page->progressWindow()->prgDown->value() >= 5; }))
             ok = save(page->progressWindow(), tag + QStringLiteral("_downing_data")) && ok;
-        if (TfrmDowning* progress = page->progressWindow()) progress->btnCancel->click();
+        if (DownloadProgressDialog* progress = page->progressWindow()) progress->btnCancel->click();
         pumpUntil([&] { return settled(page->workflow().state()) && !page->progressWindow(); }, 10000);
     }
     return ok;

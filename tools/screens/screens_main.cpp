@@ -12,17 +12,17 @@
 
 #include <cstdio>
 
-#include "ui/loading_window.h"
+#include "gui/base/loading_window.h"
 #include "app/main_window.h"
 #include "app/option_window.h"
 #include "app/program.h"
-#include "ui/program_style.h"
-#include "ui/qt_presenter.h"
+#include "gui/base/program_style.h"
+#include "gui/base/qt_presenter.h"
 #include "demo_patients.h"
-#include "patients/windows/new_patient_window.h"
+#include "gui/patients/new_patient_window.h"
 #include "chart_gallery.h"
 #include "download_screens.h"
-#include "charts/options/opt_diagram.h"
+#include "gui/chart_settings/chart_settings_page.h"
 #include "devsim/simulated_source.h"
 #include "testing/recording_presenter.h"
 #include "views/view_screens.h"
@@ -51,7 +51,7 @@ bool prepareDemo(const QString& programDir, const QString& demo, int language) {
             return false;
         }
     }
-    storage::TDM dm;
+    storage::Databases dm;
     dm.MasterDBPath = QDir(demo).filePath(QStringLiteral("DBQorvel.mdb")).toStdString();
     if (!dm.ConnectDatabase(storage::kMasterConnection) || !dm.SetOption("Language", std::to_string(language)))
         return false;
@@ -59,7 +59,7 @@ bool prepareDemo(const QString& programDir, const QString& demo, int language) {
     return !patients::AddDemoPatients(demo.toStdString(), language).empty();
 }
 
-void finishSlide(TfrmMain* main) {
+void finishSlide(MainWindow* main) {
     while (main->sliding()) main->tmrSlideTimer();
 }
 
@@ -77,9 +77,9 @@ bool visit(const QString& programDir, const QDir& out, int language, const QStri
     Program program(options);
     if (program.start() != Program::Start::Running) return false;
     AppContext& context = *program.context();
-    charts::registerDiagramOptionPage(context);
+    gui::registerDiagramOptionPage(context);
     boxes.setCatalogue(&context.MessageCatalogue);
-    TfrmMain* main = program.mainWindow();
+    MainWindow* main = program.mainWindow();
     main->setWindowState(Qt::WindowNoState);
     main->resize(1280, 800);
     finishSlide(main);
@@ -98,7 +98,7 @@ bool visit(const QString& programDir, const QDir& out, int language, const QStri
     settle();
     finishSlide(main);
     ok = save(main, out, tag + QStringLiteral("_main_patient_info_selected")) && ok;
-    if (auto* info = dynamic_cast<patients::TfrmNewPatient*>(main->page(2))) {
+    if (auto* info = dynamic_cast<gui::NewPatientWindow*>(main->page(2))) {
         info->btnNewClick();
         info->edtName->setText(language == 1 ? QStringLiteral("王芳") : QStringLiteral("Anna Berg"));
         info->edtHeight->setText(QStringLiteral("168"));
@@ -130,14 +130,14 @@ bool visit(const QString& programDir, const QDir& out, int language, const QStri
          ok;
 
     {
-        TfrmOption option(context, kSystemPageTag, main);
+        OptionWindow option(context, kSystemPageTag, main);
         option.show();
         ok = save(&option, out, tag + QStringLiteral("_options_system")) && ok;
         option.hoverOver(kSystemPageTag);
         option.close();
     }
     {
-        TfrmOption option(context, kDiagramPageTag, main);
+        OptionWindow option(context, kDiagramPageTag, main);
         option.show();
         ok = save(&option, out, tag + QStringLiteral("_options_diagram")) && ok;
         option.close();
@@ -159,7 +159,7 @@ bool visit(const QString& programDir, const QDir& out, int language, const QStri
     {
         // The loading window is see-through where the animation is white:
         // pictured over a white desktop, one frame after the other.
-        TfrmLoading loading(demo.path());
+        LoadingWindow loading(demo.path());
         loading.show();
         settle();
         QMovie* movie = loading.picture()->movie();

@@ -11,18 +11,18 @@
 #include "analysis/patient_data.h"
 #include "records/data_file.h"
 #include "analysis/therapy_day.h"
-#include "ui/app_context.h"
-#include "device/download_workflow.h"
-#include "device/qt_scheduler.h"
-#include "device/virtual_scheduler.h"
+#include "gui/base/app_context.h"
+#include "download/download_workflow.h"
+#include "seams/qt/qt_scheduler.h"
+#include "seams/virtual_scheduler.h"
 #include "devsim/simulated_backend.h"
-#include "storage/data_module.h"
-#include "ui/chart_panel.h"
-#include "views/data_view.h"
-#include "views/diagram_button.h"
-#include "views/diagram_info.h"
-#include "views/event_mark.h"
-#include "views/qv_toolbar.h"
+#include "storage/databases.h"
+#include "gui/base/chart_panel.h"
+#include "gui/day_views/day_view.h"
+#include "gui/day_views/scale_buttons.h"
+#include "gui/day_views/chart_readout.h"
+#include "gui/day_views/event_mark_dialog.h"
+#include "gui/day_views/view_toolbar.h"
 
 namespace somnexa::views {
 
@@ -38,50 +38,50 @@ bool pumpUntil(const std::function<bool()>& done, int limitMs) {
     return true;
 }
 
-bool settled(device::DownloadState s) {
-    using device::DownloadState;
+bool settled(download::DownloadState s) {
+    using download::DownloadState;
     return s == DownloadState::ChoosingSessions || s == DownloadState::Done || s == DownloadState::Failed ||
            s == DownloadState::NoDevice;
 }
 
 }  // namespace
 
-bool DownloadDemoNights(app::AppContext& context, const std::string& flash) {
-    device::QtScheduler scheduler;
+bool DownloadDemoNights(gui::AppContext& context, const std::string& flash) {
+    seams::QtScheduler scheduler;
     devsim::SimulatedBackend backend(scheduler);
     std::string error;
     if (!backend.plugInFile(flash, {}, &error)) {
         std::fprintf(stderr, "view screens: %s\n", error.c_str());
         return false;
     }
-    device::DownloadSettings settings;
+    download::DownloadSettings settings;
     settings.dm = &context.dm();
     settings.presenter = &context.presenter();
-    device::DownloadWorkflow workflow(backend, scheduler, settings);
+    download::DownloadWorkflow workflow(backend, scheduler, settings);
     workflow.setPatient(context.CurrentPatientID, context.CurrentPatientCaption);
     workflow.setMin10(true);
     workflow.Show();
     if (!pumpUntil([&] { return !workflow.devices().empty(); }, 5000)) return false;
     workflow.ChooseDevice(0);
     if (!pumpUntil([&] { return settled(workflow.state()); }, 120000) ||
-        workflow.state() != device::DownloadState::ChoosingSessions)
+        workflow.state() != download::DownloadState::ChoosingSessions)
         return false;
     workflow.SelectAll();
     if (!workflow.StartDownload()) return false;
     return pumpUntil([&] { return settled(workflow.state()); }, 600000) &&
-           workflow.state() == device::DownloadState::Done;
+           workflow.state() == download::DownloadState::Done;
 }
 
 
 
-bool LongestNight(storage::TDM& dm, DateTime& day, DateTime& realtime, std::int32_t& seconds) {
+bool LongestNight(storage::Databases& dm, DateTime& day, DateTime& realtime, std::int32_t& seconds) {
     storage::Query q;
     if (dm.ExecSQL(q, "select * from tSession where realtime is not null", storage::kPatientConnection, true) <= 0)
         return false;
     // The recording whose realtime file holds the most seconds: the ring of
     // the ventilator may have kept only part of a night's waveforms.
     const std::string folder = analysis::PatientFolder(dm);
-    TDataFile file;
+    DataFile file;
     seconds = 0;
     for (q.First(); !q.Eof(); q.Next()) {
         const DateTime begin = q.FieldByName("realtime").AsDateTime();
@@ -99,7 +99,7 @@ bool LongestNight(storage::TDM& dm, DateTime& day, DateTime& realtime, std::int3
 namespace {
 
 // The view with its floating popups drawn where the screen shows them.
-QImage withPopups(DataView& view) {
+QImage withPopups(DayView& view) {
     QImage picture = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&picture);
     const QPoint origin = view.mapToGlobal(QPoint(0, 0));
@@ -113,7 +113,7 @@ QImage withPopups(DataView& view) {
 
 }  // namespace
 
-bool SaveViewScreens(app::AppContext& context, const std::string& flash, const QString& tag,
+bool SaveViewScreens(gui::AppContext& context, const std::string& flash, const QString& tag,
                      const SaveViewScreen& save, const SaveViewImage& saveImage) {
     if (context.CurrentPatientID.empty() || !DownloadDemoNights(context, flash)) {
         std::fprintf(stderr, "view screens: the download from the simulated ventilator failed\n");
@@ -123,13 +123,13 @@ bool SaveViewScreens(app::AppContext& context, const std::string& flash, const Q
     DateTime realtime;
     std::int32_t seconds = 0;
     if (!LongestNight(context.dm(), day, realtime, seconds)) return false;
-    device::VirtualScheduler scheduler;
+    seams::VirtualScheduler scheduler;
     analysis::AnalysisSelection selection;
     selection.PickDay(day);
     bool ok = true;
     for (ViewKind kind : {ViewKind::Realtime, ViewKind::Log}) {
         const QString name = kind == ViewKind::Realtime ? QStringLiteral("_realtime") : QStringLiteral("_log");
-        DataView view(context, scheduler, selection, kind);
+        DayView view(context, scheduler, selection, kind);
         view.resize(1280, 860);
         view.move(0, 0);
         view.show();
@@ -151,7 +151,7 @@ bool SaveViewScreens(app::AppContext& context, const std::string& flash, const Q
         ChartPanel& second = view.panel(2);
         const QRect band = second.screenRect();
         view.scaleButtons().Request(band.right() + 1, band.top());
-        for (int tick = 0; tick < 40; ++tick) scheduler.advance(TfrmDiagramButton::kFadeMs);
+        for (int tick = 0; tick < 40; ++tick) scheduler.advance(ScaleButtons::kFadeMs);
         QApplication::processEvents();
         ok = saveImage(withPopups(view), tag + name + QStringLiteral("_5min_readout")) && ok;
 
@@ -162,7 +162,7 @@ bool SaveViewScreens(app::AppContext& context, const std::string& flash, const Q
             chart.chart().timeToX(100.0, from);
             chart.chart().timeToX(125.0, to);
             view.eventMark = [&](std::int32_t length, DateTime start, arByte& codes) {
-                TfrmEventMark dialog(context, length, start);
+                EventMarkDialog dialog(context, length, start);
                 dialog.show();
                 if (!dialog.boxes.empty()) dialog.boxes.front()->setChecked(true);
                 ok = save(&dialog, tag + QStringLiteral("_event_mark")) && ok;
@@ -173,7 +173,7 @@ bool SaveViewScreens(app::AppContext& context, const std::string& flash, const Q
             QApplication::processEvents();
             view.readout().hide();
             view.scaleButtons().Request(-1, 0);
-            for (int tick = 0; tick < 40; ++tick) scheduler.advance(TfrmDiagramButton::kFadeMs);
+            for (int tick = 0; tick < 40; ++tick) scheduler.advance(ScaleButtons::kFadeMs);
             ok = save(&view, tag + QStringLiteral("_log_event_marked")) && ok;
         }
         view.readout().hide();

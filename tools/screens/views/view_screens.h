@@ -17,7 +17,7 @@ class QWidget;
 #include "records/date_time.h"
 
 namespace somnexa::storage {
-class TDM;
+class Databases;
 }
 
 namespace somnexa::app {
@@ -31,14 +31,14 @@ using SaveViewImage = std::function<bool(const QImage& image, const QString& nam
 
 // Downloads every session of the simulated ventilator's flash into the open
 // patient (CurrentPatientID and the patient connection); false on failure.
-bool DownloadDemoNights(app::AppContext& context, const std::string& flash);
+bool DownloadDemoNights(gui::AppContext& context, const std::string& flash);
 
 // The therapy day of the longest realtime recording kept, its start and its seconds.
-bool LongestNight(storage::TDM& dm, DateTime& day, DateTime& realtime, std::int32_t& seconds);
+bool LongestNight(storage::Databases& dm, DateTime& day, DateTime& realtime, std::int32_t& seconds);
 
 // flash: the simulated ventilator's flash image. Saves tag + "_realtime_*",
 // "_log_*" and "_event_mark" pictures; false when a step failed.
-bool SaveViewScreens(app::AppContext& context, const std::string& flash, const QString& tag,
+bool SaveViewScreens(gui::AppContext& context, const std::string& flash, const QString& tag,
                      const SaveViewScreen& save, const SaveViewImage& saveImage);
 
 }  // namespace somnexa::views

@@ -12,23 +12,23 @@
 #include <memory>
 
 #include "analysis/analysis_records.h"
-#include "ui/app_context.h"
+#include "gui/base/app_context.h"
 #include "app/init_application.h"
-#include "ui/program_style.h"
-#include "ui/qt_presenter.h"
-#include "device/qt_scheduler.h"
+#include "gui/base/program_style.h"
+#include "gui/base/qt_presenter.h"
+#include "seams/qt/qt_scheduler.h"
 #include "devsim/flash_generator.h"
-#include "storage/data_module.h"
+#include "storage/databases.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
-#include "views/data_view.h"
+#include "gui/day_views/day_view.h"
 #include "views/view_screens.h"
 
 using namespace somnexa;
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    app::applyProgramStyle(application);
+    gui::applyProgramStyle(application);
     const QStringList args = QCoreApplication::arguments();
     const bool log = args.contains(QStringLiteral("log"));
     const int language = args.contains(QStringLiteral("zh")) ? 1 : 3;
@@ -52,10 +52,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    app::QtPresenter presenter;
+    gui::QtPresenter presenter;
     // The download's own boxes ("Data download!") are not part of the trial.
     storage::RecordingPresenter quiet;
-    app::AppContext context(demo.path(), &quiet);
+    gui::AppContext context(demo.path(), &quiet);
     quiet.setCatalogue(&context.MessageCatalogue);
     if (!app::InitApplication(context) || !context.dm().SetOption("Language", std::to_string(language)) ||
         !app::InitApplication(context))
@@ -70,10 +70,10 @@ int main(int argc, char** argv) {
     if (!views::LongestNight(context.dm(), day, realtime, seconds)) return 1;
     context.setPresenter(&presenter);
     presenter.setCatalogue(&context.MessageCatalogue);
-    device::QtScheduler scheduler;
+    seams::QtScheduler scheduler;
     analysis::AnalysisSelection selection;
     selection.PickDay(day);
-    views::DataView view(context, scheduler, selection, log ? views::ViewKind::Log : views::ViewKind::Realtime);
+    gui::DayView view(context, scheduler, selection, log ? gui::ViewKind::Log : gui::ViewKind::Realtime);
     view.resize(1280, 860);
     view.move(0, 0);
     view.show();
