@@ -17,16 +17,36 @@ bool isSource(const fs::path& p) {
 }
 
 // The rule of the folder a path below src/ lies in: the longest folder that
-// is the path's directory or one of its ancestors.
+// is the path's directory or one of its ancestors; a "/*" rule covers every
+// sub-folder of its folder.
+std::string_view prefixOf(const FolderRule& rule) {
+    const std::string_view f = rule.folder;
+    return f.ends_with("/*") ? f.substr(0, f.size() - 1) : f;  // "gui/" for "gui/*"
+}
+
 const FolderRule* ruleOf(const std::string& directory, const std::vector<FolderRule>& rules) {
     const FolderRule* best = nullptr;
+    std::size_t bestLength = 0;
     for (const FolderRule& rule : rules) {
-        const std::string_view f = rule.folder;
-        const bool inside = directory == f || (directory.size() > f.size() && directory.starts_with(f) &&
-                                               directory[f.size()] == '/');
-        if (inside && (best == nullptr || f.size() > best->folder.size())) best = &rule;
+        const std::string_view f = prefixOf(rule);
+        const bool inside = f.ends_with('/') ? directory.size() > f.size() && directory.starts_with(f)
+                                             : directory == f || (directory.size() > f.size() &&
+                                                                  directory.starts_with(f) && directory[f.size()] == '/');
+        if (inside && (best == nullptr || f.size() > bestLength)) {
+            best = &rule;
+            bestLength = f.size();
+        }
     }
     return best;
+}
+
+// The library a directory belongs to under its rule: the rule's folder, or
+// for a "/*" rule the sub-folder ("gui/day_views").
+std::string libraryOf(const std::string& directory, const FolderRule& rule) {
+    const std::string_view f = prefixOf(rule);
+    if (!f.ends_with('/')) return std::string(f);
+    const auto cut = directory.find('/', f.size());
+    return directory.substr(0, cut);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -136,7 +156,9 @@ private:
             add(file, line, name, "includes a folder the rules do not know");
             return;
         }
-        if (to == &own || mayUse(own, to->folder)) return;
+        const std::string ownLibrary = libraryOf(directoryOf(file), own);
+        const std::string toLibrary = libraryOf(directoryOf(target), *to);
+        if (ownLibrary == toLibrary || (to != &own && mayUse(own, to->folder))) return;
         std::string why;
         if (to->level > own.level) {
             why = "a lower layer includes a higher one";
@@ -146,8 +168,8 @@ private:
             why = "not among the folders it may use";
         }
         add(file, line, name,
-            why + ": " + std::string(own.folder) + " (" + levelName(own.level) + ") -> " + std::string(to->folder) +
-                " (" + levelName(to->level) + ")");
+            why + ": " + ownLibrary + " (" + levelName(own.level) + ") -> " + toLibrary + " (" + levelName(to->level) +
+                ")");
     }
 
     fs::path root_;

@@ -29,11 +29,13 @@ struct FolderRule {
     std::vector<std::string_view> mayUseTools = {};
 };
 
+// A folder names one library; a folder ending in "/*" stands for each of its
+// sub-folders, each a library of its own with the same rule (every window
+// library under gui/, so that a new one needs no line here).
 namespace groups {
-inline const std::vector<std::string_view> foundation{"records", "storage"};
-inline const std::vector<std::string_view> logic{"records", "storage",  "device", "analysis",
-                                                 "charts",  "patients", "report", "export"};
-inline const std::vector<std::string_view> windowBase{"ui", "report/preview"};
+inline const std::vector<std::string_view> foundation{"seams", "records", "storage"};
+inline const std::vector<std::string_view> logic{"seams",  "seams/qt", "records", "storage", "device", "download",
+                                                 "analysis", "charts",  "patients", "report", "export"};
 }  // namespace groups
 
 inline std::vector<std::string_view> join(std::initializer_list<std::vector<std::string_view>> parts) {
@@ -44,30 +46,24 @@ inline std::vector<std::string_view> join(std::initializer_list<std::vector<std:
 
 inline std::vector<FolderRule> folderRules() {
     using enum Level;
-    const auto windowUses = join({groups::logic, groups::windowBase});
     return {
-        {"records", Foundation, {}},
-        {"storage", Foundation, {"records"}},
+        {"seams", Foundation, {}},
+        {"records", Foundation, {"seams"}},
+        {"storage", Foundation, {"seams", "records"}},
 
+        {"seams/qt", Logic, {"seams"}},
         {"device", Logic, groups::foundation},
+        {"download", Logic, join({groups::foundation, {"device"}})},
         {"analysis", Logic, groups::foundation},
         {"charts", Logic, groups::foundation},
         {"patients", Logic, groups::foundation},
         {"report", Logic, join({groups::foundation, {"charts", "analysis"}})},
         {"export", Logic, join({groups::foundation, {"analysis"}})},
 
-        {"ui", WindowBase, groups::logic},
-        {"report/preview", WindowBase, join({groups::logic, {"ui"}})},
+        {"gui/base", WindowBase, groups::logic},
+        {"gui/*", Window, join({groups::logic, {"gui/base"}})},
 
-        {"patients/windows", Window, windowUses},
-        {"device/windows", Window, windowUses},
-        {"charts/options", Window, windowUses},
-        {"views", Window, windowUses},
-        {"analysis/windows", Window, windowUses},
-
-        {"app", Program,
-         join({windowUses, {"patients/windows", "device/windows", "charts/options", "views", "analysis/windows"}}),
-         {"devsim"}},
+        {"app", Program, join({groups::logic, {"gui/base", "gui/*"}}), {"devsim"}},
         {"cli", Program, groups::logic, {"devsim"}},
     };
 }

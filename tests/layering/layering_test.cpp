@@ -48,7 +48,11 @@ TEST(Layering, EveryFolderOfTheTreeHasARule) {
         const std::string dir =
             entry.path().parent_path().lexically_relative(fs::path(SOMNEXA_SOURCE_ROOT) / "src").generic_string();
         bool known = false;
-        for (const auto& rule : rules) known = known || dir == rule.folder || dir.starts_with(std::string(rule.folder) + "/");
+        for (const auto& rule : rules) {
+            const std::string_view f = rule.folder;
+            if (f.ends_with("/*")) known = known || (dir.starts_with(f.substr(0, f.size() - 1)) && dir.size() > f.size() - 1);
+            else known = known || dir == f || dir.starts_with(std::string(f) + "/");
+        }
         EXPECT_TRUE(known) << dir;
     }
 }
@@ -73,8 +77,8 @@ protected:
         write("tests/testing/recording_presenter.h", "");
         write("src/records/date_time.h", "");
         write("src/storage/query.h", "#include \"records/date_time.h\"\n");
-        write("src/device/qv_hid.h", "");
-        write("src/ui/qv_form.h", "#include <QWidget>\n#include \"storage/query.h\"\n");
+        write("src/device/ventilator_link.h", "");
+        write("src/gui/base/translated_window.h", "#include <QWidget>\n#include \"storage/query.h\"\n");
     }
 
     void write(const std::string& path, const std::string& text) {
@@ -96,20 +100,31 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"logic includes the window base", "src/charts/qv_diagrams.cpp", "#include \"ui/qv_form.h\"\n",
-     "a lower layer includes a higher one: charts (logic) -> ui (window base)"},
-    {"foundation includes logic", "src/storage/loader.cpp", "#include \"device/qv_hid.h\"\n",
+    {"logic includes the window base", "src/charts/chart.cpp", "#include \"gui/base/translated_window.h\"\n",
+     "a lower layer includes a higher one: charts (logic) -> gui/base (window base)"},
+    {"foundation includes logic", "src/storage/loader.cpp", "#include \"device/ventilator_link.h\"\n",
      "a lower layer includes a higher one: storage (foundation) -> device (logic)"},
-    {"window base includes a window library", "src/ui/skin.cpp", "#include \"views/toolbar.h\"\n",
-     "a lower layer includes a higher one: ui (window base) -> views (window library)"},
-    {"a window library includes app", "src/views/toolbar.cpp", "#include \"app/program.h\"\n",
-     "a lower layer includes a higher one: views (window library) -> app (program)"},
-    {"one window library includes another", "src/device/windows/page.cpp",
-     "#include \"patients/windows/open_patient_window.h\"\n",
-     "one window library includes another: device/windows (window library) -> patients/windows (window library)"},
-    {"logic includes logic it may not use", "src/device/workflow.cpp", "#include \"charts/qv_diagrams.h\"\n",
+    {"window base includes a window library", "src/gui/base/skin.cpp", "#include \"gui/day_views/toolbar.h\"\n",
+     "a lower layer includes a higher one: gui/base (window base) -> gui/day_views (window library)"},
+    {"a window library includes app", "src/gui/day_views/toolbar.cpp", "#include \"app/program.h\"\n",
+     "a lower layer includes a higher one: gui/day_views (window library) -> app (program)"},
+    {"one window library includes another", "src/gui/download/page.cpp",
+     "#include \"gui/patients/open_patient_window.h\"\n",
+     "one window library includes another: gui/download (window library) -> gui/patients (window library)"},
+    {"a window library in a sub-folder of its own", "src/gui/download/parts/row.cpp",
+     "#include \"gui/download/page.h\"\n#include \"gui/base/translated_window.h\"\n", ""},
+    {"a new window library needs no rule of its own", "src/gui/sleep_diary/page.cpp",
+     "#include \"gui/base/translated_window.h\"\n#include \"download/session_store.h\"\n", ""},
+    {"the download uses the link", "src/download/workflow.cpp", "#include \"device/ventilator_link.h\"\n", ""},
+    {"the link does not use the download", "src/device/link.cpp", "#include \"download/workflow.h\"\n",
+     "not among the folders it may use: device (logic) -> download (logic)"},
+    {"the seams use nothing above them", "src/seams/scheduler.cpp", "#include \"records/date_time.h\"\n",
+     "not among the folders it may use: seams (foundation) -> records (foundation)"},
+    {"Qt in the seams", "src/seams/presenter.cpp", "#include <QString>\n", "Qt in a foundation folder (seams)"},
+    {"the seams on Qt use Qt", "src/seams/qt/qt_scheduler.cpp", "#include <QTimer>\n#include \"seams/scheduler.h\"\n", ""},
+    {"logic includes logic it may not use", "src/device/workflow.cpp", "#include \"charts/chart.h\"\n",
      "not among the folders it may use: device (logic) -> charts (logic)"},
-    {"src includes the simulator", "src/device/windows/devices.cpp", "#include \"devsim/simulated_backend.h\"\n",
+    {"src includes the simulator", "src/gui/download/devices.cpp", "#include \"devsim/simulated_backend.h\"\n",
      "includes from tools/ or tests/ (devsim)"},
     {"the program's assembly makes the simulator", "src/app/main.cpp", "#include \"devsim/simulated_backend.h\"\n", ""},
     {"the program's assembly uses no test double", "src/app/main.cpp", "#include \"testing/recording_presenter.h\"\n",
@@ -128,15 +143,15 @@ const Case kCases[] = {
     {"an include of an unknown folder", "src/app/main.cpp", "#include \"gadgets/thing.h\"\n",
      "includes a folder the rules do not know"},
     {"logic uses the foundation", "src/analysis/stats.cpp", "#include \"storage/query.h\"\n#include <QString>\n", ""},
-    {"a window library uses the base, the preview and logic", "src/analysis/windows/page.cpp",
-     "#include \"ui/qv_form.h\"\n#include \"report/preview/preview.h\"\n#include \"device/qv_hid.h\"\n#include <QDialog>\n",
+    {"a window library uses the base and logic", "src/gui/analysis/page.cpp",
+     "#include \"gui/base/translated_window.h\"\n#include \"report/engine.h\"\n#include \"device/ventilator_link.h\"\n#include <QDialog>\n",
      ""},
-    {"the report preview uses the window base", "src/report/preview/dialog.cpp", "#include \"ui/qv_form.h\"\n", ""},
+    {"the report preview uses the window base", "src/gui/report_preview/dialog.cpp", "#include \"gui/base/translated_window.h\"\n", ""},
     {"the report uses charts and analysis", "src/report/engine.cpp",
-     "#include \"charts/qv_diagrams.h\"\n#include \"analysis/stats.h\"\n#include <QPainter>\n", ""},
+     "#include \"charts/chart.h\"\n#include \"analysis/stats.h\"\n#include <QPainter>\n", ""},
     {"app uses every window library", "src/app/windows.cpp",
-     "#include \"views/toolbar.h\"\n#include \"device/windows/page.h\"\n#include \"ui/qv_form.h\"\n", ""},
-    {"a header beside the file", "src/device/hidapi.cpp", "#include \"qv_hid.h\"\n", ""},
+     "#include \"gui/day_views/toolbar.h\"\n#include \"gui/download/page.h\"\n#include \"gui/base/translated_window.h\"\n", ""},
+    {"a header beside the file", "src/device/hidapi.cpp", "#include \"ventilator_link.h\"\n", ""},
     {"a commented include is no include", "src/records/x.cpp", "// #include <QString>\n", ""},
 };
 
@@ -164,17 +179,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, MiniTreeCase, testing::ValuesIn(kCases), [](cons
 });
 
 TEST_F(MiniTree, ReportsTheLineOfEachBreak) {
-    write("src/charts/qv_diagrams.cpp", "#include <QImage>\n\n#include \"ui/qv_form.h\"\n#include \"app/program.h\"\n");
+    write("src/charts/chart.cpp", "#include <QImage>\n\n#include \"gui/base/translated_window.h\"\n#include \"app/program.h\"\n");
     const auto violations = check();
     ASSERT_EQ(violations.size(), 2u) << listed(violations);
     EXPECT_EQ(describe(violations[0]),
-              "src/charts/qv_diagrams.cpp:3: ui/qv_form.h: a lower layer includes a higher one: charts (logic) -> ui "
-              "(window base)");
+              "src/charts/chart.cpp:3: gui/base/translated_window.h: a lower layer includes a higher one: charts (logic) -> "
+              "gui/base (window base)");
     EXPECT_EQ(violations[1].line, 4);
 }
 
 TEST_F(MiniTree, FoldersNotCreatedYetAreNoFault) {
-    // Only records, storage, device and ui exist; every other slot of the rules is absent.
+    // Only records, storage, device and gui/base exist; every other slot of the rules is absent.
     EXPECT_TRUE(check().empty()) << listed(check());
 }
 
