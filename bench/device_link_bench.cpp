@@ -29,7 +29,7 @@ namespace {
 
 using namespace somnexa::device;
 
-struct Outcome : MessageSink {
+struct Outcome : seams::MessageSink {
     int done = 0;  // completion code, 255 on failure
     void postMessage(int message, std::intptr_t wParam, std::intptr_t) override {
         if (message == somnexa::msg::WM_DEVICE_ERROR) done = 255;
@@ -79,7 +79,7 @@ void setCounters(benchmark::State& state, const Range& r, double msPerRead, doub
 
 // The link on a virtual clock, the device answering inside write(): no waits.
 void instant(benchmark::State& state, Range r) {
-    VirtualScheduler clock;
+    seams::VirtualScheduler clock;
     somnexa::devsim::SimulatedBackend backend(clock);
     backend.plugIn(flash());
     Outcome outcome;
@@ -113,7 +113,7 @@ QCoreApplication& application() {
 // The program's way: the Qt event loop, the device on its own thread.
 void onEventLoop(benchmark::State& state, Range r, int latencyUs) {
     application();
-    QtScheduler scheduler;
+    seams::QtScheduler scheduler;
     somnexa::devsim::SimulatedBackend backend(scheduler);
     somnexa::devsim::VentilatorOptions options;
     options.reportLatencyUs = latencyUs;
@@ -148,7 +148,7 @@ struct LossyRead {
 };
 
 LossyRead lossyRead(const Range& r, int dropEvery) {
-    VirtualScheduler clock;
+    seams::VirtualScheduler clock;
     somnexa::devsim::SimulatedBackend backend(clock);
     somnexa::devsim::VentilatorOptions options;
     options.faults.dropEvery = dropEvery;

@@ -48,7 +48,7 @@ struct Device : HidDevice {
     };
     HidDeviceInfo info_{"fuzz0", "Qorvel", "Nimbra-C01"};
     std::shared_ptr<Handlers> handlers = std::make_shared<Handlers>();
-    Scheduler* scheduler = nullptr;
+    seams::Scheduler* scheduler = nullptr;
     Backend* backend = nullptr;
     bool idle = true;  // how the state query is answered
     ~Device() override;
@@ -73,7 +73,7 @@ struct Device : HidDevice {
 };
 
 struct Backend : HidBackend {
-    Scheduler* scheduler = nullptr;
+    seams::Scheduler* scheduler = nullptr;
     Device* lastOpened = nullptr;  // null once released
     ChangeHandler change;
     std::vector<HidDeviceInfo> enumerate() override { return {{"fuzz0", "Qorvel", "Nimbra-C01"}}; }
@@ -93,7 +93,7 @@ Device::~Device() {
     if (backend->lastOpened == this) backend->lastOpened = nullptr;
 }
 
-struct Counter : MessageSink {
+struct Counter : seams::MessageSink {
     int outcomes = 0;
     void postMessage(int message, std::intptr_t wParam, std::intptr_t) override {
         if (message == somnexa::msg::WM_DEVICE_NOTIFY && wParam != 1) ++outcomes;
@@ -109,7 +109,7 @@ const std::string& imagePath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    VirtualScheduler clock;
+    seams::VirtualScheduler clock;
     Backend backend;
     backend.scheduler = &clock;
     Counter sink;

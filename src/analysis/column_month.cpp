@@ -6,7 +6,6 @@
 #include "analysis/column_cache.h"
 #include "analysis/month_usage.h"
 #include "analysis/therapy_day.h"
-#include "records/qv_func.h"
 #include "storage/databases.h"
 
 namespace somnexa::analysis {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "analysis/number_text.h"
-#include "records/qv_func.h"
+#include "records/date_time.h"
 
 namespace somnexa::analysis {
 

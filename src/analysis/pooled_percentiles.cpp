@@ -9,7 +9,6 @@
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
 #include "records/data_file.h"
-#include "records/qv_func.h"
 #include "storage/databases.h"
 
 namespace somnexa::analysis {

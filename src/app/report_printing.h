@@ -20,13 +20,13 @@
 #include "gui/base/app_context.h"
 #include "gui/base/loading_window.h"
 
-namespace somnexa::analysis::windows {
+namespace somnexa::gui {
 class AnalysisWindow;
 class ColumnChartPage;
 class ColumnListPage;
-}  // namespace somnexa::analysis::windows
+}  // namespace somnexa::gui
 
-namespace somnexa::views {
+namespace somnexa::gui {
 class DayView;
 }
 

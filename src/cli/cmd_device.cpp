@@ -41,7 +41,7 @@ int usageError(const std::string& message) {
 }
 
 // The messages the link posted, in order, kept for the command to look at.
-struct Inbox : MessageSink {
+struct Inbox : seams::MessageSink {
     struct Message {
         int message;
         std::intptr_t wParam;
@@ -63,7 +63,7 @@ QCoreApplication& application() {
 
 // A scheduler, a backend (real or simulated) and a link on them.
 struct Connection {
-    QtScheduler scheduler;
+    seams::QtScheduler scheduler;
     std::unique_ptr<HidBackend> backend;
     Inbox inbox;
     std::unique_ptr<VentilatorLink> link;

@@ -15,7 +15,8 @@
 #include "records/data_file.h"
 #include "records/fixed_text.h"
 #include "records/private_files.h"
-#include "records/qv_func.h"
+#include "records/device_time.h"
+#include "records/guid_names.h"
 
 namespace somnexa::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include "cli/json_writer.h"
 #include "cli/record_json.h"
 #include "devsim/flash_generator.h"
-#include "records/qv_func.h"
+#include "records/device_time.h"
 
 namespace somnexa::cli {
 namespace {

@@ -21,6 +21,6 @@ struct DeviceSource {
 };
 
 // Makes the devices on scheduler, which outlives them.
-using DeviceSourceMaker = std::function<DeviceSource(Scheduler& scheduler)>;
+using DeviceSourceMaker = std::function<DeviceSource(seams::Scheduler& scheduler)>;
 
 }  // namespace somnexa::device

@@ -43,7 +43,7 @@ constexpr int kReadTimeoutMs = 100;  // how soon the reader notices it must stop
 
 class HidapiDevice : public HidDevice {
 public:
-    HidapiDevice(Scheduler& scheduler, HidDeviceInfo info, hid_device* handle)
+    HidapiDevice(seams::Scheduler& scheduler, HidDeviceInfo info, hid_device* handle)
         : scheduler_(scheduler), info_(std::move(info)), handle_(handle) {
         reader_ = std::thread([this] { readLoop(); });
     }
@@ -96,7 +96,7 @@ private:
         }
     }
 
-    Scheduler& scheduler_;
+    seams::Scheduler& scheduler_;
     HidDeviceInfo info_;
     hid_device* handle_;
     std::shared_ptr<Delivery> delivery_ = std::make_shared<Delivery>();
@@ -106,7 +106,7 @@ private:
 
 }  // namespace
 
-HidapiBackend::HidapiBackend(Scheduler& scheduler) : scheduler_(scheduler) {
+HidapiBackend::HidapiBackend(seams::Scheduler& scheduler) : scheduler_(scheduler) {
     hid_init();
     std::weak_ptr<Shared> target = shared_;
     monitor_.start([this, target](const std::string& action, const std::string&) {

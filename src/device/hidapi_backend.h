@@ -19,7 +19,7 @@ namespace somnexa::device {
 class HidapiBackend : public HidBackend {
 public:
     // The scheduler must outlive the backend and the devices it opens.
-    explicit HidapiBackend(Scheduler& scheduler);
+    explicit HidapiBackend(seams::Scheduler& scheduler);
     ~HidapiBackend() override;
 
     std::vector<HidDeviceInfo> enumerate() override;
@@ -33,7 +33,7 @@ private:
     struct Shared {
         ChangeHandler change;  // touched on the user-interface thread only
     };
-    Scheduler& scheduler_;
+    seams::Scheduler& scheduler_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     UdevMonitor monitor_;
 };

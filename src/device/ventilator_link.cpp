@@ -15,7 +15,7 @@ constexpr const char* kManufacturer = "Qorvel";
 
 }  // namespace
 
-VentilatorLink::VentilatorLink(HidBackend& backend, Scheduler& scheduler, MessageSink* owner)
+VentilatorLink::VentilatorLink(HidBackend& backend, seams::Scheduler& scheduler, seams::MessageSink* owner)
     : backend_(backend), scheduler_(scheduler), owner_(owner) {
     std::weak_ptr<int> alive = alive_;
     backend_.setChangeHandler([this, alive] {
@@ -35,7 +35,7 @@ VentilatorLink::~VentilatorLink() {
 
 void VentilatorLink::postToOwner(int message, std::intptr_t wParam, std::intptr_t lParam) {
     if (!owner_) return;
-    MessageSink* sink = owner_;
+    seams::MessageSink* sink = owner_;
     scheduler_.post([sink, message, wParam, lParam] { sink->postMessage(message, wParam, lParam); });
 }
 

@@ -65,7 +65,7 @@ public:
     // Installs the device-change handler and builds the device list at once
     // (posting WM_DEVICE_NOTIFY 1). owner may be null (messages are dropped).
     // backend, scheduler and owner must outlive the link.
-    VentilatorLink(HidBackend& backend, Scheduler& scheduler, MessageSink* owner);
+    VentilatorLink(HidBackend& backend, seams::Scheduler& scheduler, seams::MessageSink* owner);
     ~VentilatorLink();
     VentilatorLink(const VentilatorLink&) = delete;
     VentilatorLink& operator=(const VentilatorLink&) = delete;
@@ -166,8 +166,8 @@ private:
     void installHandlers();
 
     HidBackend& backend_;
-    Scheduler& scheduler_;
-    MessageSink* owner_;
+    seams::Scheduler& scheduler_;
+    seams::MessageSink* owner_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // guards handlers queued past our life
 
     std::vector<HidDeviceInfo> devices_;
@@ -214,7 +214,7 @@ private:
     std::uint8_t awaitedCode_ = 0;
     std::uint8_t answer_[8] = {};
 
-    Scheduler::TimerId timerId_ = 0;
+    seams::Scheduler::TimerId timerId_ = 0;
     ReportTrace trace_;
 };
 

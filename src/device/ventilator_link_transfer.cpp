@@ -21,7 +21,7 @@
 
 #include "device/device_messages.h"
 #include "device/ventilator_link.h"
-#include "records/qv_func.h"
+#include "records/guid_names.h"
 #include "seams/result_codes.h"
 
 namespace somnexa::device {

@@ -7,7 +7,7 @@ namespace somnexa::download {
 
 Q_LOGGING_CATEGORY(lcDownload, "somnexa.download", QtInfoMsg)
 
-void DownloadLog::begin(const std::string& device, const char* what, std::int64_t nowMs, const VentilatorLink* link) {
+void DownloadLog::begin(const std::string& device, const char* what, std::int64_t nowMs, const device::VentilatorLink* link) {
     running_ = true;
     device_ = device;
     what_ = what;
@@ -17,7 +17,7 @@ void DownloadLog::begin(const std::string& device, const char* what, std::int64_
     trace_.clear();
 }
 
-void DownloadLog::stateChanged(DownloadState before, DownloadState after, std::int64_t nowMs, const VentilatorLink* link,
+void DownloadLog::stateChanged(DownloadState before, DownloadState after, std::int64_t nowMs, const device::VentilatorLink* link,
                                int sessions) {
     if (!running_) return;
     const std::uint32_t resendTotal = link ? link->resendCount() : 0;

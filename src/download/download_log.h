@@ -15,22 +15,26 @@
 #include <string>
 #include <vector>
 
+namespace somnexa::device {
+class VentilatorLink;
+}  // namespace somnexa::device
+
 namespace somnexa::download {
 
 Q_DECLARE_LOGGING_CATEGORY(lcDownload)
 
 enum class DownloadState;
-class VentilatorLink;
+using device::VentilatorLink;
 
 class DownloadLog {
 public:
     static constexpr std::size_t kTraceSteps = 64;
 
     // A read of the ventilator begins (its index or the chosen sessions).
-    void begin(const std::string& device, const char* what, std::int64_t nowMs, const VentilatorLink* link);
+    void begin(const std::string& device, const char* what, std::int64_t nowMs, const device::VentilatorLink* link);
     // Every change of the workflow's state; ends the read on Done, Failed or
     // on a return to the session list.
-    void stateChanged(DownloadState before, DownloadState after, std::int64_t nowMs, const VentilatorLink* link,
+    void stateChanged(DownloadState before, DownloadState after, std::int64_t nowMs, const device::VentilatorLink* link,
                       int sessions);
 
     // The steps of the last failed read, kept until the next failure.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "records/qv_func.h"
+#include "records/device_time.h"
 
 namespace somnexa::download {
 

@@ -15,7 +15,8 @@
 #include "records/data_file_writer.h"
 #include "records/fixed_text.h"
 #include "records/image_decoding.h"
-#include "records/qv_func.h"
+#include "records/device_time.h"
+#include "records/guid_names.h"
 #include "device/device_messages.h"
 #include "storage/file_digests.h"
 
@@ -78,7 +79,7 @@ const char* StateName(DownloadState state) {
     return "";
 }
 
-DownloadWorkflow::DownloadWorkflow(HidBackend& backend, Scheduler& scheduler, DownloadSettings settings)
+DownloadWorkflow::DownloadWorkflow(device::HidBackend& backend, seams::Scheduler& scheduler, DownloadSettings settings)
     : backend_(backend), scheduler_(scheduler), settings_(std::move(settings)) {
     // The images hold the patient's recordings: never in a shared folder.
     if (settings_.imageFolder.empty()) {
@@ -186,7 +187,7 @@ void DownloadWorkflow::Show() {
     selected_ = -1;
     setState(DownloadState::NoDevice);
     // The new link lists the devices at once and posts WM_DEVICE_NOTIFY 1.
-    link_ = std::make_unique<VentilatorLink>(backend_, scheduler_, this);
+    link_ = std::make_unique<device::VentilatorLink>(backend_, scheduler_, this);
 }
 
 void DownloadWorkflow::setPatient(const std::string& patientId, const std::string& caption) {
@@ -244,7 +245,7 @@ void DownloadWorkflow::ChooseDevice(int index) {
         showError(kNoPermissionText);
         return;
     }
-    if (const std::int32_t r = startRead(kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders); r < 0) {
+    if (const std::int32_t r = startRead(kRegionBStart, kRegionBHeaderBytes, device::kRegionBHeaders); r < 0) {
         setState(DownloadState::Failed);
         showError(refusedText(r));
         return;
@@ -255,7 +256,7 @@ void DownloadWorkflow::ChooseDevice(int index) {
 
 bool DownloadWorkflow::takeImage(std::vector<std::uint8_t>& image) {
     const bool read = ReadWholeFile(imageFile_, image);
-    link_->SetRegionType(kRegionNone);
+    link_->SetRegionType(device::kRegionNone);
     dropImage();
     return read;
 }
@@ -265,11 +266,11 @@ void DownloadWorkflow::onLogIndex() {
         std::vector<std::uint8_t> image;
         const int r = takeImage(image) ? DecodeLogIndex(image, logIndex_) : kUnreadable;
         if (r < 0) {
-            stopWithError(ImageFailedText(r));
+            stopWithError(device::ImageFailedText(r));
             return;
         }
         transferTotal_ = kRegionAHeaderBytes;
-        if (const std::int32_t s = startRead(kRegionAStart, kRegionAHeaderBytes, kRegionAHeaders); s != 0) {
+        if (const std::int32_t s = startRead(kRegionAStart, kRegionAHeaderBytes, device::kRegionAHeaders); s != 0) {
             stopWithError(refusedText(s));
             return;
         }
@@ -278,11 +279,11 @@ void DownloadWorkflow::onLogIndex() {
         // Whatever went wrong, the user learns that the index could not be
         // read, and a transfer started before it is stopped with its image.
         CloseProgress();
-        if (link_ && link_->RegionType() != kRegionNone) link_->StopDevice();
-        if (link_) link_->SetRegionType(kRegionNone);
+        if (link_ && link_->RegionType() != device::kRegionNone) link_->StopDevice();
+        if (link_) link_->SetRegionType(device::kRegionNone);
         dropImage();
         setState(DownloadState::Failed);
-        showInfo(ImageFailedText(kFailed));
+        showInfo(device::ImageFailedText(kFailed));
     }
 }
 
@@ -290,7 +291,7 @@ void DownloadWorkflow::onRealtimeIndex() {
     std::vector<std::uint8_t> image;
     const int r = takeImage(image) ? DecodeRealtimeIndex(image, realtimeIndex_) : kUnreadable;
     if (r < 0) {
-        stopWithError(ImageFailedText(r));
+        stopWithError(device::ImageFailedText(r));
         return;
     }
     FillSessionList();
@@ -411,7 +412,7 @@ std::string DownloadWorkflow::readPatientIdentity(TPatientInfo& info) const {
     storage::Databases* dm = settings_.dm;
     if (!dm) return {};
     const int read = dm->ReadPatientInfo(patientId_, info, false);
-    if (read == -1) return databaseFailureText(PatientIdentityFailedText(dm->lastFailure().fault), dm->lastFailure());
+    if (read == -1) return databaseFailureText(device::PatientIdentityFailedText(dm->lastFailure().fault), dm->lastFailure());
     // Every data file carries the patient's identity: none goes out without a name.
     if (read != 0 || trimmed(fixedText(info.PatientName)).empty())
         return withValues(catalogue(kNoPatientText), {patientId_, "'" + dm->PatientDBPath + "'"});
@@ -427,7 +428,7 @@ bool DownloadWorkflow::checkPatientStore() {
         return false;
     }
     if (!dm->ProbeWrite(storage::kPatientConnection, false)) {
-        showError(databaseFailureText(DatabaseFaultText(dm->lastFailure().fault), dm->lastFailure()));
+        showError(databaseFailureText(device::DatabaseFaultText(dm->lastFailure().fault), dm->lastFailure()));
         return false;
     }
     const std::string folder = patientFolder();
@@ -446,8 +447,8 @@ bool DownloadWorkflow::checkPatientStore() {
         ::unlink(probe.c_str());
     }
     if (error == 0) return true;
-    const std::string reason = withValues(catalogue(FileErrorReason(error)), {std::to_string(error)});
-    showError(withValues(catalogue(FolderFailedText(error)), {folder, reason}));
+    const std::string reason = withValues(catalogue(device::FileErrorReason(error)), {std::to_string(error)});
+    showError(withValues(catalogue(device::FolderFailedText(error)), {folder, reason}));
     return false;
 }
 
@@ -502,11 +503,11 @@ bool DownloadWorkflow::writeDataFile(const Decoded& session, std::uint8_t fileKi
     if (WriteDataFile(file, header, patient, channelList_, session.frames.samples, EventBytes(session.events),
                       &error) < 0) {
         CloseProgress();
-        if (link_) link_->SetRegionType(kRegionNone);
+        if (link_) link_->SetRegionType(device::kRegionNone);
         dropImage();
         setState(DownloadState::Failed);
-        const std::string reason = catalogue(FileErrorReason(error));
-        showError(withValues(catalogue(DataFileFailedText(error)), {file, withValues(reason, {std::to_string(error)})}));
+        const std::string reason = catalogue(device::FileErrorReason(error));
+        showError(withValues(catalogue(device::DataFileFailedText(error)), {file, withValues(reason, {std::to_string(error)})}));
         return false;
     }
     written = file;
@@ -524,7 +525,7 @@ void DownloadWorkflow::onRealtimeSession() {
     realtimeSessions_.clear();
     std::vector<std::uint8_t> image;
     if (!takeImage(image)) {
-        stopWithError(ImageFailedText(kUnreadable));
+        stopWithError(device::ImageFailedText(kUnreadable));
         return;
     }
     DecodedRealtimeSession session = DecodeRealtimeSession(image, channelList_);
@@ -534,7 +535,7 @@ void DownloadWorkflow::onRealtimeSession() {
         return;
     }
     if (session.result < 0) {
-        stopWithError(ImageFailedText(session.result));
+        stopWithError(device::ImageFailedText(session.result));
         return;
     }
     std::string file;
@@ -564,7 +565,7 @@ void DownloadWorkflow::continueRealtimePhase() {
             continue;
         }
         if (const std::int32_t r = startRead(static_cast<std::uint32_t>(entry.Address),
-                                             static_cast<std::uint32_t>(entry.Size), kRegionARange);
+                                             static_cast<std::uint32_t>(entry.Size), device::kRegionARange);
             r < 0) {
             stopWithError(refusedText(r));
             return;
@@ -588,7 +589,7 @@ void DownloadWorkflow::onLogSession() {
     logSessions_.clear();
     std::vector<std::uint8_t> image;
     if (!takeImage(image)) {
-        stopWithError(ImageFailedText(kUnreadable));
+        stopWithError(device::ImageFailedText(kUnreadable));
         return;
     }
     DecodedLogSession session = DecodeLogSession(image, channelList_);
@@ -600,7 +601,7 @@ void DownloadWorkflow::onLogSession() {
         return;
     }
     if (session.result <= 0) {
-        stopWithError(ImageFailedText(session.result));
+        stopWithError(device::ImageFailedText(session.result));
         return;
     }
     if (!settings_.dm) {
@@ -654,7 +655,7 @@ void DownloadWorkflow::onLogSession() {
         const storage::DatabaseFailure& failure = digestsFailed ? digestFailure : done.store.failure;
         CloseProgress();
         setState(DownloadState::Failed);
-        showError(databaseFailureText(DatabaseFaultText(failure.fault), failure));
+        showError(databaseFailureText(device::DatabaseFaultText(failure.fault), failure));
         return;
     }
     continueLogPhase();
@@ -699,7 +700,7 @@ void DownloadWorkflow::continueLogPhase() {
         if (currentSession_ < 0) continue;
         const TLogData& entry = logIndex_[static_cast<std::size_t>(currentSession_)];
         if (const std::int32_t r = startRead(static_cast<std::uint32_t>(entry.Address),
-                                             static_cast<std::uint32_t>(entry.Size), kRegionBRange);
+                                             static_cast<std::uint32_t>(entry.Size), device::kRegionBRange);
             r < 0) {
             stopWithError(refusedText(r));
             return;
@@ -736,15 +737,15 @@ void DownloadWorkflow::onFailure(std::intptr_t lParam) {
         return;
     }
     if (lParam == msg::kLinkGarbled) {
-        showErrorAfter(DownloadState::Failed, GarbledLinkText());
+        showErrorAfter(DownloadState::Failed, device::GarbledLinkText());
         return;
     }
     if (lParam != 0) {
-        showErrorAfter(DownloadState::Failed, ImageFailedText(kFailed));
+        showErrorAfter(DownloadState::Failed, device::ImageFailedText(kFailed));
         return;
     }
-    if (link_ && link_->RegionType() != kRegionNone) link_->StopDevice();
-    if (link_) link_->SetRegionType(kRegionNone);
+    if (link_ && link_->RegionType() != device::kRegionNone) link_->StopDevice();
+    if (link_) link_->SetRegionType(device::kRegionNone);
     dropImage();
     setState(DownloadState::Failed);
 }
@@ -759,7 +760,7 @@ std::int32_t DownloadWorkflow::startRead(std::uint32_t address, std::uint32_t si
     const std::int32_t r = link_->StartRead(name, address, size, type);
     imageFile_ = link_->ImageFileName();
     if (r < 0) {
-        link_->SetRegionType(kRegionNone);
+        link_->SetRegionType(device::kRegionNone);
         dropImage();
     }
     return r;
@@ -768,7 +769,7 @@ std::int32_t DownloadWorkflow::startRead(std::uint32_t address, std::uint32_t si
 std::string DownloadWorkflow::refusedText(std::int32_t code) const {
     // A transfer that could not even create its image file.
     if (code == kFailed && link_ && link_->imageError() != 0) return tempFolderText();
-    return TransferRefusedText(code);
+    return device::TransferRefusedText(code);
 }
 
 std::string DownloadWorkflow::tempFolderText() const {
@@ -778,8 +779,8 @@ std::string DownloadWorkflow::tempFolderText() const {
         std::error_code ec;
         folder = std::filesystem::current_path(ec).string();
     }
-    const std::string reason = withValues(catalogue(FileErrorReason(error)), {std::to_string(error)});
-    return withValues(catalogue(TempFolderFailedText(error)), {folder, reason});
+    const std::string reason = withValues(catalogue(device::FileErrorReason(error)), {std::to_string(error)});
+    return withValues(catalogue(device::TempFolderFailedText(error)), {folder, reason});
 }
 
 void DownloadWorkflow::dropImage() {
@@ -857,7 +858,7 @@ std::int64_t DownloadWorkflow::bytesAfterCurrent() const {
 
 void DownloadWorkflow::stopWithError(const std::string& text) {
     CloseProgress();
-    if (link_) link_->SetRegionType(kRegionNone);
+    if (link_) link_->SetRegionType(device::kRegionNone);
     dropImage();
     showErrorAfter(DownloadState::Failed, text);
 }

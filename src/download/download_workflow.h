@@ -102,7 +102,7 @@ struct DownloadSettings {
     std::string imageFolder;
 };
 
-class DownloadWorkflow : public MessageSink {
+class DownloadWorkflow : public seams::MessageSink {
 public:
     static constexpr int kProgressIntervalMs = 100;
     static constexpr int kMinListedSeconds = 600;
@@ -115,7 +115,7 @@ public:
     static constexpr char kStoredKeptText[] = "%s sessions stored, %s already present and kept";
     static constexpr char kStoredOverwrittenText[] = "%s sessions stored, %s already present and overwritten";
 
-    DownloadWorkflow(HidBackend& backend, Scheduler& scheduler, DownloadSettings settings);
+    DownloadWorkflow(device::HidBackend& backend, seams::Scheduler& scheduler, DownloadSettings settings);
     ~DownloadWorkflow() override;
     DownloadWorkflow(const DownloadWorkflow&) = delete;
     DownloadWorkflow& operator=(const DownloadWorkflow&) = delete;
@@ -161,7 +161,7 @@ public:
     int SavedEvents() const { return savedEvents_; }
     bool progressVisible() const { return progressVisible_; }
     const ProgressFigures& lastProgress() const { return lastProgress_; }
-    VentilatorLink* link() { return link_.get(); }
+    device::VentilatorLink* link() { return link_.get(); }
     const DownloadLog& log() const { return log_; }
     const std::vector<DownloadedSession>& downloaded() const { return downloaded_; }
     // Data files written since the last StartDownload, in order.
@@ -237,14 +237,14 @@ private:
     std::string summaryText() const;
     void showError(const std::string& text);
 
-    HidBackend& backend_;
-    Scheduler& scheduler_;
+    device::HidBackend& backend_;
+    seams::Scheduler& scheduler_;
     std::unique_ptr<PrivateTempFolder> imageTemp_;  // outlives every image in it
     DownloadSettings settings_;
     DownloadView* view_ = nullptr;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
-    std::unique_ptr<VentilatorLink> link_;
+    std::unique_ptr<device::VentilatorLink> link_;
     DownloadLog log_;
     std::string patientId_;
     std::string patientCaption_;
@@ -280,7 +280,7 @@ private:
 
     std::string imageFile_;  // image of the transfer in flight or just completed
     bool progressVisible_ = false;
-    Scheduler::TimerId progressTimer_ = 0;
+    seams::Scheduler::TimerId progressTimer_ = 0;
     ProgressFigures lastProgress_;
     TransferRate rate_;
     std::vector<DownloadedSession> downloaded_;

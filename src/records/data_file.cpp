@@ -5,7 +5,8 @@
 #include <system_error>
 
 #include "records/data_file_name.h"
-#include "records/qv_func.h"
+#include "records/device_time.h"
+#include "records/guid_names.h"
 
 namespace somnexa {
 

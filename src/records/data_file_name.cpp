@@ -1,7 +1,7 @@
 #include "records/data_file_name.h"
 
 #include "records/data_file_header.h"
-#include "records/qv_func.h"
+#include "records/device_time.h"
 
 namespace somnexa {
 

@@ -175,4 +175,10 @@ std::optional<DateTime> DateTime::parse(std::string_view s) {
     return fromCalendar(y, mo, d, h, mi, se);
 }
 
+std::string FormatDuration(std::int32_t seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+    return text;
+}
+
 }  // namespace somnexa

@@ -77,4 +77,7 @@ bool isValidDate(int year, int month, int day);
 std::int64_t toMilliseconds(DateTime t);
 DateTime fromMilliseconds(std::int64_t ms);
 
+// "HH:MM:SS" of a number of seconds, with hours not limited to 24.
+std::string FormatDuration(std::int32_t seconds);
+
 }  // namespace somnexa

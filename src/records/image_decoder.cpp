@@ -8,7 +8,7 @@
 #include "records/flash_map.h"
 #include "records/image_decoding.h"
 #include "records/packets.h"
-#include "records/qv_func.h"
+#include "records/device_time.h"
 
 namespace somnexa {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "records/data_file.h"
-#include "records/qv_func.h"
+#include "records/little_endian.h"
 #include "seams/result_codes.h"
 
 namespace somnexa {

@@ -14,7 +14,7 @@ enum class BoxKind { Info, Warning, Error, Question, QuestionDefaultNo };
 // "Information", "Warning", "Error", "Questions": the captions before translation.
 const char* boxCaption(BoxKind kind);
 
-class CataloguePresenter : public Presenter {
+class CataloguePresenter : public seams::Presenter {
 public:
     explicit CataloguePresenter(const MessageCatalogue* catalogue = nullptr) : catalogue_(catalogue) {}
     void setCatalogue(const MessageCatalogue* catalogue) { catalogue_ = catalogue; }

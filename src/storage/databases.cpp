@@ -30,7 +30,7 @@ bool isResultSetStatement(std::string_view sql) {
     return true;
 }
 
-Databases::Databases(Presenter* presenter, const MessageCatalogue* catalogue) : presenter_(presenter), catalogue_(catalogue) {}
+Databases::Databases(seams::Presenter* presenter, const MessageCatalogue* catalogue) : presenter_(presenter), catalogue_(catalogue) {}
 
 void Databases::setClock(Clock clock) {
     clock_ = clock;

@@ -34,7 +34,7 @@ std::string QuotedStr(std::string_view text);
 class Databases {
 public:
     // presenter and catalogue may be null (no boxes, untranslated texts); both must outlive the module.
-    explicit Databases(Presenter* presenter = nullptr, const MessageCatalogue* catalogue = nullptr);
+    explicit Databases(seams::Presenter* presenter = nullptr, const MessageCatalogue* catalogue = nullptr);
 
     std::string MasterDBPath;   // the master database file
     std::string PatientDBPath;  // the open patient database file; empty until a patient is opened
@@ -42,7 +42,7 @@ public:
     Connection conn;   // master
     Connection conn1;  // patient
 
-    void setPresenter(Presenter* presenter) { presenter_ = presenter; }
+    void setPresenter(seams::Presenter* presenter) { presenter_ = presenter; }
     void setCatalogue(const MessageCatalogue* catalogue) { catalogue_ = catalogue; }
     // The moment used for "today" and for Now() inside statements.
     void setClock(Clock clock);
@@ -102,7 +102,7 @@ private:
     std::string keptTable_;
     std::vector<std::string> keptStatements_;
 
-    Presenter* presenter_;
+    seams::Presenter* presenter_;
     const MessageCatalogue* catalogue_;
     Clock clock_;
 };

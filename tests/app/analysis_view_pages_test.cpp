@@ -18,9 +18,6 @@
 namespace somnexa::app::test {
 namespace {
 
-using gui::AnalysisWindow;
-using gui::DayView;
-using gui::ViewKind;
 
 class AnalysisViewPagesTest : public ContextFixture {
 protected:

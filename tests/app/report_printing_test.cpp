@@ -33,8 +33,6 @@
 namespace somnexa::app::test {
 namespace {
 
-using gui::AnalysisWindow;
-using gui::DayView;
 using views::test::at;
 
 // Counts the visible pictures that have something to draw, band by band.

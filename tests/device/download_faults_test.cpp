@@ -14,7 +14,6 @@
 #include "records/data_file.h"
 #include "records/data_file_name.h"
 #include "records/packets.h"
-#include "records/qv_func.h"
 
 namespace somnexa::device::testing {
 namespace {

@@ -136,7 +136,7 @@ protected:
     std::string images;  // the workflow's image folder; empty: its own
     storage::RecordingPresenter presenter;
     storage::Databases dm{nullptr, nullptr};
-    VirtualScheduler clock;
+    seams::VirtualScheduler clock;
     devsim::SimulatedBackend backend{clock};
     std::shared_ptr<devsim::SimulatedVentilator> vent;
     HookView view;

@@ -10,7 +10,6 @@
 #include "download/device_item.h"
 #include "download/download_progress.h"
 #include "download/session_store.h"
-#include "records/qv_func.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 

@@ -152,7 +152,7 @@ protected:
     storage::RecordingPresenter boxes;
     std::unique_ptr<gui::AppContext> context;
     MessageRecorder mainWindow;
-    VirtualScheduler clock;
+    seams::VirtualScheduler clock;
     devsim::SimulatedBackend backend{clock};
     std::shared_ptr<devsim::SimulatedVentilator> vent;
     std::unique_ptr<DownloadPage> page;

@@ -17,7 +17,7 @@
 #include "download_fixture.h"
 #include "records/data_file.h"
 #include "records/private_files.h"
-#include "records/qv_func.h"
+#include "records/device_time.h"
 
 namespace somnexa::device::testing {
 namespace {

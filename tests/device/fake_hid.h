@@ -64,7 +64,7 @@ class FakeDevice;
 
 class FakeBackend : public HidBackend {
 public:
-    explicit FakeBackend(Scheduler& scheduler) : scheduler_(scheduler) {}
+    explicit FakeBackend(seams::Scheduler& scheduler) : scheduler_(scheduler) {}
 
     // Adds a device; without a ventilator script the device answers nothing.
     void add(const std::string& path, const std::string& manufacturer, const std::string& product);
@@ -81,11 +81,11 @@ public:
     std::unique_ptr<HidDevice> open(const HidDeviceInfo& info) override;
     void setChangeHandler(ChangeHandler handler) override { change_ = std::move(handler); }
 
-    Scheduler& scheduler() { return scheduler_; }
+    seams::Scheduler& scheduler() { return scheduler_; }
     void forget(FakeDevice* device);
 
 private:
-    Scheduler& scheduler_;
+    seams::Scheduler& scheduler_;
     std::vector<HidDeviceInfo> infos_;
     std::map<std::string, Ventilator> ventilators_;
     std::map<std::string, DeviceLog> logs_;
@@ -118,7 +118,7 @@ private:
 };
 
 // Records the messages the link posts to its owner.
-struct RecordingSink : MessageSink {
+struct RecordingSink : seams::MessageSink {
     std::vector<std::tuple<int, std::intptr_t, std::intptr_t>> messages;
     void postMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
         messages.emplace_back(message, wParam, lParam);

@@ -11,7 +11,7 @@ namespace somnexa::device {
 namespace {
 
 TEST(HidapiBackend, EnumeratesWithoutFailingAndRefusesUnknownPaths) {
-    VirtualScheduler clock;
+    seams::VirtualScheduler clock;
     HidapiBackend backend(clock);
     for (const auto& info : backend.enumerate()) EXPECT_FALSE(info.path.empty());
     EXPECT_EQ(backend.open({"/dev/no-such-hidraw", "Qorvel", "Nimbra-C01"}), nullptr);
@@ -35,7 +35,7 @@ TEST(UdevMonitor, StartsAndStopsCleanly) {
 }  // the destructor stops it
 
 TEST(UdevMonitor, ABackendStopsItsMonitorWhenDestroyed) {
-    VirtualScheduler clock;
+    seams::VirtualScheduler clock;
     for (int i = 0; i < 3; ++i) {
         HidapiBackend backend(clock);
         (void)backend.monitoring();

@@ -158,7 +158,7 @@ protected:
         }
     }
 
-    VirtualScheduler clock;
+    seams::VirtualScheduler clock;
     devsim::SimulatedBackend backend{clock};
     std::shared_ptr<devsim::SimulatedVentilator> vent;
     RecordingSink sink;

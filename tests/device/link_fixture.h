@@ -62,7 +62,7 @@ protected:
         return n + sink.count(msg::WM_DEVICE_ERROR);
     }
 
-    VirtualScheduler clock;
+    seams::VirtualScheduler clock;
     FakeBackend backend{clock};
     RecordingSink sink;
     std::unique_ptr<VentilatorLink> link;

@@ -19,9 +19,9 @@ QCoreApplication& app() {
     return instance;
 }
 
-TEST(QtScheduler, CallsPostedFromAnyThreadRunInOrderOnTheOwnThread) {
+TEST(seams::QtScheduler, CallsPostedFromAnyThreadRunInOrderOnTheOwnThread) {
     app();
-    QtScheduler scheduler;
+    seams::QtScheduler scheduler;
     std::vector<int> order;
     const auto self = std::this_thread::get_id();
     bool sameThread = true;
@@ -39,11 +39,11 @@ TEST(QtScheduler, CallsPostedFromAnyThreadRunInOrderOnTheOwnThread) {
     EXPECT_TRUE(sameThread);
 }
 
-TEST(QtScheduler, CallsStillQueuedWhenItIsDestroyedAreDropped) {
+TEST(seams::QtScheduler, CallsStillQueuedWhenItIsDestroyedAreDropped) {
     app();
     bool ran = false;
     {
-        QtScheduler scheduler;
+        seams::QtScheduler scheduler;
         scheduler.post([&] { ran = true; });
         const auto id = scheduler.startTimer(1000, [&] { ran = true; });
         scheduler.stopTimer(id);

@@ -70,7 +70,7 @@ protected:
     }
 
     const devsim::FlashImage& flash = randomFlash();
-    VirtualScheduler clock;
+    seams::VirtualScheduler clock;
     devsim::SimulatedBackend backend{clock};
     std::shared_ptr<devsim::SimulatedVentilator> vent;
     RecordingSink sink;

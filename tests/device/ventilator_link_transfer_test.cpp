@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "link_fixture.h"
-#include "records/qv_func.h"
+#include "records/guid_names.h"
 
 namespace somnexa::device::testing {
 namespace {

@@ -9,8 +9,8 @@
 namespace somnexa::device {
 namespace {
 
-TEST(VirtualScheduler, AdvanceRunsTimersAtTheirDueTimesInOrder) {
-    VirtualScheduler s(1000);
+TEST(seams::VirtualScheduler, AdvanceRunsTimersAtTheirDueTimesInOrder) {
+    seams::VirtualScheduler s(1000);
     std::vector<std::string> log;
     s.startTimer(200, [&] { log.push_back("a@" + std::to_string(s.nowMs())); });
     s.startTimer(300, [&] { log.push_back("b@" + std::to_string(s.nowMs())); });
@@ -19,10 +19,10 @@ TEST(VirtualScheduler, AdvanceRunsTimersAtTheirDueTimesInOrder) {
     EXPECT_EQ(s.nowMs(), 1600);
 }
 
-TEST(VirtualScheduler, PostedCallsRunBeforeLaterTimersAndATimerCanStopItself) {
-    VirtualScheduler s;
+TEST(seams::VirtualScheduler, PostedCallsRunBeforeLaterTimersAndATimerCanStopItself) {
+    seams::VirtualScheduler s;
     std::vector<std::string> log;
-    Scheduler::TimerId id = 0;
+    seams::Scheduler::TimerId id = 0;
     id = s.startTimer(100, [&] {
         log.push_back("tick");
         s.stopTimer(id);
@@ -35,8 +35,8 @@ TEST(VirtualScheduler, PostedCallsRunBeforeLaterTimersAndATimerCanStopItself) {
     EXPECT_EQ(s.activeTimerCount(), 0);
 }
 
-TEST(VirtualScheduler, ProcessEventsMovesTheClockOnlyWhenIdle) {
-    VirtualScheduler s(0, 5);
+TEST(seams::VirtualScheduler, ProcessEventsMovesTheClockOnlyWhenIdle) {
+    seams::VirtualScheduler s(0, 5);
     int ran = 0;
     s.post([&] { ++ran; });
     s.processEvents();
@@ -50,8 +50,8 @@ TEST(VirtualScheduler, ProcessEventsMovesTheClockOnlyWhenIdle) {
     EXPECT_EQ(ran, 2);
 }
 
-TEST(VirtualScheduler, AWaitLoopEndsDeterministically) {
-    VirtualScheduler s;
+TEST(seams::VirtualScheduler, AWaitLoopEndsDeterministically) {
+    seams::VirtualScheduler s;
     const auto start = s.nowMs();
     int rounds = 0;
     while (s.nowMs() - start <= 2000) {
@@ -63,8 +63,8 @@ TEST(VirtualScheduler, AWaitLoopEndsDeterministically) {
     EXPECT_LT(rounds, 250);
 }
 
-TEST(VirtualScheduler, SleepRunsNothing) {
-    VirtualScheduler s;
+TEST(seams::VirtualScheduler, SleepRunsNothing) {
+    seams::VirtualScheduler s;
     int ran = 0;
     s.startTimer(10, [&] { ++ran; });
     s.post([&] { ++ran; });
@@ -75,8 +75,8 @@ TEST(VirtualScheduler, SleepRunsNothing) {
     EXPECT_EQ(ran, 2);
 }
 
-TEST(VirtualScheduler, ExternalWorkHoldsTheClockUntilItsPostsArrive) {
-    VirtualScheduler s;
+TEST(seams::VirtualScheduler, ExternalWorkHoldsTheClockUntilItsPostsArrive) {
+    seams::VirtualScheduler s;
     std::vector<int> got;
     s.beginExternalWork();
     std::thread worker([&] {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "devsim/flash_image.h"
-#include "records/qv_func.h"
+#include "records/guid_names.h"
 
 namespace somnexa::devsim::testing {
 

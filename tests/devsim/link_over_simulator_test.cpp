@@ -83,7 +83,7 @@ protected:
         clock_.advance(5'000);  // anything that would still follow
     }
 
-    VirtualScheduler clock_;
+    seams::VirtualScheduler clock_;
     SimulatedBackend backend_{clock_};
     std::shared_ptr<SimulatedVentilator> vent_;
     Inbox inbox_;

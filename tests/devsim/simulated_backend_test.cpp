@@ -40,7 +40,7 @@ protected:
         d.setErrorHandler([this](int code) { errors_.push_back(code); });
     }
 
-    VirtualScheduler scheduler_;
+    seams::VirtualScheduler scheduler_;
     SimulatedBackend backend_{scheduler_};
     std::vector<Report> reports_;
     std::vector<int> errors_;

@@ -12,7 +12,7 @@
 #include "records/data_file.h"
 #include "records/fixed_text.h"
 #include "records/packets.h"
-#include "records/qv_func.h"
+#include "records/guid_names.h"
 
 namespace somnexa::testing {
 

@@ -5,7 +5,7 @@
 
 #include "image_builder.h"
 #include "records/data_file.h"
-#include "records/qv_func.h"
+#include "records/device_time.h"
 
 namespace somnexa {
 namespace {

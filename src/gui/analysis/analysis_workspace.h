@@ -13,7 +13,7 @@
 
 #include "analysis/analysis_records.h"
 
-namespace somnexa::app {
+namespace somnexa::gui {
 class AppContext;
 }
 

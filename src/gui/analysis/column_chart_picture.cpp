@@ -26,7 +26,7 @@ void drawAxes(QPainter& p, int year, int month, const ColumnChartTitles& titles)
         p.drawText(QRect(0, ys[i] - 10, 52, 20), Qt::AlignRight | Qt::AlignVCenter, QString::number((i + 1) * 3));
     }
     p.drawText(QPoint(40, 30 + p.fontMetrics().ascent()), titles.Hours);
-    const int days = DaysInMonth(year, month);
+    const int days = analysis::DaysInMonth(year, month);
     for (int d = 1; d <= days; ++d) {
         const int x = d * 20 + 60;
         p.drawLine(x, 300, x, 295);
@@ -39,10 +39,10 @@ void drawAxes(QPainter& p, int year, int month, const ColumnChartTitles& titles)
 }  // namespace
 
 QString ColumnHoursText(std::int64_t seconds) {
-    return QString::fromStdString(FormatFixed(static_cast<double>(seconds) / 3600.0, 1));
+    return QString::fromStdString(analysis::FormatFixed(static_cast<double>(seconds) / 3600.0, 1));
 }
 
-QImage DrawColumnChart(const std::vector<DayUsage>& days, int year, int month, const ColumnChartTitles& titles,
+QImage DrawColumnChart(const std::vector<analysis::DayUsage>& days, int year, int month, const ColumnChartTitles& titles,
                        QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -54,7 +54,7 @@ QImage DrawColumnChart(const std::vector<DayUsage>& days, int year, int month, c
     QFont small = p.font();
     small.setPointSize(9);
     p.setFont(small);
-    for (const DayUsage& day : days) {
+    for (const analysis::DayUsage& day : days) {
         const CalendarTime c = day.Date.calendar();
         if (c.year != year || c.month != month) continue;
         const DayColumn column = LayoutDayColumn(c.day, day);

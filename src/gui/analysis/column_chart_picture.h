@@ -26,7 +26,7 @@ QString ColumnHoursText(std::int64_t seconds);
 
 // days: the month's days with use (others are ignored); an empty list draws
 // the empty plot with its axes.
-QImage DrawColumnChart(const std::vector<DayUsage>& days, int year, int month, const ColumnChartTitles& titles,
+QImage DrawColumnChart(const std::vector<analysis::DayUsage>& days, int year, int month, const ColumnChartTitles& titles,
                        QSize size = {kMonthPictureWidth, kMonthPictureHeight});
 
 }  // namespace somnexa::gui

@@ -20,13 +20,12 @@ namespace somnexa::charts {
 class Chart;
 }
 
-namespace somnexa::app {
+namespace somnexa::gui {
 class ChartPanel;
 }
 
 namespace somnexa::gui {
 
-using gui::ChartPanel;
 
 class ColumnListPage : public gui::TranslatedWindow {
 public:

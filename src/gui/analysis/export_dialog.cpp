@@ -45,7 +45,6 @@ std::string fileNameOf(const std::string& path) { return fs::path(path).filename
 
 std::string dayText(QDate day) { return day.toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
 
-using gui::qs;
 
 }  // namespace
 

@@ -26,7 +26,7 @@
 #include "storage/catalogue_presenter.h"
 #include "gui/base/translated_window.h"
 
-namespace somnexa::device {
+namespace somnexa::seams {
 class Scheduler;
 }
 namespace somnexa::exporting {

@@ -9,11 +9,11 @@
 namespace somnexa::gui {
 
 QColor PressureQColor(int level) {
-    const Rgb c = PressureColours[static_cast<std::size_t>(std::clamp(level, 4, 20) - 4)];
+    const analysis::Rgb c = PressureColours[static_cast<std::size_t>(std::clamp(level, 4, 20) - 4)];
     return QColor(c.r, c.g, c.b);
 }
 
-std::vector<BarPiece> LayoutBar(const DayUsage& day, int left, int limit, int fullWidth) {
+std::vector<BarPiece> LayoutBar(const analysis::DayUsage& day, int left, int limit, int fullWidth) {
     std::vector<BarPiece> pieces;
     int x = left;
     for (std::size_t i = 0; i < day.Seconds.size(); ++i) {
@@ -29,7 +29,7 @@ std::vector<BarPiece> LayoutBar(const DayUsage& day, int left, int limit, int fu
     return pieces;
 }
 
-DayColumn LayoutDayColumn(int dayOfMonth, const DayUsage& day) {
+DayColumn LayoutDayColumn(int dayOfMonth, const analysis::DayUsage& day) {
     DayColumn column;
     int y = 299;
     for (std::size_t i = 0; i < day.Seconds.size(); ++i) {
@@ -42,7 +42,7 @@ DayColumn LayoutDayColumn(int dayOfMonth, const DayUsage& day) {
         y -= static_cast<int>(h) + 1;
     }
     // Pieces too short to draw still count: the figure is the day's whole use.
-    column.TotalSeconds = DayUsageSeconds(day);
+    column.TotalSeconds = analysis::DayUsageSeconds(day);
     column.Top = y;
     return column;
 }

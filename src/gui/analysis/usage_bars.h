@@ -25,7 +25,7 @@ struct BarPiece {
 // Pieces laid left to right from left: width = seconds × fullWidth div 43200
 // (12 hours fill the bar), one pixel between them; a piece that would pass
 // limit is cut there and ends the bar.
-std::vector<BarPiece> LayoutBar(const DayUsage& day, int left, int limit, int fullWidth);
+std::vector<BarPiece> LayoutBar(const analysis::DayUsage& day, int left, int limit, int fullWidth);
 
 // One column of the column chart: blocks bottom-up from y = 299, 20 pixels
 // an hour; pieces of 2 pixels or less are not drawn, but the total counts
@@ -39,7 +39,7 @@ struct DayColumn {
     std::int64_t TotalSeconds = 0;
     int Top = 299;  // where the hours text stands
 };
-DayColumn LayoutDayColumn(int dayOfMonth, const DayUsage& day);
+DayColumn LayoutDayColumn(int dayOfMonth, const analysis::DayUsage& day);
 
 // The calendar of a month: 42 cells of six weeks from Sunday.
 struct CalendarGrid {

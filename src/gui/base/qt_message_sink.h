@@ -9,7 +9,7 @@ class QObject;
 
 namespace somnexa::gui {
 
-class QtMessageSink : public MessageSink {
+class QtMessageSink : public seams::MessageSink {
 public:
     explicit QtMessageSink(QObject* receiver) : receiver_(receiver) {}
     // Posts a MessageEvent to the receiver; nothing when it is gone.

@@ -25,7 +25,7 @@ constexpr NamedColor kDefaults[] = {
     {0x3C8C00, "Leaf green"}, {0x0078E6, "Orange"}, {0xAA3C8C, "Violet"}, {0x1E1EDC, "Signal red"},
 };
 
-QPixmap swatch(TColor color) {
+QPixmap swatch(charts::TColor color) {
     QPixmap picture(28, 12);
     picture.fill(toQColor(color));
     QPainter painter(&picture);
@@ -43,7 +43,7 @@ LineColorBox::LineColorBox(QWidget* parent) : QComboBox(parent) {
     connect(this, &QComboBox::activated, this, [this](int index) { chosen(index); });
 }
 
-void LineColorBox::addSwatch(TColor color, const QString& name) {
+void LineColorBox::addSwatch(charts::TColor color, const QString& name) {
     insertItem(count() > 0 && itemData(count() - 1).toInt() == kCustomData ? count() - 1 : count(), QIcon(swatch(color)),
                name, static_cast<qlonglong>(color));
 }
@@ -53,7 +53,7 @@ TColor LineColorBox::color() const {
     return data.toLongLong() >= 0 ? static_cast<TColor>(data.toLongLong()) : 0;
 }
 
-void LineColorBox::setColor(TColor color) {
+void LineColorBox::setColor(charts::TColor color) {
     int index = findData(static_cast<qlonglong>(color));
     if (index < 0) {
         char name[16];
@@ -70,8 +70,8 @@ void LineColorBox::chosen(int index) {
         lastIndex_ = index;
         return;
     }
-    const QColor picked = QColorDialog::getColor(toQColor(color()), this);
-    if (picked.isValid()) setColor(fromQColor(picked));
+    const QColor picked = QColorDialog::getColor(charts::toQColor(color()), this);
+    if (picked.isValid()) setColor(charts::fromQColor(picked));
     else setCurrentIndex(lastIndex_);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The data views of one therapy day: TfrmTableDetail ("RealTime Data", the
-// realtime waveforms) and TfrmTableEvent ("Log Data", the waveforms plus
-// the log trends and the timed events). Both show a movable time window of
+// The day view of one therapy day, of one of two kinds: ViewKind::Realtime
+// ("RealTime Data", translation key "frmTableDetail": the realtime
+// waveforms) and ViewKind::Log ("Log Data", "frmTableEvent": the waveforms
+// plus the log trends and the timed events). Both show a movable time window of
 // the picked day (span seconds from CurrentDay + ScrollStep · position),
 // paged with the toolbar, the scroll bar, the mouse wheel and the keys, read
 // out under the mouse, rescaled per chart, zoomed by a selection on the time
@@ -31,7 +32,7 @@
 #include "analysis/series_loader.h"
 #include "gui/day_views/view_logic.h"
 
-namespace somnexa::app {
+namespace somnexa::gui {
 class ChartPanel;
 }
 
@@ -40,7 +41,6 @@ namespace somnexa::gui {
 using analysis::ChartSource;
 using analysis::LoadedSeries;
 using analysis::SeriesLoader;
-using gui::ChartPanel;
 class ViewToolBar;
 class ToolBarButton;
 class ChartReadout;
@@ -121,7 +121,7 @@ public:
     DateTime start() const { return start_; }
     int selectedChart() const { return selected_; }
     int chartCount() const { return static_cast<int>(panels_.size()); }  // the axis included
-    ChartPanel& panel(int index) const { return *panels_[static_cast<std::size_t>(index)]; }
+    gui::ChartPanel& panel(int index) const { return *panels_[static_cast<std::size_t>(index)]; }
     ViewToolBar& toolbar() const { return *toolbar_; }
     ChartReadout& readout() const { return *info_; }
     ScaleButtons& scaleButtons() const { return *buttons_; }
@@ -172,7 +172,7 @@ private:
     analysis::AnalysisSelection& selection_;
     SeriesLoader loader_;
     std::vector<Row> rows_;
-    std::vector<ChartPanel*> panels_;  // 0 the time axis
+    std::vector<app::ChartPanel*> panels_;  // 0 the time axis
     QWidget* stack_ = nullptr;         // the panels' parent inside scr1
     ViewToolBar* toolbar_ = nullptr;
     ChartReadout* info_ = nullptr;
@@ -188,20 +188,6 @@ private:
     int selected_ = 0;
     bool shown_ = false;
     bool rendering_ = false;
-};
-
-class TfrmTableDetail : public DayView {
-public:
-    TfrmTableDetail(gui::AppContext& context, seams::Scheduler& scheduler, analysis::AnalysisSelection& selection,
-                    QWidget* parent = nullptr)
-        : DayView(context, scheduler, selection, ViewKind::Realtime, parent) {}
-};
-
-class TfrmTableEvent : public DayView {
-public:
-    TfrmTableEvent(gui::AppContext& context, seams::Scheduler& scheduler, analysis::AnalysisSelection& selection,
-                   QWidget* parent = nullptr)
-        : DayView(context, scheduler, selection, ViewKind::Log, parent) {}
 };
 
 }  // namespace somnexa::gui

@@ -47,7 +47,7 @@ QPixmap drawVentilator(const QColor& body, const QColor& edge, const QColor& scr
     p.drawEllipse(QPointF(16, 23.5), 1.6, 1.6);
     p.drawEllipse(QPointF(21, 23.5), 1.6, 1.6);
 
-    if (badge == kIconDownloaded) {
+    if (badge == download::kIconDownloaded) {
         p.setPen(QPen(Qt::white, 1.5));
         p.setBrush(QColor(0x2e, 0x9d, 0x4f));
         p.drawEllipse(QPointF(38, 24), 7, 7);
@@ -56,7 +56,7 @@ QPixmap drawVentilator(const QColor& body, const QColor& edge, const QColor& scr
         tick.setJoinStyle(Qt::RoundJoin);
         p.setPen(tick);
         p.drawPolyline(QPolygonF({QPointF(34.6, 24.2), QPointF(37.2, 26.8), QPointF(41.6, 21.4)}));
-    } else if (badge == kIconOtherModel) {
+    } else if (badge == download::kIconOtherModel) {
         p.setPen(QPen(Qt::white, 1.5));
         p.setBrush(QColor(0xd9, 0x8c, 0x1f));
         p.drawEllipse(QPointF(38, 24), 7, 7);
@@ -74,15 +74,15 @@ QPixmap drawVentilator(const QColor& body, const QColor& edge, const QColor& scr
 
 QPixmap DeviceIconPicture(int icon) {
     switch (icon) {
-        case kIconKnownModel:
+        case download::kIconKnownModel:
             return drawVentilator(QColor(0x3f, 0x86, 0xc8), QColor(0x1d, 0x4f, 0x82), QColor(0x12, 0x2c, 0x46),
                                   kIconKnownModel);
-        case kIconDownloaded:
+        case download::kIconDownloaded:
             return drawVentilator(QColor(0x3f, 0x86, 0xc8), QColor(0x1d, 0x4f, 0x82), QColor(0x12, 0x2c, 0x46),
                                   kIconDownloaded);
         default:
             return drawVentilator(QColor(0x9a, 0xa7, 0xb4), QColor(0x5b, 0x67, 0x73), QColor(0x33, 0x3d, 0x47),
-                                  kIconOtherModel);
+                                  download::kIconOtherModel);
     }
 }
 

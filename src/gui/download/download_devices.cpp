@@ -5,15 +5,15 @@
 
 namespace somnexa::gui {
 
-DownloadDevices::DownloadDevices(const DeviceSourceMaker& source) : scheduler_(std::make_unique<QtScheduler>()) {
+DownloadDevices::DownloadDevices(const device::DeviceSourceMaker& source) : scheduler_(std::make_unique<seams::QtScheduler>()) {
     if (source) {
-        DeviceSource made = source(*scheduler_);
+        device::DeviceSource made = source(*scheduler_);
         backend_ = std::move(made.backend);
         keepAlive_ = std::move(made.keepAlive);
         simulated_ = made.simulated;
         error_ = std::move(made.error);
     }
-    if (!backend_) backend_ = std::make_unique<HidapiBackend>(*scheduler_);
+    if (!backend_) backend_ = std::make_unique<device::HidapiBackend>(*scheduler_);
 }
 
 DownloadDevices::~DownloadDevices() {

@@ -15,20 +15,20 @@ namespace somnexa::gui {
 class DownloadDevices {
 public:
     // source null: the USB bus.
-    explicit DownloadDevices(const DeviceSourceMaker& source);
+    explicit DownloadDevices(const device::DeviceSourceMaker& source);
     ~DownloadDevices();
     DownloadDevices(const DownloadDevices&) = delete;
     DownloadDevices& operator=(const DownloadDevices&) = delete;
 
-    HidBackend& backend() { return *backend_; }
-    Scheduler& scheduler() { return *scheduler_; }
+    device::HidBackend& backend() { return *backend_; }
+    seams::Scheduler& scheduler() { return *scheduler_; }
     bool simulated() const { return simulated_; }
     // Why the handed-over devices could not be made ("" when they were).
     const std::string& error() const { return error_; }
 
 private:
-    std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<HidBackend> backend_;
+    std::unique_ptr<seams::Scheduler> scheduler_;
+    std::unique_ptr<device::HidBackend> backend_;
     std::shared_ptr<void> keepAlive_;  // keeps a simulated device plugged in
     bool simulated_ = false;
     std::string error_;

@@ -20,8 +20,6 @@
 
 namespace somnexa::gui {
 
-using gui::qs;
-using gui::ss;
 
 namespace {
 
@@ -43,7 +41,7 @@ DownloadPage::DownloadPage(gui::AppContext& context, std::unique_ptr<DownloadDev
     makeWorkflow(devices_->backend(), devices_->scheduler(), {});
 }
 
-DownloadPage::DownloadPage(gui::AppContext& context, HidBackend& backend, Scheduler& scheduler, QWidget* parent,
+DownloadPage::DownloadPage(gui::AppContext& context, device::HidBackend& backend, seams::Scheduler& scheduler, QWidget* parent,
                            const std::string& imageFolder)
     : TranslatedWindow(context, QStringLiteral("frmDownData"), parent) {
     build();
@@ -58,7 +56,7 @@ DownloadPage::~DownloadPage() {
 
 DownloadProgressDialog* DownloadPage::progressWindow() const { return progress_; }
 
-void DownloadPage::makeWorkflow(HidBackend& backend, Scheduler& scheduler, const std::string& imageFolder) {
+void DownloadPage::makeWorkflow(device::HidBackend& backend, seams::Scheduler& scheduler, const std::string& imageFolder) {
     // Closing the program during a transfer cancels it as "&Cancel" does.
     context().exitGuards.push_back({this, [this] { return workflow_ && workflow_->progressVisible(); },
                                     [this](std::function<void()> done) {
@@ -341,7 +339,7 @@ void DownloadPage::sessionsChanged() {
     filling_ = true;
     lstLogData->clear();
     QList<QTreeWidgetItem*> items;
-    for (const SessionRow& row : workflow_->rows()) {
+    for (const download::SessionRow& row : workflow_->rows()) {
         auto* item = new QTreeWidgetItem({qs(row.startTime), qs(row.timeLength), qs(row.realtime)});
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
@@ -362,7 +360,7 @@ void DownloadPage::progressShown() {
     progress_->raise();
 }
 
-void DownloadPage::progressChanged(const ProgressFigures& figures) {
+void DownloadPage::progressChanged(const download::ProgressFigures& figures) {
     if (progress_) progress_->showFigures(figures);
 }
 

@@ -32,11 +32,11 @@ public:
     // The program's page: its ventilators come from devices.
     DownloadPage(gui::AppContext& context, std::unique_ptr<DownloadDevices> devices, QWidget* parent = nullptr);
     // The page on a given backend and scheduler (both outlive the page).
-    DownloadPage(gui::AppContext& context, HidBackend& backend, Scheduler& scheduler, QWidget* parent = nullptr,
+    DownloadPage(gui::AppContext& context, device::HidBackend& backend, seams::Scheduler& scheduler, QWidget* parent = nullptr,
                  const std::string& imageFolder = {});
     ~DownloadPage() override;
 
-    DownloadWorkflow& workflow() { return *workflow_; }
+    download::DownloadWorkflow& workflow() { return *workflow_; }
     // The progress window while it is shown, else null.
     DownloadProgressDialog* progressWindow() const;
 
@@ -75,7 +75,7 @@ public:
     void devicesChanged() override;
     void sessionsChanged() override;
     void progressShown() override;
-    void progressChanged(const ProgressFigures& figures) override;
+    void progressChanged(const download::ProgressFigures& figures) override;
     void progressClosed() override;
 
 protected:
@@ -85,13 +85,13 @@ protected:
 
 private:
     void build();
-    void makeWorkflow(HidBackend& backend, Scheduler& scheduler, const std::string& imageFolder);
+    void makeWorkflow(device::HidBackend& backend, seams::Scheduler& scheduler, const std::string& imageFolder);
     QObject* mainWindow() const;
     void showPatient();
     void runPatientDialog();
 
     std::unique_ptr<DownloadDevices> devices_;   // declared before the workflow: outlives it
-    std::unique_ptr<DownloadWorkflow> workflow_;
+    std::unique_ptr<download::DownloadWorkflow> workflow_;
     QPointer<DownloadProgressDialog> progress_;
     QPointer<QObject> mainWindow_;
     std::function<void()> choosePatient_;

@@ -58,7 +58,7 @@ DownloadProgressDialog::DownloadProgressDialog(gui::AppContext& context, QWidget
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
 }
 
-void DownloadProgressDialog::showFigures(const ProgressFigures& figures) {
+void DownloadProgressDialog::showFigures(const download::ProgressFigures& figures) {
     lblDown->setText(QString::fromStdString(figures.text));
     lblTime->setText(QString::fromStdString(figures.timeText));
     lblSession->setText(QString::fromStdString(figures.sessionText));

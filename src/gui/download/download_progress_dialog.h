@@ -26,7 +26,7 @@ public:
     QWidget* owner() const { return owner_; }
 
     // One refresh: the texts as they are (already translated) and the bar.
-    void showFigures(const ProgressFigures& figures);
+    void showFigures(const download::ProgressFigures& figures);
 
     void btnCancelClick();
 

@@ -13,8 +13,6 @@
 
 namespace somnexa::gui {
 
-using gui::qs;
-using gui::ss;
 
 namespace {
 constexpr int kHistoryItemHeight = 22;
@@ -135,7 +133,7 @@ void HomePage::FormShow() { RefreshHistory(); }
 
 void HomePage::RefreshHistory() {
     lstHistory_->clear();
-    for (const HistoryItem& entry : ReadViewingHistory(context().dm(), SexWordings(context().dm(), context().LanguageCode))) {
+    for (const patients::HistoryItem& entry : ReadViewingHistory(context().dm(), SexWordings(context().dm(), context().LanguageCode))) {
         auto* item = new QListWidgetItem(QIcon(HistoryIcon()), qs(entry.caption), lstHistory_);
         item->setData(Qt::UserRole, qs(entry.patientID));
         item->setSizeHint(QSize(0, kHistoryItemHeight));
@@ -146,10 +144,10 @@ void HomePage::RefreshHistory() {
 void HomePage::HistoryItemClick(int row) {
     QListWidgetItem* item = lstHistory_->item(row);
     if (item == nullptr) return;
-    Selection selection;
+    patients::Selection selection;
     const auto result =
-        ReopenFromHistory(context().dm(), context().presenter(), ss(item->data(Qt::UserRole).toString()), selection,
-                          SexWordings(context().dm(), context().LanguageCode));
+        patients::ReopenFromHistory(context().dm(), context().presenter(), ss(item->data(Qt::UserRole).toString()), selection,
+                          patients::SexWordings(context().dm(), context().LanguageCode));
     if (result != ReopenResult::Opened) return;
     context().CurrentPatientID = selection.patientID;
     context().CurrentPatientCaption = selection.caption;

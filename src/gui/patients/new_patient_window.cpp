@@ -22,8 +22,6 @@
 
 namespace somnexa::gui {
 
-using gui::qs;
-using gui::ss;
 
 namespace {
 
@@ -303,7 +301,7 @@ void NewPatientWindow::ShowPage() {
     mmoClinic->setPlainText(qs(record->clinic));
     mmoReadme->setPlainText(qs(record->readme));
     edtSavePath->setText(qs(record->patientPath));
-    if (FileExists(record->photo)) {
+    if (patients::FileExists(record->photo)) {
         showPhoto(qs(record->photo));
         photoPath_ = qs(record->photo);
     } else {
@@ -317,7 +315,7 @@ void NewPatientWindow::ShowPage() {
 // knows stays as an extra item, so saving the record unchanged keeps it.
 void NewPatientWindow::showSex(const std::string& stored) {
     while (cobSex->count() > kSexItems) cobSex->removeItem(cobSex->count() - 1);
-    switch (SexWordings(context().dm(), context().LanguageCode).read(stored)) {
+    switch (patients::SexWordings(context().dm(), context().LanguageCode).read(stored)) {
         case Sex::Male: cobSex->setCurrentIndex(0); return;
         case Sex::Female: cobSex->setCurrentIndex(1); return;
         case Sex::Unknown: break;
@@ -351,24 +349,24 @@ void NewPatientWindow::btnCancelClick() { ShowPage(); }
 
 void NewPatientWindow::edtNameChange() {
     if (!newRecord_) return;
-    edtSavePath->setText(qs(DefaultSavePath(registry_.programDir(), ss(edtName->text()))));
+    edtSavePath->setText(qs(patients::DefaultSavePath(registry_.programDir(), ss(edtName->text()))));
 }
 
 void NewPatientWindow::dtpBirthdayChange() {
     const QDate d = dtpBirthday->date();
     const auto birthday = DateTime::fromCalendar(d.year(), d.month(), d.day());
-    const int age = birthday ? AgeFromBirthday(*birthday, DateTime(context().dm().now())) : 0;
+    const int age = birthday ? patients::AgeFromBirthday(*birthday, DateTime(context().dm().now())) : 0;
     lblAgeValue->setText(QString::number(age));
 }
 
 void NewPatientWindow::edtWeightChange() {
-    const auto bmi = ComputeBmi(ss(edtWeight->text()), ss(edtHeight->text()));
-    edtBMI->setText(qs(BmiText(bmi)));
+    const auto bmi = patients::ComputeBmi(ss(edtWeight->text()), ss(edtHeight->text()));
+    edtBMI->setText(qs(patients::BmiText(bmi)));
     if (!bmi) {
         lblBMIClass->hide();
         return;
     }
-    const BmiClass c = ClassifyBmi(*bmi);
+    const patients::BmiClass c = patients::ClassifyBmi(*bmi);
     lblBMIClass->setText(Translate(QString::fromLatin1(c.text)));
     lblBMIClass->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3);").arg(c.red).arg(c.green).arg(c.blue));
     lblBMIClass->show();
@@ -390,7 +388,7 @@ void NewPatientWindow::imgPhotoClick() {
     if (!btnSave->isEnabled()) return;
     const auto file = context().presenter().ChooseOpenFile(
         "", "Pictures (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png", "");
-    if (!file || !FileExists(*file)) return;
+    if (!file || !patients::FileExists(*file)) return;
     photoPath_ = qs(*file);
     clearPhoto();
     showPhoto(photoPath_);
@@ -405,8 +403,8 @@ void NewPatientWindow::btnBrowseClick() {
     edtSavePath->setText(qs(chosen + "/" + ss(edtPatientID->text())));
 }
 
-PatientRecord NewPatientWindow::recordFromFields() const {
-    PatientRecord r;
+patients::PatientRecord NewPatientWindow::recordFromFields() const {
+    patients::PatientRecord r;
     r.patientID = ss(edtPatientID->text());
     r.name = ss(edtName->text());
     r.gender = ss(cobSex->currentText());
@@ -426,7 +424,7 @@ PatientRecord NewPatientWindow::recordFromFields() const {
 }
 
 void NewPatientWindow::btnSaveClick() {
-    PatientRecord record = recordFromFields();
+    patients::PatientRecord record = recordFromFields();
     const auto selection = registry_.Save(newRecord_ ? SaveMode::New : SaveMode::Modify, record,
                                           ss(edtSavePath->text()), ss(photoPath_));
     if (!selection) {

@@ -79,10 +79,10 @@ private:
     void showPhoto(const QString& file);
     void clearPhoto();
     void showSex(const std::string& stored);
-    PatientRecord recordFromFields() const;
+    patients::PatientRecord recordFromFields() const;
     QObject* mainWindow() const;
 
-    PatientRegistry registry_;
+    patients::PatientRegistry registry_;
     bool newRecord_ = false;
     QString photoPath_;
     QPointer<QObject> mainWindow_;

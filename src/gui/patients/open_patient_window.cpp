@@ -19,8 +19,6 @@
 
 namespace somnexa::gui {
 
-using gui::qs;
-using gui::ss;
 
 namespace {
 
@@ -173,7 +171,7 @@ void OpenPatientWindow::btnSearchClick() {
 
 void OpenPatientWindow::fill(storage::Query& rows) {
     model_->removeRows(0, model_->rowCount());
-    const SexWordings sex(context().dm(), context().LanguageCode);
+    const patients::SexWordings sex(context().dm(), context().LanguageCode);
     for (rows.First(); !rows.Eof(); rows.Next()) {
         QList<QStandardItem*> items;
         for (const ColumnDef& column : kColumns) {
@@ -183,7 +181,7 @@ void OpenPatientWindow::fill(storage::Query& rows) {
             item->setTextAlignment(column.alignment);
             items.push_back(item);
         }
-        PatientEntry entry = EntryOfRow(rows);
+        patients::PatientEntry entry = patients::EntryOfRow(rows);
         entry.gender = sex.shown(entry.gender);
         items[0]->setData(QStringList{qs(entry.patientID), qs(entry.name), qs(entry.gender), qs(entry.age),
                                       qs(entry.path)},
@@ -201,7 +199,7 @@ void OpenPatientWindow::fill(storage::Query& rows) {
 
 int OpenPatientWindow::rowCount() const { return model_->rowCount(); }
 
-PatientEntry OpenPatientWindow::entryAt(int row) const {
+patients::PatientEntry OpenPatientWindow::entryAt(int row) const {
     const QStringList f = model_->index(row, 0).data(kEntryRole).toStringList();
     if (f.size() != 5) return {};
     return {ss(f[0]), ss(f[1]), ss(f[2]), ss(f[3]), ss(f[4])};
@@ -220,7 +218,7 @@ void OpenPatientWindow::btnSelectClick() {
         return;
     }
     const int row = currentRow();
-    Selection selection;
+    patients::Selection selection;
     if (index_.Open(entryAt(row), selection) == OpenResult::FileMissing) {
         model_->removeRow(row);
         return;
@@ -247,7 +245,7 @@ void OpenPatientWindow::btnImportClick() {
 void OpenPatientWindow::btnDeleteClick() {
     if (model_->rowCount() == 0) return;
     const int row = currentRow();
-    const PatientEntry entry = entryAt(row);
+    const patients::PatientEntry entry = entryAt(row);
     // Names the patient, so the wrong row is noticed; No is the default, as
     // the step cannot be undone from the program.
     std::string question = context().CatalogueText(kDeleteQuestion);
@@ -256,7 +254,7 @@ void OpenPatientWindow::btnDeleteClick() {
         if (at != std::string::npos) question.replace(at, 2, value);
     }
     if (!context().presenter().AskQuestionDefaultNo(question)) return;
-    const std::string caption = PatientCaption(entry);
+    const std::string caption = patients::PatientCaption(entry);
     if (!index_.Delete(entry.patientID)) return;
     model_->removeRow(row);
     if (caption == context().CurrentPatientCaption) {

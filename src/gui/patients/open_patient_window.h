@@ -38,7 +38,7 @@ public:
     void btnBackClick();
 
     int rowCount() const;
-    PatientEntry entryAt(int row) const;
+    patients::PatientEntry entryAt(int row) const;
     void selectRow(int row);
 
     QLineEdit* edtSearch = nullptr;
@@ -63,7 +63,7 @@ private:
     void layoutPage();
 
     ListMode mode_;
-    PatientIndex index_;
+    patients::PatientIndex index_;
     QStandardItemModel* model_ = nullptr;
     QPointer<QObject> mainWindow_;
     QEventLoop* loop_ = nullptr;

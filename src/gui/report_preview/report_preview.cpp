@@ -15,8 +15,8 @@ HighResolutionPrinter::HighResolutionPrinter() : highResolution(std::make_unique
 HighResolutionPrinter::~HighResolutionPrinter() = default;
 }  // namespace detail
 
-ReportPreviewDialog::ReportPreviewDialog(const ReportTemplate& report, seams::Presenter& presenter,
-                                         const RenderOptions& options, const Translator& translate, QWidget* parent)
+ReportPreviewDialog::ReportPreviewDialog(const report::ReportTemplate& report, seams::Presenter& presenter,
+                                         const report::RenderOptions& options, const Translator& translate, QWidget* parent)
     : detail::HighResolutionPrinter(), QPrintPreviewDialog(highResolution.get(), parent),
       report_(report),
       presenter_(presenter),
@@ -46,13 +46,13 @@ ReportPreviewDialog::~ReportPreviewDialog() = default;
 
 void ReportPreviewDialog::paint(QPrinter* p) {
     p->setFullPage(true);
-    RenderReport(report_, *p, options_);
+    report::RenderReport(report_, *p, options_);
 }
 
 std::string ReportPreviewDialog::saveAsPdf() {
     auto file = presenter_.ChooseSaveFile(translate_("Save as PDF"), "PDF files (*.pdf)|*.pdf", suggestedPath_);
     if (!file || file->empty()) return {};
-    if (WriteReportPdf(report_, *file, options_) < 0) {
+    if (report::WriteReportPdf(report_, *file, options_) < 0) {
         presenter_.ShowError(kPdfNotWritten);
         return {};
     }
@@ -60,7 +60,7 @@ std::string ReportPreviewDialog::saveAsPdf() {
     return *file;
 }
 
-void ShowReportPreview(const ReportTemplate& report, seams::Presenter& presenter, const RenderOptions& options,
+void ShowReportPreview(const report::ReportTemplate& report, seams::Presenter& presenter, const report::RenderOptions& options,
                        const ReportPreviewDialog::Translator& translate, QWidget* parent) {
     ReportPreviewDialog dialog(report, presenter, options, translate, parent);
     dialog.exec();

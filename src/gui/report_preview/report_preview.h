@@ -15,7 +15,7 @@
 class QAction;
 class QPrinter;
 
-namespace somnexa::storage {
+namespace somnexa::seams {
 class Presenter;
 }
 
@@ -38,7 +38,7 @@ public:
 
     // report and presenter must outlive the dialog. translate gives the
     // window texts ("Save as PDF"); none leaves them as written.
-    ReportPreviewDialog(const ReportTemplate& report, seams::Presenter& presenter, const RenderOptions& options,
+    ReportPreviewDialog(const report::ReportTemplate& report, seams::Presenter& presenter, const report::RenderOptions& options,
                         const Translator& translate = {}, QWidget* parent = nullptr);
     ~ReportPreviewDialog() override;
 
@@ -53,16 +53,16 @@ public:
 private:
     void paint(QPrinter* printer);
 
-    const ReportTemplate& report_;
+    const report::ReportTemplate& report_;
     seams::Presenter& presenter_;
-    RenderOptions options_;
+    report::RenderOptions options_;
     Translator translate_;
     QAction* saveAction_ = nullptr;
     std::string suggestedPath_;
 };
 
 // Shows the preview modally at 100 % and returns when it is closed.
-void ShowReportPreview(const ReportTemplate& report, seams::Presenter& presenter, const RenderOptions& options,
+void ShowReportPreview(const report::ReportTemplate& report, seams::Presenter& presenter, const report::RenderOptions& options,
                        const ReportPreviewDialog::Translator& translate, QWidget* parent);
 
 inline constexpr const char* kPdfNotWritten = "The PDF file could not be written!";

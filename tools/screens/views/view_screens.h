@@ -20,7 +20,7 @@ namespace somnexa::storage {
 class Databases;
 }
 
-namespace somnexa::app {
+namespace somnexa::gui {
 class AppContext;
 }
 

@@ -1,9 +1,10 @@
-#include "records/qv_func.h"
+#include "records/date_time.h"
+#include "records/device_time.h"
+#include "records/guid_names.h"
+#include "records/little_endian.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
 #include <set>
 
 #include "records/fixed_text.h"
@@ -50,29 +51,6 @@ TEST(GuidName, ShapeAndUniqueness) {
     EXPECT_FALSE(IsGuidName("{" + NewGuidName() + "}"));
     EXPECT_FALSE(IsGuidName("20191031221503.hidr"));
     EXPECT_FALSE(IsGuidName("ZZZZZZZZ-0000-0000-0000-000000000000"));
-}
-
-TEST(SortIntegers, SortsTheRangeOnly) {
-    std::vector<std::int32_t> a = {9, 5, 7, 1, 3, 8, 2};
-    SortIntegers(a, 1, 4);
-    EXPECT_EQ(a, (std::vector<std::int32_t>{9, 1, 3, 5, 7, 8, 2}));
-    std::vector<std::int32_t> b = {3, 2, 1};
-    SortIntegers(b, 2, 1);  // empty range
-    EXPECT_EQ(b, (std::vector<std::int32_t>{3, 2, 1}));
-}
-
-TEST(SortIntegers, MatchesStdSortOnRandomAndSortedInput) {
-    std::mt19937 rng(7);
-    for (int n : {0, 1, 2, 3, 17, 1000, 100000}) {
-        std::vector<std::int32_t> a(static_cast<std::size_t>(n));
-        for (auto& v : a) v = static_cast<std::int32_t>(rng() % 50);
-        auto expected = a;
-        std::sort(expected.begin(), expected.end());
-        SortIntegers(a, 0, n - 1);
-        ASSERT_EQ(a, expected) << n;
-        SortIntegers(a, 0, n - 1);  // already sorted input
-        ASSERT_EQ(a, expected) << n;
-    }
 }
 
 TEST(FormatDuration, HoursAreNotLimited) {
