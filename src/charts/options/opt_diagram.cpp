@@ -270,32 +270,26 @@ std::intptr_t TfrmOptDiagram::WMOptionSave(std::intptr_t wParam, std::intptr_t l
         return -1;
     }
     if (wParam == 0) return 0;
-    using storage::QuotedStr;
-    const auto number = [](int value) { return std::to_string(value); };
-    const std::string sql =
-        "update tDiagram set [Name]=" + QuotedStr(app::ss(edtName->text())) +
-        ",ChannleName=" + QuotedStr(app::ss(edtChannleName->text())) + ",Units=" + QuotedStr(app::ss(edtUnits->text())) +
-        ",TextFormatY=" + QuotedStr(app::ss(edtTextFormat->text())) + ",[Visible]=" + (chkVisible->isChecked() ? "-1" : "0") +
-        ",[Height]=" + number(edtHeight->value()) + ",[Rows]=" + number(edtRows->value()) +
-        ",[Cols]=" + number(edtCols->value()) + ",LineColor=" + std::to_string(cobLineColor->color()) +
-        ",DiagramModel=" + number(cobDiagramModel->currentIndex() + 1) + ",Rate=" + number(edtRate->value()) +
-        ",MinY=" + number(edtMinY->value()) + ",MaxY=" + number(edtMaxY->value()) +
-        ",DigitalMin=" + number(edtDigitalMin->value()) + ",DigitalMax=" + number(edtDigitalMax->value()) +
-        ",DataMode=" + number(cobDataMode->currentIndex() + 1) + ",Code=" + number(edtCode->value()) +
-        ",CodePos=" + number(edtCodePos->value()) + " where [Name]=" + QuotedStr(oldName) +
-        " and [Type]=" + std::to_string(type);
-    storage::TDM& dm = context().dm();
-    if (!dm.ConnectDatabase(storage::kMasterConnection)) return -2;
-    // The update must change exactly the one chart shown: when the name
-    // matches no row or several (a name cut to its first 20 characters, two
-    // charts of one name), nothing is kept.
-    if (!dm.BeginTransaction(storage::kMasterConnection)) return -2;
-    storage::Query q;
-    if (dm.ExecSQL(q, sql, storage::kMasterConnection, true) != 1) {
-        dm.RollbackTransaction(storage::kMasterConnection);
-        return -2;
-    }
-    if (!dm.CommitTransaction(storage::kMasterConnection)) return -2;
+    storage::DiagramSettings settings;
+    settings.Name = app::ss(edtName->text());
+    settings.ChannleName = app::ss(edtChannleName->text());
+    settings.Units = app::ss(edtUnits->text());
+    settings.TextFormatY = app::ss(edtTextFormat->text());
+    settings.Visible = chkVisible->isChecked();
+    settings.Height = edtHeight->value();
+    settings.Rows = edtRows->value();
+    settings.Cols = edtCols->value();
+    settings.LineColor = cobLineColor->color();
+    settings.DiagramModel = cobDiagramModel->currentIndex() + 1;
+    settings.Rate = edtRate->value();
+    settings.MinY = edtMinY->value();
+    settings.MaxY = edtMaxY->value();
+    settings.DigitalMin = edtDigitalMin->value();
+    settings.DigitalMax = edtDigitalMax->value();
+    settings.DataMode = cobDataMode->currentIndex() + 1;
+    settings.Code = edtCode->value();
+    settings.CodePos = edtCodePos->value();
+    if (storage::SaveDiagramDefinition(context().dm(), type, oldName, settings) != 0) return -2;
     if (lParam != 0) ShowInfo("System settings saved successfully!");
     // The list is made again (names may have changed); the same place stays chosen.
     const int position = cobList->currentIndex();
