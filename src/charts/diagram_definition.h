@@ -22,4 +22,7 @@ using storage::LoadChannelInfos;
 // could not be read; -2 no row, and chart is left unchanged.
 int LoadDiagramDefinition(storage::TDM& dm, int type, int code, int codePos, TQvDiagrams& chart);
 
+// Copies a definition read before into chart, as LoadDiagramDefinition does.
+void ApplyDiagramDefinition(const storage::DiagramDefinition& definition, TQvDiagrams& chart);
+
 }  // namespace somnexa::charts

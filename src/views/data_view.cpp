@@ -11,10 +11,12 @@
 
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
+#include "device/event_marks.h"
 #include "ui/window_helpers.h"
 #include "ui/window_message.h"
 #include "report/view_charts.h"
 #include "storage/data_module.h"
+#include "storage/window_lists.h"
 #include "ui/chart_panel.h"
 #include "views/diagram_button.h"
 #include "views/diagram_info.h"
@@ -104,20 +106,7 @@ DataView::DataView(app::AppContext& context, device::Scheduler& scheduler, analy
     ReadoutPopups()[kind == ViewKind::Realtime ? kRealtimeReadout : kLogReadout] = info_;
 
     // Event definitions of the read-out.
-    storage::Query q;
-    if (context.dm().ExecSQL(q, "select * from realtimeevent where visible=-1 order by sortid", storage::kMasterConnection,
-                             true) > 0)
-        for (q.First(); !q.Eof(); q.Next()) {
-            TEventList e;
-            e.Code = static_cast<std::uint8_t>(q.FieldByName("Code").AsInteger());
-            e.CodePos = static_cast<std::uint8_t>(q.FieldByName("CodePos").AsInteger());
-            e.Name = q.FieldByName("Name").AsString();
-            e.DisplayName = q.FieldByName("DisplayName").AsString();
-            e.DisplayFormat = q.FieldByName("DisplayFormat").AsString();
-            e.Units = q.FieldByName("Units").AsString();
-            e.Coeff = q.FieldByName("Coeff").AsFloat();
-            events_.push_back(std::move(e));
-        }
+    events_ = storage::LoadReadoutEvents(context.dm());
 
     toolbar_ = new TQvToolBar(pnlTool, pictures);
     toolbar_->ImageList = &pictures.ToolBar;
@@ -130,7 +119,7 @@ DataView::DataView(app::AppContext& context, device::Scheduler& scheduler, analy
     panels_.push_back(new ChartPanel(pnlInfo0, 0, kPanelColour, QStringLiteral("pnlDiagram")));
     axisLayout->addWidget(panels_.front());
     for (const analysis::ViewDiagramRow& d : analysis::LoadViewDiagramRows(context.dm(), kind == ViewKind::Log)) {
-        rows_.push_back(Row{d.Source, d.Height, d.Visible, d.MoveStep});
+        rows_.push_back(Row{d.Source, d.Height, d.Visible, d.MoveStep, std::nullopt});
         panels_.push_back(
             new ChartPanel(stack_, static_cast<int>(rows_.size()), kPanelColour, QStringLiteral("pnlDiagram")));
     }
@@ -289,12 +278,13 @@ void DataView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures,
     const int chartWidth = rows_.empty() ? scr1->viewport()->width() : panels_[1]->width();
     std::vector<LoadedSeries> loaded;
     loader_.Load(sources, start, span, chartWidth - charts::kPlotLeft, loaded);
-    storage::TDM& dm = context().dm();
+    readDefinitions();
     const report::TextTranslator texts = [this](std::string_view text) { return Translate(text); };
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         ChartPanel& panel = *panels_[i + 1];
         charts::TQvDiagrams& chart = panel.chart();
-        report::SetUpViewChart(dm, rows_[i].source, start, span, std::move(loaded[i]), texts, chart);
+        const auto& definition = rows_[i].definition;
+        report::SetUpViewChart(definition ? &*definition : nullptr, start, span, std::move(loaded[i]), texts, chart);
         if (panel.height() > 0) chart.ReDrawDiagram();
         panel.MessageWindow = this;
         const QImage picture = panel.height() > 0 ? chart.GetPicture() : QImage();
@@ -324,6 +314,19 @@ void DataView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures,
     }
     span_ = span;
     rendering_ = false;
+}
+
+void DataView::readDefinitions() {
+    if (definitionsDay_ == currentDay()) return;
+    storage::TDM& dm = context().dm();
+    for (Row& row : rows_) {
+        storage::DiagramDefinition definition;
+        if (storage::LoadDiagramDefinition(dm, row.source.Type, row.source.Code, row.source.CodePos, definition) == 0)
+            row.definition = std::move(definition);
+        else
+            row.definition.reset();
+    }
+    definitionsDay_ = currentDay();
 }
 
 charts::ChartSnapshotList DataView::PrintCharts() const {
@@ -458,6 +461,7 @@ bool DataView::WindowMessage(int message, std::intptr_t wParam, std::intptr_t lP
         case msg::WM_REFRESH:
             // The options window's broadcast after saving (0, 0) redraws the
             // window that is shown, with the saved chart settings.
+            if (wParam == 0 && lParam == 0) definitionsDay_.reset();
             if (wParam == 0 && lParam == 0 && showsPickedDay())
                 Refresh(analysis::SecondsBetween(currentDay(), start_));
             else
@@ -572,27 +576,14 @@ void DataView::Selection(std::intptr_t wParam, std::intptr_t lParam) {
 }
 
 void DataView::markEvents(DateTime t, std::int32_t n, const arByte& codes) {
-    storage::TDM& dm = context().dm();
-    storage::Query q;
-    const std::string from = t.format(DateTimeForm::DateTimeText);
-    const std::string to = t.addSeconds(n).format(DateTimeForm::DateTimeText);
-    const std::string sql = "select * from tSession where " + analysis::SoundSessionCondition() + " and opentime <=#" +
-                            from + "# and dateadd('s', times, opentime) >=#" + to + "#";
-    if (!dm.ConnectDatabase(storage::kPatientConnection) || dm.ExecSQL(q, sql, storage::kPatientConnection, true) <= 0) {
+    const device::EventMarkResult result =
+        device::StoreEventMarks(context().dm(), t, n, codes, analysis::SoundSessionCondition());
+    switch (result.outcome) {
+        case device::EventMarkOutcome::Stored: ShowInfo("Event marker of success!"); return;
         // Stored nowhere, so the user must not believe it was marked.
-        ShowInfo(kOutsideSessionText);
-        return;
+        case device::EventMarkOutcome::OutsideSession: ShowInfo(kOutsideSessionText); return;
+        case device::EventMarkOutcome::Failed: ShowWarning(device::kEventMarkFailedText); return;
     }
-    q.First();
-    const std::string session = storage::QuotedStr(q.FieldByName("SessionID").AsString());
-    for (std::uint8_t code : codes) {
-        storage::Query insert;
-        dm.ExecSQL(insert,
-                   "insert into tdata(sessionID, DataTime, DataType, TimeLen) values (" + session + ",#" + from + "#," +
-                       std::to_string(code) + "," + std::to_string(n) + ")",
-                   storage::kPatientConnection, true);
-    }
-    ShowInfo("Event marker of success!");
 }
 
 void DataView::ScaleButton(int button) {

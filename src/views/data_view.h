@@ -29,6 +29,7 @@
 #include "device/scheduler.h"
 #include "records/device_records.h"
 #include "analysis/series_loader.h"
+#include "storage/diagram_loader.h"
 #include "views/view_logic.h"
 
 namespace somnexa::app {
@@ -151,6 +152,8 @@ private:
         int height = 0;
         bool visible = true;
         std::int32_t moveStep = 0;
+        // Read once per day loaded (readDefinitions); empty when the source has none.
+        std::optional<storage::DiagramDefinition> definition;
     };
 
     void scrMoveChange();
@@ -162,6 +165,9 @@ private:
     // receives the log pictures of the day.
     void LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, analysis::TPatientData* report);
     void layoutPanels();
+    // Reads every chart's definition, unless read for the day shown and not
+    // changed by the options since: the windows of one day share them.
+    void readDefinitions();
     void markEvents(DateTime t, std::int32_t n, const arByte& codes);
     std::vector<std::int32_t> toolbarItemIndices() const;
     DateTime currentDay() const { return selection_.CurrentDay; }
@@ -185,6 +191,7 @@ private:
     std::optional<std::int32_t> exactOffset_;  // the offset the last refresh asked for
     DateTime start_;
     DateTime loadedDay_;  // the day the shown charts belong to
+    std::optional<DateTime> definitionsDay_;  // the day the chart definitions were read for
     int selected_ = 0;
     bool shown_ = false;
     bool rendering_ = false;

@@ -36,6 +36,13 @@ inline const std::vector<std::string_view> logic{"records", "storage",  "device"
 inline const std::vector<std::string_view> windowBase{"ui", "report/preview"};
 }  // namespace groups
 
+// Folders whose files run no SQL: the windows, the window base and the
+// program's assembly ask logic, which owns every statement and transaction
+// and reports what failed. A folder below one of these is covered as well.
+inline const std::vector<std::string_view> sqlFreeFolders{
+    "ui", "report/preview", "patients/windows", "device/windows", "charts/options", "views", "analysis/windows", "app",
+};
+
 inline std::vector<std::string_view> join(std::initializer_list<std::vector<std::string_view>> parts) {
     std::vector<std::string_view> all;
     for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "../storage/temp_folder.h"
 #include "include_check.h"
+#include "sql_check.h"
 
 namespace somnexa::layering {
 namespace {
@@ -39,6 +41,21 @@ TEST(Layering, TheSourceTreeKeepsTheFolderRules) {
     }
     const auto violations = checkIncludes(fs::path(SOMNEXA_SOURCE_ROOT) / "src", folderRules(), widgets);
     EXPECT_TRUE(violations.empty()) << listed(violations);
+}
+
+TEST(Layering, WindowsAndTheProgramRunNoSql) {
+    const auto violations = checkSqlUse(fs::path(SOMNEXA_SOURCE_ROOT) / "src", sqlFreeFolders);
+    EXPECT_TRUE(violations.empty()) << listed(violations);
+}
+
+TEST(Layering, EverySqlFreeFolderHasARule) {
+    const auto rules = folderRules();
+    for (std::string_view folder : sqlFreeFolders) {
+        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const auto& r) { return r.folder == folder; });
+        ASSERT_NE(rule, rules.end()) << folder;
+        EXPECT_NE(rule->level, Level::Foundation) << folder;
+        EXPECT_NE(rule->level, Level::Logic) << folder;
+    }
 }
 
 TEST(Layering, EveryFolderOfTheTreeHasARule) {
@@ -171,6 +188,69 @@ TEST_F(MiniTree, ReportsTheLineOfEachBreak) {
               "src/charts/qv_diagrams.cpp:3: ui/qv_form.h: a lower layer includes a higher one: charts (logic) -> ui "
               "(window base)");
     EXPECT_EQ(violations[1].line, 4);
+}
+
+struct SqlCase {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* found;  // the text reported, "" when allowed
+};
+
+const SqlCase kSqlCases[] = {
+    {"ExecSQL in a window library", "src/views/data_view.cpp",
+     "void f(storage::TDM& dm) {\n  dm.ExecSQL(q, \"select 1\", 1, true);\n}\n", "ExecSQL("},
+    {"a transaction in the window base", "src/ui/page.cpp", "  if (!dm.BeginTransaction(kMaster)) return;\n",
+     "BeginTransaction("},
+    {"a connection's statement in the preview", "src/report/preview/dialog.cpp",
+     "  dm.conn1.run(\"delete from t\", nullptr, error);\n", "conn1.run("},
+    {"a connection chosen by kind", "src/app/main_window.cpp",
+     "  dm.connection(kMasterConnection).commit(error);\n", "connection(kMasterConnection).commit("},
+    {"a query object in a deeper window folder", "src/analysis/windows/grid/list.cpp",
+     "void fill(storage::Query& rows);\n", "storage::Query"},
+    {"the engine itself in the program's assembly", "src/app/x.cpp", "  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);\n",
+     "sqlite3_exec("},
+    {"logic runs its own statements", "src/device/event_marks.cpp", "  dm.ExecSQL(q, sql, 2, false);\n", ""},
+    {"the command line runs statements", "src/cli/patient_selection.cpp", "  dm.ExecSQL(q, sql, 2, true);\n", ""},
+    {"a window asks logic", "src/views/data_view.cpp",
+     "  const auto r = device::StoreEventMarks(dm, t, n, codes, rule);\n  steps_->run(done_, result_);\n", ""},
+    {"a comment names the call", "src/views/data_view.cpp",
+     "// no ExecSQL( here\n/* nor\n  dm.ExecSQL(q, s, 1, true);\n*/ int x;\n", ""},
+};
+
+class SqlTreeCase : public MiniTree, public testing::WithParamInterface<SqlCase> {};
+
+TEST_P(SqlTreeCase, FindsExactlyTheStatement) {
+    const SqlCase& c = GetParam();
+    write(c.file, c.text);
+    const auto violations = checkSqlUse(fs::path(folder.path()) / "src", sqlFreeFolders);
+    if (std::string(c.found).empty()) {
+        EXPECT_TRUE(violations.empty()) << listed(violations);
+    } else {
+        ASSERT_EQ(violations.size(), 1u) << listed(violations);
+        EXPECT_EQ(violations[0].include, c.found);
+        EXPECT_EQ("src/" + violations[0].file, c.file);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqlTreeCase, testing::ValuesIn(kSqlCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+});
+
+TEST_F(MiniTree, NamesTheFileAndLineOfEachStatement) {
+    write("src/charts/options/opt_diagram.cpp",
+          "#include \"storage/data_module.h\"\n\nint save(storage::TDM& dm) {\n"
+          "    if (!dm.BeginTransaction(1)) return -2;\n    return dm.ExecSQL(q, sql, 1, true);\n}\n");
+    const auto violations = checkSqlUse(fs::path(folder.path()) / "src", sqlFreeFolders);
+    ASSERT_EQ(violations.size(), 2u) << listed(violations);
+    EXPECT_EQ(describe(violations[0]),
+              "src/charts/options/opt_diagram.cpp:4: BeginTransaction(: runs SQL in a folder that asks logic for it "
+              "(charts/options): a transaction of the data module");
+    EXPECT_EQ(violations[1].line, 5);
 }
 
 TEST_F(MiniTree, FoldersNotCreatedYetAreNoFault) {

@@ -29,14 +29,16 @@ struct ColumnDef {
     const char* field;
     Qt::Alignment alignment;
     int width;
+    std::string (*shown)(const PatientListRow& row);
 };
 
 const ColumnDef kColumns[] = {
-    {"Patient ID", "PatientID", Qt::AlignCenter, 135},
-    {"Name", "PatientName1", Qt::AlignLeft | Qt::AlignVCenter, 106},
-    {"Age", "PatientAge", Qt::AlignCenter, 59},
-    {"Sex", "Gender", Qt::AlignCenter, 57},
-    {"Patient Path", "PatientPath1", Qt::AlignLeft | Qt::AlignVCenter, 384},
+    {"Patient ID", "PatientID", Qt::AlignCenter, 135, [](const PatientListRow& r) { return r.entry.patientID; }},
+    {"Name", "PatientName1", Qt::AlignLeft | Qt::AlignVCenter, 106, [](const PatientListRow& r) { return r.shownName; }},
+    {"Age", "PatientAge", Qt::AlignCenter, 59, [](const PatientListRow& r) { return r.entry.age; }},
+    {"Sex", "Gender", Qt::AlignCenter, 57, [](const PatientListRow& r) { return r.entry.gender; }},
+    {"Patient Path", "PatientPath1", Qt::AlignLeft | Qt::AlignVCenter, 384,
+     [](const PatientListRow& r) { return r.shownPath; }},
 };
 
 constexpr int kEntryRole = Qt::UserRole + 1;  // on the first cell: the row's index fields
@@ -165,25 +167,23 @@ void TfrmOpenPatient::ShowModal() {
 void TfrmOpenPatient::btnSearchClick() {
     const QString text = edtSearch->text().trimmed();
     edtSearch->setText(text);
-    storage::Query rows;
-    if (index_.Search(ss(text), rows) >= 0) fill(rows);
+    if (const auto rows = index_.SearchList(ss(text))) fill(*rows);
     edtSearch->setFocus();
     edtSearch->selectAll();
 }
 
-void TfrmOpenPatient::fill(storage::Query& rows) {
+void TfrmOpenPatient::fill(const std::vector<PatientListRow>& rows) {
     model_->removeRows(0, model_->rowCount());
     const SexWordings sex(context().dm(), context().LanguageCode);
-    for (rows.First(); !rows.Eof(); rows.Next()) {
+    for (const PatientListRow& row : rows) {
         QList<QStandardItem*> items;
         for (const ColumnDef& column : kColumns) {
-            std::string text = rows.FieldByName(column.field).AsString();
-            if (std::string_view(column.field) == "Gender") text = sex.shown(text);
-            auto* item = new QStandardItem(qs(text));
+            const std::string text = column.shown(row);
+            auto* item = new QStandardItem(qs(std::string_view(column.field) == "Gender" ? sex.shown(text) : text));
             item->setTextAlignment(column.alignment);
             items.push_back(item);
         }
-        PatientEntry entry = EntryOfRow(rows);
+        PatientEntry entry = row.entry;
         entry.gender = sex.shown(entry.gender);
         items[0]->setData(QStringList{qs(entry.patientID), qs(entry.name), qs(entry.gender), qs(entry.age),
                                       qs(entry.path)},
