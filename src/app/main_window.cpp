@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include "analysis/day_lists.h"
 #include "analysis/therapy_day.h"
 #include "app/help_window.h"
 #include "app/init_application.h"
@@ -91,16 +92,7 @@ bool MainWindow::analysisAllowed() {
         ShowInfo("View data analysis prior to select the current required to operate a patient!");
         return false;
     }
-    auto& dm = ctx.dm();
-    if (!dm.ConnectDatabase(storage::kPatientConnection)) return false;
-    storage::Query query;
-    // A damaged session row must not hide the patient's other sessions.
-    const std::string day = analysis::TherapyDaySql("opentime");
-    const int rows = dm.ExecSQL(query,
-                                "select " + day + " as Dates, times, WorkPress from tsession where " +
-                                    analysis::SoundSessionCondition() + " and times > 0 order by " + day +
-                                    " desc, opentime",
-                                storage::kPatientConnection, true);
+    const int rows = analysis::CountTherapySessions(ctx.dm());
     if (rows <= 0) {
         // A failed query has shown its error box; no rows means no therapy data.
         if (rows == 0) ShowInfo("The current user data!");

@@ -8,6 +8,11 @@ int LoadDiagramDefinition(storage::Databases& dm, int type, int code, int codePo
     storage::DiagramDefinition row;
     const int result = storage::LoadDiagramDefinition(dm, type, code, codePos, row);
     if (result != 0) return result;
+    ApplyDiagramDefinition(row, chart);
+    return 0;
+}
+
+void ApplyDiagramDefinition(const storage::DiagramDefinition& row, Chart& chart) {
     chart.Rows = row.Rows;
     chart.Cols = row.Cols;
     chart.MaxY = row.MaxY;
@@ -20,7 +25,6 @@ int LoadDiagramDefinition(storage::Databases& dm, int type, int code, int codePo
     chart.LineColor = row.LineColor;
     chart.TextFormatY = row.TextFormatY;
     chart.Units = row.Units;
-    return 0;
 }
 
 }  // namespace somnexa::charts

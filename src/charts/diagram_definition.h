@@ -22,4 +22,7 @@ using storage::LoadChannelInfos;
 // could not be read; -2 no row, and chart is left unchanged.
 int LoadDiagramDefinition(storage::Databases& dm, int type, int code, int codePos, Chart& chart);
 
+// Copies a definition read before into chart, as LoadDiagramDefinition does.
+void ApplyDiagramDefinition(const storage::DiagramDefinition& definition, Chart& chart);
+
 }  // namespace somnexa::charts

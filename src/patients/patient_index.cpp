@@ -70,6 +70,15 @@ std::vector<PatientEntry> PatientIndex::SearchEntries(const std::string& text) {
     return entries;
 }
 
+std::optional<std::vector<PatientListRow>> PatientIndex::SearchList(const std::string& text) {
+    storage::Query q;
+    if (Search(text, q) < 0) return std::nullopt;
+    std::vector<PatientListRow> rows;
+    for (q.First(); !q.Eof(); q.Next())
+        rows.push_back({EntryOfRow(q), q.FieldByName("PatientName1").AsString(), q.FieldByName("PatientPath1").AsString()});
+    return rows;
+}
+
 OpenResult PatientIndex::Open(const PatientEntry& entry, Selection& selection) {
     const std::string path = PatientDatabaseFile(entry.path, entry.patientID);
     if (!FileExists(path)) {

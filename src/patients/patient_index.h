@@ -25,6 +25,14 @@ std::string SeeLogInsertStatement(const PatientEntry& entry, DateTime now);
 // Patientname, Gender, Patientage, Patientpath).
 PatientEntry EntryOfRow(const storage::Query& q);
 
+// One row of the patient list: the entry, and the name and folder as the
+// list shows them (set off by a blank).
+struct PatientListRow {
+    PatientEntry entry;
+    std::string shownName;
+    std::string shownPath;
+};
+
 enum class OpenResult { Opened, FileMissing };
 
 class PatientIndex {
@@ -34,6 +42,9 @@ public:
     // Runs the search into rows; -1 when the master database cannot be opened.
     int Search(const std::string& text, storage::Query& rows);
     std::vector<PatientEntry> SearchEntries(const std::string& text);
+    // The rows of the list for a search text; nullopt when the master
+    // database cannot be opened or read.
+    std::optional<std::vector<PatientListRow>> SearchList(const std::string& text);
 
     // Opens entry: when its database file exists, connects it, writes the
     // viewing-history row and fills selection. When it is gone, says "The

@@ -50,7 +50,14 @@ std::string translatedLegend(const std::string& legend, const TextTranslator& tr
 
 void SetUpViewChart(storage::Databases& dm, const analysis::ChartSource& source, DateTime start, std::int32_t span,
                     analysis::LoadedSeries&& loaded, const TextTranslator& formTexts, charts::Chart& chart) {
-    charts::LoadDiagramDefinition(dm, source.Type, source.Code, source.CodePos, chart);
+    storage::DiagramDefinition definition;
+    const bool found = storage::LoadDiagramDefinition(dm, source.Type, source.Code, source.CodePos, definition) == 0;
+    SetUpViewChart(found ? &definition : nullptr, start, span, std::move(loaded), formTexts, chart);
+}
+
+void SetUpViewChart(const storage::DiagramDefinition* definition, DateTime start, std::int32_t span,
+                    analysis::LoadedSeries&& loaded, const TextTranslator& formTexts, charts::Chart& chart) {
+    if (definition != nullptr) charts::ApplyDiagramDefinition(*definition, chart);
     chart.TimeLength = span;
     chart.StartTime = start.days();
     chart.ChannleName = translatedLegend(chart.ChannleName, formTexts);

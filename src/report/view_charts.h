@@ -13,6 +13,7 @@
 #include "charts/chart_snapshot.h"
 #include "records/date_time.h"
 #include "report/view_printout.h"
+#include "storage/diagram_loader.h"
 
 namespace somnexa::storage {
 class Databases;
@@ -39,6 +40,10 @@ inline constexpr const char* kDamagedDataCaption = "Damaged data";
 // language, and every stretch whose file was left out as damaged marked with
 // its caption. The view and the command line set up their charts alike.
 void SetUpViewChart(storage::Databases& dm, const analysis::ChartSource& source, DateTime start, std::int32_t span,
+                    analysis::LoadedSeries&& loaded, const TextTranslator& formTexts, charts::Chart& chart);
+// The same with the definition read before (once for many windows of a day);
+// null when the source has none, and chart keeps what it had.
+void SetUpViewChart(const storage::DiagramDefinition* definition, DateTime start, std::int32_t span,
                     analysis::LoadedSeries&& loaded, const TextTranslator& formTexts, charts::Chart& chart);
 
 // Chart i of the view (0 the time axis) over span seconds from start; null

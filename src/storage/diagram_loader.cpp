@@ -114,4 +114,49 @@ int LoadChannelInfos(Databases& dm, int type, bool system, arTChannleInfo& infos
     return static_cast<int>(infos.size());
 }
 
+std::vector<DiagramRow> LoadDiagramRows(Databases& dm, int type) {
+    std::vector<DiagramRow> rows;
+    Query q;
+    if (dm.ExecSQL(q, "select * from tDiagram where [type]=" + std::to_string(type) + " order by sortindex",
+                   kMasterConnection, true) <= 0)
+        return rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+        DiagramRow d;
+        d.Code = integer(q, "Code");
+        d.CodePos = integer(q, "CodePos");
+        d.DataMode = integer(q, "DataMode");
+        d.Height = integer(q, "Height");
+        d.Visible = q.FieldByName("Visible").AsInteger() != 0;
+        d.Name = text(q, "Name");
+        rows.push_back(std::move(d));
+    }
+    return rows;
+}
+
+int SaveDiagramDefinition(Databases& dm, int type, const std::string& oldName, const DiagramSettings& d) {
+    const auto number = [](std::int64_t value) { return std::to_string(value); };
+    const std::string sql =
+        "update tDiagram set [Name]=" + QuotedStr(d.Name) + ",ChannleName=" + QuotedStr(d.ChannleName) +
+        ",Units=" + QuotedStr(d.Units) + ",TextFormatY=" + QuotedStr(d.TextFormatY) +
+        ",[Visible]=" + (d.Visible ? "-1" : "0") + ",[Height]=" + number(d.Height) + ",[Rows]=" + number(d.Rows) +
+        ",[Cols]=" + number(d.Cols) + ",LineColor=" + number(d.LineColor) + ",DiagramModel=" + number(d.DiagramModel) +
+        ",Rate=" + number(d.Rate) + ",MinY=" + number(d.MinY) + ",MaxY=" + number(d.MaxY) +
+        ",DigitalMin=" + number(d.DigitalMin) + ",DigitalMax=" + number(d.DigitalMax) +
+        ",DataMode=" + number(d.DataMode) + ",Code=" + number(d.Code) + ",CodePos=" + number(d.CodePos) +
+        " where [Name]=" + QuotedStr(oldName) + " and [Type]=" + number(type);
+    if (!dm.ConnectDatabase(kMasterConnection)) return kFailed;
+    if (!dm.BeginTransaction(kMasterConnection)) return kFailed;
+    Query q;
+    const int changed = dm.ExecSQL(q, sql, kMasterConnection, true);
+    if (changed != 1) {
+        dm.RollbackTransaction(kMasterConnection);
+        return changed < 0 ? kFailed : kMissingFile;
+    }
+    if (!dm.CommitTransaction(kMasterConnection)) {
+        if (dm.connection(kMasterConnection).inTransaction()) dm.RollbackTransaction(kMasterConnection, false);
+        return kFailed;
+    }
+    return 0;
+}
+
 }  // namespace somnexa::storage

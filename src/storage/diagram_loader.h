@@ -59,4 +59,49 @@ int LoadDiagramDefinition(Databases& dm, int type, int code, int codePos, Diagra
 int LoadChannelInfos(Databases& dm, int type, bool system, arTChannleInfo& infos,
                      std::vector<DiagramTexts>* texts = nullptr);
 
+// A definition's place among the charts of its type: where its data comes
+// from, how tall it stands, and its name.
+struct DiagramRow {
+    int Code = 0;
+    int CodePos = 0;
+    int DataMode = 0;
+    int Height = 0;
+    bool Visible = true;
+    std::string Name;
+};
+
+// Every definition of type in display order. Empty when there is none or
+// the master database could not be read (its error box shown).
+std::vector<DiagramRow> LoadDiagramRows(Databases& dm, int type);
+
+// What the chart settings page edits of one definition.
+struct DiagramSettings {
+    std::string Name;
+    std::string ChannleName;
+    std::string Units;
+    std::string TextFormatY;
+    bool Visible = true;
+    std::int32_t Height = 0;
+    std::int32_t Rows = 0;
+    std::int32_t Cols = 0;
+    std::uint32_t LineColor = 0;  // 0x00BBGGRR
+    std::int32_t DiagramModel = 0;
+    std::int32_t Rate = 0;
+    std::int32_t MinY = 0;
+    std::int32_t MaxY = 0;
+    std::int32_t DigitalMin = 0;
+    std::int32_t DigitalMax = 0;
+    std::int32_t DataMode = 0;
+    std::int32_t Code = 0;
+    std::int32_t CodePos = 0;
+};
+
+// Writes settings over the definition of type named oldName, in one
+// transaction: it must change exactly that one row, so that a name matching
+// no row or several (a name cut to its first characters, two charts of one
+// name) changes nothing. 0 when saved; kFailed the master database could not
+// be opened or written (its error box shown); kMissingFile no single row
+// carries the name.
+int SaveDiagramDefinition(Databases& dm, int type, const std::string& oldName, const DiagramSettings& settings);
+
 }  // namespace somnexa::storage

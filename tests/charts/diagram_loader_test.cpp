@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <stdlib.h>
 
@@ -148,6 +150,99 @@ TEST_F(DiagramLoader, TextsAreCutAtCharactersNotBytes) {
         EXPECT_EQ(c.kept.rfind(field, 0), 0u) << field;
         EXPECT_GE(field.size(), c.kept.size() < 20 ? c.kept.size() : 18u) << field;
     }
+}
+
+storage::DiagramSettings editedFlow() {
+    storage::DiagramSettings d;
+    d.Name = "Flow it's";
+    d.ChannleName = "Flow|(l/s)";
+    d.Units = "l/s";
+    d.TextFormatY = "0.0";
+    d.Visible = false;
+    d.Height = 140;
+    d.Rows = 5;
+    d.Cols = 30;
+    d.LineColor = 0xFF8800u;
+    d.DiagramModel = 2;
+    d.Rate = 10;
+    d.MinY = -50;
+    d.MaxY = 70;
+    d.DigitalMin = 10;
+    d.DigitalMax = 4000;
+    d.DataMode = 2;
+    d.Code = 1;
+    d.CodePos = 1;
+    return d;
+}
+
+TEST_F(DiagramLoader, SavedDefinitionIsWhatTheLoadersReadBack) {
+    const auto others = [&] { return exec("select * from tDiagram where not ([Type]=1 and Code=1 and CodePos=1)"); };
+    std::string before;
+    ASSERT_GT(others(), 0);
+    for (q.First(); !q.Eof(); q.Next()) before += q.FieldByName("Name").AsString() + ";";
+    ASSERT_EQ(storage::SaveDiagramDefinition(dm, kRealtimeDiagrams, "Flow", editedFlow()), 0);
+    EXPECT_FALSE(dm.conn.inTransaction());
+
+    Chart chart(host);
+    ASSERT_EQ(LoadDiagramDefinition(dm, kRealtimeDiagrams, 1, 1, chart), 0);
+    EXPECT_EQ(chart.Name, "Flow it's");
+    EXPECT_EQ(chart.ChannleName, "Flow|(l/s)");
+    EXPECT_EQ(chart.Units, "l/s");
+    EXPECT_EQ(chart.TextFormatY, "0.0");
+    EXPECT_EQ(chart.Rows, 5);
+    EXPECT_EQ(chart.Cols, 30);
+    EXPECT_EQ(chart.MinY, -50);
+    EXPECT_EQ(chart.MaxY, 70);
+    EXPECT_EQ(chart.DigitalMin, 10);
+    EXPECT_EQ(chart.DigitalMax, 4000);
+    EXPECT_EQ(chart.DiagramModel, 2);
+    EXPECT_EQ(chart.LineColor, 0xFF8800u);
+    ASSERT_EQ(exec("select [Visible], [Height], Rate, DataMode from tDiagram where [Type]=1 and Code=1 and CodePos=1"),
+              1);
+    EXPECT_FALSE(q.FieldByName("Visible").AsBoolean());
+    EXPECT_EQ(q.FieldByName("Height").AsInteger(), 140);
+    EXPECT_EQ(q.FieldByName("Rate").AsInteger(), 10);
+    EXPECT_EQ(q.FieldByName("DataMode").AsInteger(), 2);
+    // Only that row changed.
+    std::string after;
+    ASSERT_GT(others(), 0);
+    for (q.First(); !q.Eof(); q.Next()) after += q.FieldByName("Name").AsString() + ";";
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(presenter.boxes.empty());
+}
+
+TEST_F(DiagramLoader, SavingChangesNothingUnlessExactlyTheOneRowTakesIt) {
+    const auto flow = [&] {
+        Chart chart(host);
+        LoadDiagramDefinition(dm, kRealtimeDiagrams, 1, 1, chart);
+        return chart.Name + "|" + std::to_string(chart.MaxY) + "|" + chart.Units;
+    };
+    const std::string before = flow();
+    // No row of the name, and the name of the right type only.
+    EXPECT_EQ(storage::SaveDiagramDefinition(dm, kRealtimeDiagrams, "Nothing", editedFlow()), -2);
+    EXPECT_EQ(storage::SaveDiagramDefinition(dm, kLogDiagrams, "Flow", editedFlow()), -2);
+    EXPECT_EQ(flow(), before);
+    // Two rows of the name.
+    ASSERT_EQ(exec("insert into tDiagram ([Type], [Name], Code, CodePos) values (1, 'Flow', 77, 0)"), 1);
+    EXPECT_EQ(storage::SaveDiagramDefinition(dm, kRealtimeDiagrams, "Flow", editedFlow()), -2);
+    EXPECT_EQ(flow(), before);
+    EXPECT_EQ(exec("select * from tDiagram where [Name]='Flow' and [Type]=1"), 2);
+    ASSERT_EQ(exec("delete from tDiagram where Code=77"), 1);
+    // The database refuses the write: its error box, and the row as it was.
+    ASSERT_EQ(sqlite3_exec(dm.conn.handle(),
+                           "create trigger refuse before update on tDiagram begin select raise(abort, 'refused'); end",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(storage::SaveDiagramDefinition(dm, kRealtimeDiagrams, "Flow", editedFlow()), -1);
+    EXPECT_EQ(flow(), before);
+    EXPECT_FALSE(dm.conn.inTransaction());
+    EXPECT_FALSE(presenter.boxes.empty());
+}
+
+TEST_F(DiagramLoader, SavingToAnUnreachableDatabaseFails) {
+    storage::Databases missing;
+    missing.MasterDBPath = folder + "/nothing/DBQorvel.mdb";
+    EXPECT_EQ(storage::SaveDiagramDefinition(missing, kRealtimeDiagrams, "Flow", editedFlow()), -1);
 }
 
 }  // namespace

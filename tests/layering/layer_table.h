@@ -38,6 +38,13 @@ inline const std::vector<std::string_view> logic{"seams",  "seams/qt", "records"
                                                  "analysis", "charts",  "patients", "report", "export"};
 }  // namespace groups
 
+// Folders whose files run no SQL: the windows, the window base and the
+// program's assembly ask logic, which owns every statement and transaction
+// and reports what failed. A folder below one of these is covered as well.
+inline const std::vector<std::string_view> sqlFreeFolders{
+    "gui", "app",
+};
+
 inline std::vector<std::string_view> join(std::initializer_list<std::vector<std::string_view>> parts) {
     std::vector<std::string_view> all;
     for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "../storage/temp_folder.h"
 #include "include_check.h"
+#include "sql_check.h"
 
 namespace somnexa::layering {
 namespace {
@@ -39,6 +41,21 @@ TEST(Layering, TheSourceTreeKeepsTheFolderRules) {
     }
     const auto violations = checkIncludes(fs::path(SOMNEXA_SOURCE_ROOT) / "src", folderRules(), widgets);
     EXPECT_TRUE(violations.empty()) << listed(violations);
+}
+
+TEST(Layering, WindowsAndTheProgramRunNoSql) {
+    const auto violations = checkSqlUse(fs::path(SOMNEXA_SOURCE_ROOT) / "src", sqlFreeFolders);
+    EXPECT_TRUE(violations.empty()) << listed(violations);
+}
+
+TEST(Layering, EverySqlFreeFolderHasARule) {
+    const auto rules = folderRules();
+    for (std::string_view folder : sqlFreeFolders) {
+        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const auto& r) { return r.folder == folder; });
+        ASSERT_NE(rule, rules.end()) << folder;
+        EXPECT_NE(rule->level, Level::Foundation) << folder;
+        EXPECT_NE(rule->level, Level::Logic) << folder;
+    }
 }
 
 TEST(Layering, EveryFolderOfTheTreeHasARule) {
@@ -186,6 +203,69 @@ TEST_F(MiniTree, ReportsTheLineOfEachBreak) {
               "src/charts/chart.cpp:3: gui/base/translated_window.h: a lower layer includes a higher one: charts (logic) -> "
               "gui/base (window base)");
     EXPECT_EQ(violations[1].line, 4);
+}
+
+struct SqlCase {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* found;  // the text reported, "" when allowed
+};
+
+const SqlCase kSqlCases[] = {
+    {"ExecSQL in a window library", "src/gui/day_views/day_view.cpp",
+     "void f(storage::Databases& dm) {\n  dm.ExecSQL(q, \"select 1\", 1, true);\n}\n", "ExecSQL("},
+    {"a transaction in the window base", "src/gui/base/page.cpp", "  if (!dm.BeginTransaction(kMaster)) return;\n",
+     "BeginTransaction("},
+    {"a connection's statement in the preview", "src/gui/report_preview/dialog.cpp",
+     "  dm.conn1.run(\"delete from t\", nullptr, error);\n", "conn1.run("},
+    {"a connection chosen by kind", "src/app/main_window.cpp",
+     "  dm.connection(kMasterConnection).commit(error);\n", "connection(kMasterConnection).commit("},
+    {"a query object in a deeper window folder", "src/gui/analysis/grid/list.cpp",
+     "void fill(storage::Query& rows);\n", "storage::Query"},
+    {"the engine itself in the program's assembly", "src/app/x.cpp", "  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);\n",
+     "sqlite3_exec("},
+    {"logic runs its own statements", "src/download/event_marks.cpp", "  dm.ExecSQL(q, sql, 2, false);\n", ""},
+    {"the command line runs statements", "src/cli/patient_selection.cpp", "  dm.ExecSQL(q, sql, 2, true);\n", ""},
+    {"a window asks logic", "src/gui/day_views/day_view.cpp",
+     "  const auto r = download::StoreEventMarks(dm, t, n, codes, rule);\n  steps_->run(done_, result_);\n", ""},
+    {"a comment names the call", "src/gui/day_views/day_view.cpp",
+     "// no ExecSQL( here\n/* nor\n  dm.ExecSQL(q, s, 1, true);\n*/ int x;\n", ""},
+};
+
+class SqlTreeCase : public MiniTree, public testing::WithParamInterface<SqlCase> {};
+
+TEST_P(SqlTreeCase, FindsExactlyTheStatement) {
+    const SqlCase& c = GetParam();
+    write(c.file, c.text);
+    const auto violations = checkSqlUse(fs::path(folder.path()) / "src", sqlFreeFolders);
+    if (std::string(c.found).empty()) {
+        EXPECT_TRUE(violations.empty()) << listed(violations);
+    } else {
+        ASSERT_EQ(violations.size(), 1u) << listed(violations);
+        EXPECT_EQ(violations[0].include, c.found);
+        EXPECT_EQ("src/" + violations[0].file, c.file);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqlTreeCase, testing::ValuesIn(kSqlCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+});
+
+TEST_F(MiniTree, NamesTheFileAndLineOfEachStatement) {
+    write("src/gui/chart_settings/chart_settings_page.cpp",
+          "#include \"storage/databases.h\"\n\nint save(storage::Databases& dm) {\n"
+          "    if (!dm.BeginTransaction(1)) return -2;\n    return dm.ExecSQL(q, sql, 1, true);\n}\n");
+    const auto violations = checkSqlUse(fs::path(folder.path()) / "src", sqlFreeFolders);
+    ASSERT_EQ(violations.size(), 2u) << listed(violations);
+    EXPECT_EQ(describe(violations[0]),
+              "src/gui/chart_settings/chart_settings_page.cpp:4: BeginTransaction(: runs SQL in a folder that asks "
+              "logic for it (gui): a transaction of the data module");
+    EXPECT_EQ(violations[1].line, 5);
 }
 
 TEST_F(MiniTree, FoldersNotCreatedYetAreNoFault) {

@@ -68,6 +68,15 @@ TEST_F(Index, SearchTextsAsPatternsNewestFirst) {
     ASSERT_EQ(index.Search("Li", q), 1);
     EXPECT_EQ(q.FieldByName("PatientName1").AsString(), " Li");
     EXPECT_EQ(q.FieldByName("PatientPath1").AsString(), " " + folder.file("Patients/Li"));
+    const auto list = index.SearchList("Li");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ((*list)[0].shownName, " Li");
+    EXPECT_EQ((*list)[0].shownPath, " " + folder.file("Patients/Li"));
+    EXPECT_EQ((*list)[0].entry.name, "Li");
+    EXPECT_EQ((*list)[0].entry.patientID, "20120906001");
+    ASSERT_TRUE(index.SearchList("nobody"));
+    EXPECT_TRUE(index.SearchList("nobody")->empty());
 }
 
 TEST_F(Index, OpeningConnectsAndWritesHistory) {

@@ -56,7 +56,7 @@ std::vector<std::string> split(const std::string& text, char by) {
 
 }  // namespace
 
-ColumnListPage::ColumnListPage(gui::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent)
+ColumnListPage::ColumnListPage(app::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent)
     : TranslatedWindow(context, QStringLiteral("frmTableColumnList"), parent), workspace_(workspace) {
     setWindowTitle(QStringLiteral("ColumnList"));
     auto* bar = new QWidget(this);
@@ -91,18 +91,14 @@ ColumnListPage::ColumnListPage(gui::AppContext& context, AnalysisWorkspace& work
 }
 
 void ColumnListPage::loadDefinitions() {
-    storage::Query q;
-    if (context().dm().ExecSQL(q, "select * from tDiagram where [type]=3 order by sortindex", storage::kMasterConnection,
-                               true) <= 0)
-        return;
-    for (q.First(); !q.Eof(); q.Next()) {
+    for (const storage::DiagramRow& row : storage::LoadDiagramRows(context().dm(), charts::kColumnDiagrams)) {
         Definition d;
-        d.Code = static_cast<int>(q.FieldByName("Code").AsInteger());
-        d.CodePos = static_cast<int>(q.FieldByName("CodePos").AsInteger());
-        d.DataMode = static_cast<int>(q.FieldByName("DataMode").AsInteger());
-        d.Height = static_cast<int>(q.FieldByName("Height").AsInteger());
-        d.Visible = q.FieldByName("Visible").AsInteger() != 0;
-        d.Name = q.FieldByName("Name").AsString();
+        d.Code = row.Code;
+        d.CodePos = row.CodePos;
+        d.DataMode = row.DataMode;
+        d.Height = row.Height;
+        d.Visible = row.Visible;
+        d.Name = row.Name;
         definitions_.push_back(std::move(d));
     }
 }

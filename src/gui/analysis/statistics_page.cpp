@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "analysis/day_lists.h"
 #include "analysis/patient_data.h"
 #include "analysis/pooled_percentiles.h"
 #include "analysis/session_settings.h"
@@ -30,7 +31,7 @@ DateTime fromQDate(const QDate& d) { return *DateTime::fromCalendar(d.year(), d.
 
 }  // namespace
 
-StatisticsPage::StatisticsPage(gui::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent)
+StatisticsPage::StatisticsPage(app::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent)
     : TranslatedWindow(context, QStringLiteral("frmTableStatic"), parent), workspace_(workspace) {
     setWindowTitle(QStringLiteral("Static Table"));
     buildLayout();
@@ -232,17 +233,13 @@ void StatisticsPage::OpeningDisplay() {
 
 bool StatisticsPage::RangeQuery() {
     storage::Databases& dm = context().dm();
-    if (!dm.ConnectDatabase(storage::kPatientConnection)) return false;
     const std::string begin = dtBegin->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     const std::string end = dtEnd->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-    storage::Query q;
-    arTDate dates;
+    const std::optional<arTDate> found = TherapyDaysInRange(dm, begin, end);
+    if (!found) return false;
+    const arTDate& dates = *found;
     std::vector<std::string> texts;
-    if (dm.ExecSQL(q, DayPieceQueryRange(begin, end), storage::kPatientConnection, true) > 0)
-        for (q.First(); !q.Eof(); q.Next()) {
-            dates.push_back(q.FieldByName("dates").AsDateTime().datePart());
-            texts.push_back(dates.back().format(DateTimeForm::DateText));
-        }
+    for (const DateTime& date : dates) texts.push_back(date.format(DateTimeForm::DateText));
     if (dates.empty()) {
         ShowWarning("The current user data!");
         return false;

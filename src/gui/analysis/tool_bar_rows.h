@@ -4,19 +4,11 @@
 #include <string>
 #include <vector>
 
-namespace somnexa::storage {
-class Databases;
-}
+#include "storage/window_lists.h"
 
 namespace somnexa::gui {
 
-struct ToolBarRow {
-    std::string Caption;  // "|" for a separator
-    int ItemIndex = 0;
-    int ImageIndex = -1;
-    bool Down = false;    // a latching button
-    bool separator() const { return Caption == "|"; }
-};
+using ToolBarRow = storage::ToolBarRow;
 
 std::vector<ToolBarRow> LoadToolBarRows(storage::Databases& dm, const std::string& windowName);
 

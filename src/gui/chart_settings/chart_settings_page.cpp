@@ -79,7 +79,7 @@ QGridLayout* grid(QGroupBox* box) {
 
 }  // namespace
 
-ChartSettingsPage::ChartSettingsPage(gui::AppContext& context, QWidget* parent)
+ChartSettingsPage::ChartSettingsPage(app::AppContext& context, QWidget* parent)
     : TranslatedWindow(context, QStringLiteral("frmOptDiagram"), parent) {
     constexpr int kIntMin = std::numeric_limits<int>::min();
     constexpr int kIntMax = std::numeric_limits<int>::max();
@@ -188,10 +188,10 @@ void ChartSettingsPage::fillList() {
         cobDataMode->addItem(Translate(QString::fromLatin1(mode)));
     cobList->clear();
     arTChannleInfo infos;
-    std::vector<storage::DiagramTexts> texts;
+    std::vector<DiagramTexts> texts;
     const QString realtime = Translate(QStringLiteral("Realtime data"));
     if (LoadChannelInfos(context().dm(), kRealtimeDiagrams, false, infos, &texts) > 0) {
-        for (const storage::DiagramTexts& t : texts) {
+        for (const DiagramTexts& t : texts) {
             const QString name = gui::qs(t.Name);
             if (name.trimmed().isEmpty()) continue;
             cobList->addItem(listIcon(true), realtime + kItemSeparator + name);
@@ -199,7 +199,7 @@ void ChartSettingsPage::fillList() {
     }
     const QString log = Translate(QStringLiteral("Log data"));
     if (LoadChannelInfos(context().dm(), kLogDiagrams, false, infos, &texts) > 0) {
-        for (const storage::DiagramTexts& t : texts) cobList->addItem(listIcon(false), log + kItemSeparator + gui::qs(t.Name));
+        for (const DiagramTexts& t : texts) cobList->addItem(listIcon(false), log + kItemSeparator + gui::qs(t.Name));
     }
     cobList->setCurrentIndex(-1);
 }
@@ -225,11 +225,11 @@ void ChartSettingsPage::cobListChange() {
     std::string name;
     if (!chosenDefinition(type, name)) return;
     arTChannleInfo infos;
-    std::vector<storage::DiagramTexts> texts;
+    std::vector<DiagramTexts> texts;
     if (LoadChannelInfos(context().dm(), type, false, infos, &texts) <= 0) return;
     for (std::size_t i = 0; i < infos.size(); ++i) {
         const TChannleInfo& info = infos[i];
-        const storage::DiagramTexts& t = texts[i];
+        const DiagramTexts& t = texts[i];
         if (t.Name != name) continue;
         edtName->setText(gui::qs(t.Name));
         edtChannleName->setText(gui::qs(t.ChannleName));
@@ -270,32 +270,26 @@ std::intptr_t ChartSettingsPage::WMOptionSave(std::intptr_t wParam, std::intptr_
         return -1;
     }
     if (wParam == 0) return 0;
-    using storage::QuotedStr;
-    const auto number = [](int value) { return std::to_string(value); };
-    const std::string sql =
-        "update tDiagram set [Name]=" + QuotedStr(gui::ss(edtName->text())) +
-        ",ChannleName=" + QuotedStr(gui::ss(edtChannleName->text())) + ",Units=" + QuotedStr(gui::ss(edtUnits->text())) +
-        ",TextFormatY=" + QuotedStr(gui::ss(edtTextFormat->text())) + ",[Visible]=" + (chkVisible->isChecked() ? "-1" : "0") +
-        ",[Height]=" + number(edtHeight->value()) + ",[Rows]=" + number(edtRows->value()) +
-        ",[Cols]=" + number(edtCols->value()) + ",LineColor=" + std::to_string(cobLineColor->color()) +
-        ",DiagramModel=" + number(cobDiagramModel->currentIndex() + 1) + ",Rate=" + number(edtRate->value()) +
-        ",MinY=" + number(edtMinY->value()) + ",MaxY=" + number(edtMaxY->value()) +
-        ",DigitalMin=" + number(edtDigitalMin->value()) + ",DigitalMax=" + number(edtDigitalMax->value()) +
-        ",DataMode=" + number(cobDataMode->currentIndex() + 1) + ",Code=" + number(edtCode->value()) +
-        ",CodePos=" + number(edtCodePos->value()) + " where [Name]=" + QuotedStr(oldName) +
-        " and [Type]=" + std::to_string(type);
-    storage::Databases& dm = context().dm();
-    if (!dm.ConnectDatabase(storage::kMasterConnection)) return -2;
-    // The update must change exactly the one chart shown: when the name
-    // matches no row or several (a name cut to its first 20 characters, two
-    // charts of one name), nothing is kept.
-    if (!dm.BeginTransaction(storage::kMasterConnection)) return -2;
-    storage::Query q;
-    if (dm.ExecSQL(q, sql, storage::kMasterConnection, true) != 1) {
-        dm.RollbackTransaction(storage::kMasterConnection);
-        return -2;
-    }
-    if (!dm.CommitTransaction(storage::kMasterConnection)) return -2;
+    storage::DiagramSettings settings;
+    settings.Name = gui::ss(edtName->text());
+    settings.ChannleName = gui::ss(edtChannleName->text());
+    settings.Units = gui::ss(edtUnits->text());
+    settings.TextFormatY = gui::ss(edtTextFormat->text());
+    settings.Visible = chkVisible->isChecked();
+    settings.Height = edtHeight->value();
+    settings.Rows = edtRows->value();
+    settings.Cols = edtCols->value();
+    settings.LineColor = cobLineColor->color();
+    settings.DiagramModel = cobDiagramModel->currentIndex() + 1;
+    settings.Rate = edtRate->value();
+    settings.MinY = edtMinY->value();
+    settings.MaxY = edtMaxY->value();
+    settings.DigitalMin = edtDigitalMin->value();
+    settings.DigitalMax = edtDigitalMax->value();
+    settings.DataMode = cobDataMode->currentIndex() + 1;
+    settings.Code = edtCode->value();
+    settings.CodePos = edtCodePos->value();
+    if (storage::SaveDiagramDefinition(context().dm(), type, oldName, settings) != 0) return -2;
     if (lParam != 0) ShowInfo("System settings saved successfully!");
     // The list is made again (names may have changed); the same place stays chosen.
     const int position = cobList->currentIndex();
@@ -321,10 +315,10 @@ void ChartSettingsPage::wheelEvent(QWheelEvent* event) {
     TranslatedWindow::wheelEvent(event);
 }
 
-void registerDiagramOptionPage(gui::AppContext& context) {
-    context.optionPages[2] = [](gui::AppContext& c, QWidget* owner) -> gui::TranslatedWindow* {
+void registerDiagramOptionPage(app::AppContext& context) {
+    context.optionPages[2] = [](app::AppContext& c, QWidget* owner) -> gui::TranslatedWindow* {
         return new ChartSettingsPage(c, owner);
     };
 }
 
-}  // namespace somnexa::gui
+}  // namespace somnexa::charts

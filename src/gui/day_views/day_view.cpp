@@ -11,10 +11,12 @@
 
 #include "analysis/patient_data.h"
 #include "analysis/therapy_day.h"
+#include "download/event_marks.h"
 #include "gui/base/window_helpers.h"
 #include "gui/base/window_message.h"
 #include "report/view_charts.h"
 #include "storage/databases.h"
+#include "storage/window_lists.h"
 #include "gui/base/chart_panel.h"
 #include "gui/day_views/scale_buttons.h"
 #include "gui/day_views/chart_readout.h"
@@ -50,7 +52,7 @@ analysis::ChartPicture toChartPicture(const QImage& image) {
 
 }  // namespace
 
-DayView::DayView(gui::AppContext& context, seams::Scheduler& scheduler, analysis::AnalysisSelection& selection,
+DayView::DayView(app::AppContext& context, seams::Scheduler& scheduler, analysis::AnalysisSelection& selection,
                    ViewKind kind, QWidget* parent)
     : gui::TranslatedWindow(context, kind == ViewKind::Realtime ? QStringLiteral("frmTableDetail") : QStringLiteral("frmTableEvent"),
                    parent),
@@ -104,20 +106,7 @@ DayView::DayView(gui::AppContext& context, seams::Scheduler& scheduler, analysis
     ReadoutPopups()[kind == ViewKind::Realtime ? kRealtimeReadout : kLogReadout] = info_;
 
     // Event definitions of the read-out.
-    storage::Query q;
-    if (context.dm().ExecSQL(q, "select * from realtimeevent where visible=-1 order by sortid", storage::kMasterConnection,
-                             true) > 0)
-        for (q.First(); !q.Eof(); q.Next()) {
-            TEventList e;
-            e.Code = static_cast<std::uint8_t>(q.FieldByName("Code").AsInteger());
-            e.CodePos = static_cast<std::uint8_t>(q.FieldByName("CodePos").AsInteger());
-            e.Name = q.FieldByName("Name").AsString();
-            e.DisplayName = q.FieldByName("DisplayName").AsString();
-            e.DisplayFormat = q.FieldByName("DisplayFormat").AsString();
-            e.Units = q.FieldByName("Units").AsString();
-            e.Coeff = q.FieldByName("Coeff").AsFloat();
-            events_.push_back(std::move(e));
-        }
+    events_ = storage::LoadReadoutEvents(context.dm());
 
     toolbar_ = new ViewToolBar(pnlTool, pictures);
     toolbar_->ImageList = &pictures.ToolBar;
@@ -130,7 +119,7 @@ DayView::DayView(gui::AppContext& context, seams::Scheduler& scheduler, analysis
     panels_.push_back(new ChartPanel(pnlInfo0, 0, kPanelColour, QStringLiteral("pnlDiagram")));
     axisLayout->addWidget(panels_.front());
     for (const analysis::ViewDiagramRow& d : analysis::LoadViewDiagramRows(context.dm(), kind == ViewKind::Log)) {
-        rows_.push_back(Row{d.Source, d.Height, d.Visible, d.MoveStep});
+        rows_.push_back(Row{d.Source, d.Height, d.Visible, d.MoveStep, std::nullopt});
         panels_.push_back(
             new ChartPanel(stack_, static_cast<int>(rows_.size()), kPanelColour, QStringLiteral("pnlDiagram")));
     }
@@ -289,12 +278,13 @@ void DayView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, 
     const int chartWidth = rows_.empty() ? scr1->viewport()->width() : panels_[1]->width();
     std::vector<LoadedSeries> loaded;
     loader_.Load(sources, start, span, chartWidth - charts::kPlotLeft, loaded);
-    storage::Databases& dm = context().dm();
+    readDefinitions();
     const report::TextTranslator texts = [this](std::string_view text) { return Translate(text); };
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         ChartPanel& panel = *panels_[i + 1];
         charts::Chart& chart = panel.chart();
-        report::SetUpViewChart(dm, rows_[i].source, start, span, std::move(loaded[i]), texts, chart);
+        const auto& definition = rows_[i].definition;
+        report::SetUpViewChart(definition ? &*definition : nullptr, start, span, std::move(loaded[i]), texts, chart);
         if (panel.height() > 0) chart.ReDrawDiagram();
         panel.MessageWindow = this;
         const QImage picture = panel.height() > 0 ? chart.GetPicture() : QImage();
@@ -324,6 +314,19 @@ void DayView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, 
     }
     span_ = span;
     rendering_ = false;
+}
+
+void DayView::readDefinitions() {
+    if (definitionsDay_ == currentDay()) return;
+    storage::Databases& dm = context().dm();
+    for (Row& row : rows_) {
+        storage::DiagramDefinition definition;
+        if (storage::LoadDiagramDefinition(dm, row.source.Type, row.source.Code, row.source.CodePos, definition) == 0)
+            row.definition = std::move(definition);
+        else
+            row.definition.reset();
+    }
+    definitionsDay_ = currentDay();
 }
 
 charts::ChartSnapshotList DayView::PrintCharts() const {
@@ -458,6 +461,7 @@ bool DayView::WindowMessage(int message, std::intptr_t wParam, std::intptr_t lPa
         case msg::WM_REFRESH:
             // The options window's broadcast after saving (0, 0) redraws the
             // window that is shown, with the saved chart settings.
+            if (wParam == 0 && lParam == 0) definitionsDay_.reset();
             if (wParam == 0 && lParam == 0 && showsPickedDay())
                 Refresh(analysis::SecondsBetween(currentDay(), start_));
             else
@@ -572,27 +576,14 @@ void DayView::Selection(std::intptr_t wParam, std::intptr_t lParam) {
 }
 
 void DayView::markEvents(DateTime t, std::int32_t n, const arByte& codes) {
-    storage::Databases& dm = context().dm();
-    storage::Query q;
-    const std::string from = t.format(DateTimeForm::DateTimeText);
-    const std::string to = t.addSeconds(n).format(DateTimeForm::DateTimeText);
-    const std::string sql = "select * from tSession where " + analysis::SoundSessionCondition() + " and opentime <=#" +
-                            from + "# and dateadd('s', times, opentime) >=#" + to + "#";
-    if (!dm.ConnectDatabase(storage::kPatientConnection) || dm.ExecSQL(q, sql, storage::kPatientConnection, true) <= 0) {
+    const download::EventMarkResult result =
+        download::StoreEventMarks(context().dm(), t, n, codes, analysis::SoundSessionCondition());
+    switch (result.outcome) {
+        case download::EventMarkOutcome::Stored: ShowInfo("Event marker of success!"); return;
         // Stored nowhere, so the user must not believe it was marked.
-        ShowInfo(kOutsideSessionText);
-        return;
+        case download::EventMarkOutcome::OutsideSession: ShowInfo(kOutsideSessionText); return;
+        case download::EventMarkOutcome::Failed: ShowWarning(device::kEventMarkFailedText); return;
     }
-    q.First();
-    const std::string session = storage::QuotedStr(q.FieldByName("SessionID").AsString());
-    for (std::uint8_t code : codes) {
-        storage::Query insert;
-        dm.ExecSQL(insert,
-                   "insert into tdata(sessionID, DataTime, DataType, TimeLen) values (" + session + ",#" + from + "#," +
-                       std::to_string(code) + "," + std::to_string(n) + ")",
-                   storage::kPatientConnection, true);
-    }
-    ShowInfo("Event marker of success!");
 }
 
 void DayView::ScaleButton(int button) {

@@ -30,11 +30,8 @@
 #include "seams/scheduler.h"
 #include "records/device_records.h"
 #include "analysis/series_loader.h"
+#include "storage/diagram_loader.h"
 #include "gui/day_views/view_logic.h"
-
-namespace somnexa::gui {
-class ChartPanel;
-}
 
 namespace somnexa::gui {
 
@@ -57,7 +54,7 @@ inline constexpr std::intptr_t kOwnRefresh = 1;
 
 class DayView : public gui::TranslatedWindow {
 public:
-    DayView(gui::AppContext& context, seams::Scheduler& scheduler, analysis::AnalysisSelection& selection,
+    DayView(app::AppContext& context, seams::Scheduler& scheduler, analysis::AnalysisSelection& selection,
              ViewKind kind, QWidget* parent = nullptr);
     ~DayView() override;
 
@@ -121,7 +118,7 @@ public:
     DateTime start() const { return start_; }
     int selectedChart() const { return selected_; }
     int chartCount() const { return static_cast<int>(panels_.size()); }  // the axis included
-    gui::ChartPanel& panel(int index) const { return *panels_[static_cast<std::size_t>(index)]; }
+    ChartPanel& panel(int index) const { return *panels_[static_cast<std::size_t>(index)]; }
     ViewToolBar& toolbar() const { return *toolbar_; }
     ChartReadout& readout() const { return *info_; }
     ScaleButtons& scaleButtons() const { return *buttons_; }
@@ -151,6 +148,8 @@ private:
         int height = 0;
         bool visible = true;
         std::int32_t moveStep = 0;
+        // Read once per day loaded (readDefinitions); empty when the source has none.
+        std::optional<storage::DiagramDefinition> definition;
     };
 
     void scrMoveChange();
@@ -162,6 +161,9 @@ private:
     // receives the log pictures of the day.
     void LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, analysis::SelectionFigures* report);
     void layoutPanels();
+    // Reads every chart's definition, unless read for the day shown and not
+    // changed by the options since: the windows of one day share them.
+    void readDefinitions();
     void markEvents(DateTime t, std::int32_t n, const arByte& codes);
     std::vector<std::int32_t> toolbarItemIndices() const;
     DateTime currentDay() const { return selection_.CurrentDay; }
@@ -172,7 +174,7 @@ private:
     analysis::AnalysisSelection& selection_;
     SeriesLoader loader_;
     std::vector<Row> rows_;
-    std::vector<app::ChartPanel*> panels_;  // 0 the time axis
+    std::vector<ChartPanel*> panels_;  // 0 the time axis
     QWidget* stack_ = nullptr;         // the panels' parent inside scr1
     ViewToolBar* toolbar_ = nullptr;
     ChartReadout* info_ = nullptr;
@@ -185,6 +187,7 @@ private:
     std::optional<std::int32_t> exactOffset_;  // the offset the last refresh asked for
     DateTime start_;
     DateTime loadedDay_;  // the day the shown charts belong to
+    std::optional<DateTime> definitionsDay_;  // the day the chart definitions were read for
     int selected_ = 0;
     bool shown_ = false;
     bool rendering_ = false;

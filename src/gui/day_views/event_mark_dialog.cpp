@@ -3,7 +3,7 @@
 #include <QEventLoop>
 #include <QFrame>
 
-#include "storage/databases.h"
+#include "storage/window_lists.h"
 
 namespace somnexa::gui {
 
@@ -12,7 +12,7 @@ constexpr int kWidth = 252;
 constexpr int kHeightWithoutBoxes = 299;
 }  // namespace
 
-EventMarkDialog::EventMarkDialog(gui::AppContext& context, std::int32_t length, DateTime start, QWidget* parent)
+EventMarkDialog::EventMarkDialog(app::AppContext& context, std::int32_t length, DateTime start, QWidget* parent)
     : gui::TranslatedWindow(context, QStringLiteral("frmEventMark"), parent), length_(length), start_(start) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Event Mark"));
@@ -37,18 +37,15 @@ EventMarkDialog::EventMarkDialog(gui::AppContext& context, std::int32_t length, 
     rule->setGeometry(8, 56, kWidth - 16, 2);
 
     int height = kHeightWithoutBoxes;
-    storage::Query q;
-    if (context.dm().ExecSQL(q, "select * from tEventList order by sortindex", storage::kMasterConnection, true) > 0) {
-        int i = 0;
-        for (q.First(); !q.Eof(); q.Next(), ++i) {
-            auto* box = new QCheckBox(Translate(QString::fromStdString(q.FieldByName("Name").AsString())), this);
-            box->setObjectName(QStringLiteral("chkEvent%1").arg(i));
-            box->setProperty("tag", static_cast<int>(q.FieldByName("Index").AsInteger()));
-            box->setGeometry(32, kFirstBoxTop + kBoxPitch * i, kWidth - 48, 20);
-            boxes.push_back(box);
-        }
-        height = boxes.back()->y() + 110;
+    const std::vector<storage::EventKind> kinds = storage::LoadEventKinds(context.dm());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        auto* box = new QCheckBox(Translate(QString::fromStdString(kinds[i].Name)), this);
+        box->setObjectName(QStringLiteral("chkEvent%1").arg(i));
+        box->setProperty("tag", kinds[i].Index);
+        box->setGeometry(32, kFirstBoxTop + kBoxPitch * static_cast<int>(i), kWidth - 48, 20);
+        boxes.push_back(box);
     }
+    if (!boxes.empty()) height = boxes.back()->y() + 110;
     btnOK = new QPushButton(QStringLiteral("&Enter"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -85,7 +82,7 @@ void EventMarkDialog::btnCancelClick() {
     close();
 }
 
-bool ShowEventMark(gui::AppContext& context, std::int32_t length, DateTime start, arByte& codes, QWidget* parent) {
+bool ShowEventMark(app::AppContext& context, std::int32_t length, DateTime start, arByte& codes, QWidget* parent) {
     EventMarkDialog dialog(context, length, start, parent);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAttribute(Qt::WA_DeleteOnClose, false);

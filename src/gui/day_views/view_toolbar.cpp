@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "storage/databases.h"
+#include "storage/window_lists.h"
 #include "gui/day_views/view_pictures.h"
 
 namespace somnexa::gui {
@@ -215,22 +215,17 @@ void ViewToolBar::reportRelease(ToolBarButton& button) {
 
 int ViewToolBar::Build(storage::Databases& dm, const std::string& windowName,
                       const std::function<QString(const QString&)>& translate) {
-    storage::Query q;
-    const int rows = dm.ExecSQL(q, " select * from tToolBar where ToolBarName=" + storage::QuotedStr(windowName) +
-                                       " order by sortindex",
-                                storage::kMasterConnection, true);
-    if (rows <= 0) return 0;
-    for (q.First(); !q.Eof(); q.Next()) {
-        const QString caption = QString::fromStdString(q.FieldByName("caption").AsString());
+    const std::vector<storage::ToolBarRow> rows = storage::ReadToolBarRows(dm, windowName);
+    for (const storage::ToolBarRow& row : rows) {
+        const QString caption = QString::fromStdString(row.Caption);
         if (caption == QStringLiteral("|")) {
             AddSplit();
             continue;
         }
-        AddItem(translate(caption), static_cast<std::int32_t>(q.FieldByName("itemindex").AsInteger()),
-                static_cast<std::int32_t>(q.FieldByName("imageindex").AsInteger()));
-        items_.back()->Down = q.FieldByName("Down").AsBoolean();
+        AddItem(translate(caption), row.ItemIndex, row.ImageIndex);
+        items_.back()->Down = row.Down;
     }
-    return rows;
+    return static_cast<int>(rows.size());
 }
 
 }  // namespace somnexa::gui

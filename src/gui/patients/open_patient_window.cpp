@@ -27,14 +27,16 @@ struct ColumnDef {
     const char* field;
     Qt::Alignment alignment;
     int width;
+    std::string (*shown)(const PatientListRow& row);
 };
 
 const ColumnDef kColumns[] = {
-    {"Patient ID", "PatientID", Qt::AlignCenter, 135},
-    {"Name", "PatientName1", Qt::AlignLeft | Qt::AlignVCenter, 106},
-    {"Age", "PatientAge", Qt::AlignCenter, 59},
-    {"Sex", "Gender", Qt::AlignCenter, 57},
-    {"Patient Path", "PatientPath1", Qt::AlignLeft | Qt::AlignVCenter, 384},
+    {"Patient ID", "PatientID", Qt::AlignCenter, 135, [](const PatientListRow& r) { return r.entry.patientID; }},
+    {"Name", "PatientName1", Qt::AlignLeft | Qt::AlignVCenter, 106, [](const PatientListRow& r) { return r.shownName; }},
+    {"Age", "PatientAge", Qt::AlignCenter, 59, [](const PatientListRow& r) { return r.entry.age; }},
+    {"Sex", "Gender", Qt::AlignCenter, 57, [](const PatientListRow& r) { return r.entry.gender; }},
+    {"Patient Path", "PatientPath1", Qt::AlignLeft | Qt::AlignVCenter, 384,
+     [](const PatientListRow& r) { return r.shownPath; }},
 };
 
 constexpr int kEntryRole = Qt::UserRole + 1;  // on the first cell: the row's index fields
@@ -43,7 +45,7 @@ constexpr const char* kDeleteQuestion =
 
 }  // namespace
 
-OpenPatientWindow::OpenPatientWindow(gui::AppContext& context, ListMode mode, QWidget* parent)
+OpenPatientWindow::OpenPatientWindow(app::AppContext& context, ListMode mode, QWidget* parent)
     : TranslatedWindow(context, QStringLiteral("frmOpenPatient"), parent),
       mode_(mode),
       index_(context.dm(), context.presenter(), ss(context.programDir())) {
@@ -163,25 +165,23 @@ void OpenPatientWindow::ShowModal() {
 void OpenPatientWindow::btnSearchClick() {
     const QString text = edtSearch->text().trimmed();
     edtSearch->setText(text);
-    storage::Query rows;
-    if (index_.Search(ss(text), rows) >= 0) fill(rows);
+    if (const auto rows = index_.SearchList(ss(text))) fill(*rows);
     edtSearch->setFocus();
     edtSearch->selectAll();
 }
 
-void OpenPatientWindow::fill(storage::Query& rows) {
+void OpenPatientWindow::fill(const std::vector<PatientListRow>& rows) {
     model_->removeRows(0, model_->rowCount());
-    const patients::SexWordings sex(context().dm(), context().LanguageCode);
-    for (rows.First(); !rows.Eof(); rows.Next()) {
+    const SexWordings sex(context().dm(), context().LanguageCode);
+    for (const PatientListRow& row : rows) {
         QList<QStandardItem*> items;
         for (const ColumnDef& column : kColumns) {
-            std::string text = rows.FieldByName(column.field).AsString();
-            if (std::string_view(column.field) == "Gender") text = sex.shown(text);
-            auto* item = new QStandardItem(qs(text));
+            const std::string text = column.shown(row);
+            auto* item = new QStandardItem(qs(std::string_view(column.field) == "Gender" ? sex.shown(text) : text));
             item->setTextAlignment(column.alignment);
             items.push_back(item);
         }
-        patients::PatientEntry entry = patients::EntryOfRow(rows);
+        PatientEntry entry = row.entry;
         entry.gender = sex.shown(entry.gender);
         items[0]->setData(QStringList{qs(entry.patientID), qs(entry.name), qs(entry.gender), qs(entry.age),
                                       qs(entry.path)},
@@ -199,7 +199,7 @@ void OpenPatientWindow::fill(storage::Query& rows) {
 
 int OpenPatientWindow::rowCount() const { return model_->rowCount(); }
 
-patients::PatientEntry OpenPatientWindow::entryAt(int row) const {
+PatientEntry OpenPatientWindow::entryAt(int row) const {
     const QStringList f = model_->index(row, 0).data(kEntryRole).toStringList();
     if (f.size() != 5) return {};
     return {ss(f[0]), ss(f[1]), ss(f[2]), ss(f[3]), ss(f[4])};
@@ -218,7 +218,7 @@ void OpenPatientWindow::btnSelectClick() {
         return;
     }
     const int row = currentRow();
-    patients::Selection selection;
+    Selection selection;
     if (index_.Open(entryAt(row), selection) == OpenResult::FileMissing) {
         model_->removeRow(row);
         return;
@@ -245,7 +245,7 @@ void OpenPatientWindow::btnImportClick() {
 void OpenPatientWindow::btnDeleteClick() {
     if (model_->rowCount() == 0) return;
     const int row = currentRow();
-    const patients::PatientEntry entry = entryAt(row);
+    const PatientEntry entry = entryAt(row);
     // Names the patient, so the wrong row is noticed; No is the default, as
     // the step cannot be undone from the program.
     std::string question = context().CatalogueText(kDeleteQuestion);
@@ -254,7 +254,7 @@ void OpenPatientWindow::btnDeleteClick() {
         if (at != std::string::npos) question.replace(at, 2, value);
     }
     if (!context().presenter().AskQuestionDefaultNo(question)) return;
-    const std::string caption = patients::PatientCaption(entry);
+    const std::string caption = PatientCaption(entry);
     if (!index_.Delete(entry.patientID)) return;
     model_->removeRow(row);
     if (caption == context().CurrentPatientCaption) {
@@ -298,4 +298,4 @@ void OpenPatientWindow::closeEvent(QCloseEvent* event) {
     if (loop_) loop_->quit();
 }
 
-}  // namespace somnexa::gui
+}  // namespace somnexa::patients

@@ -58,7 +58,7 @@ protected:
 
 private:
     int currentRow() const;
-    void fill(storage::Query& rows);
+    void fill(const std::vector<PatientListRow>& rows);
     QObject* mainWindow() const;
     void layoutPage();
 

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "analysis/therapy_day.h"
 #include "charts/chart_colors.h"
+#include "download/event_marks.h"
 #include "gui/base/window_message.h"
 #include "view_fixture.h"
 #include "gui/day_views/scale_buttons.h"
@@ -132,6 +135,27 @@ TEST_F(DataViewTest, MarkingInsideOneSessionStoresEachTickedKind) {
     QApplication::processEvents();
     EXPECT_LE(v.start(), marks[0].start);
     EXPECT_GT(v.start().addSeconds(10), marks[0].start);
+}
+
+// The patient database refuses the second of two marks: the first must not
+// stay behind, and the user is told that nothing was marked, not that it was.
+TEST_F(DataViewTest, MarkingThatTheDatabaseRefusesHalfwayStoresNothingAndSaysSo) {
+    DayView& v = open(ViewKind::Log);
+    v.SetViewState(12 * 3600, 600);
+    ASSERT_TRUE(dm().ConnectDatabase(storage::kPatientConnection));
+    ASSERT_EQ(sqlite3_exec(dm().conn1.handle(),
+                           "create trigger refuse before insert on tData when new.DataType = 19 "
+                           "begin select raise(abort, 'refused'); end",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    markCodes = {9, 19};
+    v.Selection(xOf(v, 120) * 65536 + xOf(v, 150), 0);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(rows("select * from tData where DataType in (9, 19)"), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, device::kEventMarkFailedText);
+    EXPECT_EQ(boxes.boxes[0].kind, storage::BoxKind::Warning);
+    EXPECT_FALSE(dm().conn1.inTransaction());
 }
 
 TEST_F(DataViewTest, MarkingAcrossTwoSessionsStoresNothingAndSaysSo) {
