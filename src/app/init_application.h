@@ -5,9 +5,13 @@
 
 #include <string_view>
 
+namespace somnexa::gui {
+class AppContext;
+}  // namespace somnexa::gui
+
 namespace somnexa::app {
 
-class AppContext;
+using gui::AppContext;
 
 inline constexpr const char* kProductTitle = "Qorvel Somnexa Management System";
 

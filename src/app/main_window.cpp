@@ -39,7 +39,7 @@ MainWindow::MainWindow(AppContext& context) : TranslatedWindow(context, QStringL
     created_ = true;
 }
 
-bool MainWindow::loadSkin() { return LoadSkin(context().resourceFile(QStringLiteral("face.rcc")), skin_); }
+bool MainWindow::loadSkin() { return gui::LoadSkin(context().resourceFile(QStringLiteral("face.rcc")), skin_); }
 
 void MainWindow::setPage(int item, QWidget* page) {
     if (item >= 0 && item < kMenuItemCount) pages_[static_cast<std::size_t>(item)] = page;
@@ -82,7 +82,7 @@ void MainWindow::WMChangePage(std::intptr_t item) {
 
 void MainWindow::WMUserInfo() {
     const auto& caption = context().CurrentPatientCaption;
-    const QString who = caption.empty() ? Translate(QStringLiteral("No Selected")) : qs(caption);
+    const QString who = caption.empty() ? Translate(QStringLiteral("No Selected")) : gui::qs(caption);
     lblPatient_->setText(QStringLiteral("%1: %2").arg(Translate(QStringLiteral("Selected Patient")), who));
 }
 
@@ -107,8 +107,8 @@ void MainWindow::SelectItem(int index) {
     QWidget* target = page(index);
     if (target == nullptr) return;  // no page behind the item in this build
     moveMarkerTo(index);
-    EmbedPage(pnlClient_, target);
-    if (index >= 1 && index <= 3) PostMessage(target, msg::WM_USER_RESIZE);
+    gui::EmbedPage(pnlClient_, target);
+    if (index >= 1 && index <= 3) gui::PostMessage(target, msg::WM_USER_RESIZE);
     current_ = index;
 }
 
@@ -142,7 +142,7 @@ void MainWindow::btnCloseClick() {
 
 void MainWindow::EndProgram() {
     // Running work ends first, cleanly; the program ends once it has.
-    for (const ExitGuard& guard : context().exitGuards) {
+    for (const gui::ExitGuard& guard : context().exitGuards) {
         if (guard.owner && guard.busy && guard.busy()) {
             guard.stop([main = QPointer<MainWindow>(this)] {
                 if (main) main->EndProgram();

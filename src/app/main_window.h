@@ -16,11 +16,17 @@
 
 class QFrame;
 
-namespace somnexa::app {
-
+namespace somnexa::gui {
 class SkinStrip;
 class SkinButton;
 class ClickArea;
+}  // namespace somnexa::gui
+
+namespace somnexa::app {
+
+using gui::ClickArea;
+using gui::SkinButton;
+using gui::SkinStrip;
 
 inline constexpr int kMinimumWidth = 1024;
 inline constexpr int kMinimumHeight = 740;
@@ -86,7 +92,7 @@ private:
     void moveMarkerTo(int index);
 
     bool created_ = false;
-    SkinPictures skin_;
+    gui::SkinPictures skin_;
     std::array<QPointer<QWidget>, kMenuItemCount> pages_{};
     int current_ = -1;
     bool menuBuilt_ = false;

@@ -125,7 +125,7 @@ void MainWindow::AddMenuItem(const QString& caption, int index) {
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
-    TranslatedWindow::resizeEvent(event);
+    gui::TranslatedWindow::resizeEvent(event);
     if (width() < kMinimumWidth || height() < kMinimumHeight) {
         resize(std::max(width(), kMinimumWidth), std::max(height(), kMinimumHeight));
         return;
@@ -180,7 +180,7 @@ void MainWindow::layoutFooter() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != head_) return TranslatedWindow::eventFilter(watched, event);
+    if (watched != head_) return gui::TranslatedWindow::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseButtonDblClick:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -209,7 +209,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         default: break;
     }
-    return TranslatedWindow::eventFilter(watched, event);
+    return gui::TranslatedWindow::eventFilter(watched, event);
 }
 
 }  // namespace somnexa::app

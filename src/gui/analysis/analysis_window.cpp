@@ -45,7 +45,7 @@ AnalysisWindow::AnalysisWindow(gui::AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Data Analysis"));
     workspace_->AnalysisWindow = this;
     workspace_->Selection.ReportDays = {0};
-    workspace_->Selection.ReportPictures.assign(1, SelectionFigures{});
+    workspace_->Selection.ReportPictures.assign(1, analysis::SelectionFigures{});
 
     auto* left = new QWidget(this);
     left->setFixedWidth(232);
@@ -157,7 +157,7 @@ void AnalysisWindow::drawLegend() {
 void AnalysisWindow::FormShow() {
     picked_ = false;
     drawLegend();
-    ComputePatientData(context().dm(), context().CurrentPatientID, workspace_->Selection.PatientData);
+    analysis::ComputePatientData(context().dm(), context().CurrentPatientID, workspace_->Selection.PatientData);
     rebuildDayList();
     if (dayList_->monthCount() > 0) PickDay(-1);
     if (currentPage_ < 0) SelectItem(1);
@@ -166,7 +166,7 @@ void AnalysisWindow::FormShow() {
 void AnalysisWindow::rebuildDayList() {
     dayList_->setDays({});
     if (!context().dm().ConnectDatabase(storage::kPatientConnection)) return;
-    dayList_->setDays(AllDayInfos(context().dm()));
+    dayList_->setDays(analysis::AllDayInfos(context().dm()));
     dayScroll_->ensureVisible(0, 0);
 }
 
@@ -180,7 +180,7 @@ void AnalysisWindow::PickDay(int dayIndex) {
         workspace_->ReferenceDay = days.front().Date.format(DateTimeForm::DateText);
     }
     if (dayIndex < 0 || static_cast<std::size_t>(dayIndex) >= days.size()) return;
-    const DayUsage& day = days[static_cast<std::size_t>(dayIndex)];
+    const analysis::DayUsage& day = days[static_cast<std::size_t>(dayIndex)];
     dayList_->MarkDays({day.Date.format(DateTimeForm::DateText)});
     workspace_->Selection.PickDay(day.Date);
     gui::PostMessage(this, msg::WM_USER_INFO, currentPage_);

@@ -20,7 +20,7 @@ class AppContext;
 namespace somnexa::gui {
 
 struct AnalysisWorkspace {
-    AnalysisSelection Selection;
+    analysis::AnalysisSelection Selection;
     int ActivePage = -1;       // toolbar item of the page shown; pages take wheel turns only while theirs
     std::string ReferenceDay;  // "YYYY-MM-DD" of the newest day, recorded at the first automatic pick
     QObject* AnalysisWindow = nullptr;  // receives the page requests (message 1125) of the pages

@@ -104,11 +104,11 @@ void CalendarPage::btnNowMonthClick() {
 void CalendarPage::MonthChange() {
     const int year = navigator->year();
     const int month = navigator->month();
-    const int last = DaysInMonth(year, month);
+    const int last = analysis::DaysInMonth(year, month);
     if (rememberedDay_ > last) rememberedDay_ = last;
     if (rememberedDay_ < 1) rememberedDay_ = 1;
     const auto first = DateTime::fromCalendar(year, month, 1);
-    days_ = first ? MonthDayInfos(context().dm(), *first) : std::vector<DayUsage>{};
+    days_ = first ? analysis::MonthDayInfos(context().dm(), *first) : std::vector<analysis::DayUsage>{};
     grid_ = MakeCalendarGrid(year, month);
     navigator->lblDateTime->setText(MonthCaption(*this, year, month));
     selected_ = 0;
@@ -168,11 +168,11 @@ void CalendarPage::drawMonth() {
             }
         }
         const std::string dayText = monthPrefix + (number < 10 ? "0" : "") + std::to_string(number);
-        if (DayHasLogFile(context().dm(), dayText)) {
+        if (analysis::DayHasLogFile(context().dm(), dayText)) {
             drawLogMark(p, markArea(r));
             logMark_[static_cast<std::size_t>(cell)] = true;
         }
-        if (DayHasDamagedFile(context().dm(), dayText)) {
+        if (analysis::DayHasDamagedFile(context().dm(), dayText)) {
             // A red cross over the mark: a damaged data file was left out of the day's figures.
             const QRect m = markArea(r);
             p.setPen(QPen(QColor(200, 0, 0), 2));

@@ -61,7 +61,7 @@ private:
     int rememberedDay_ = 1;
     int selected_ = 0;  // cell, 0 for none
     CalendarGrid grid_;
-    std::vector<DayUsage> days_;
+    std::vector<analysis::DayUsage> days_;
     std::array<bool, 43> logMark_{};
     QImage base_;     // the month without selection
     QImage picture_;  // as shown

@@ -65,7 +65,7 @@ void ColumnChartPage::Redraw() {
         month = c.month;
     }
     const auto first = DateTime::fromCalendar(year, month, 1);
-    days_ = first ? MonthDayInfos(context().dm(), *first) : std::vector<DayUsage>{};
+    days_ = first ? analysis::MonthDayInfos(context().dm(), *first) : std::vector<analysis::DayUsage>{};
     navigator->lblDateTime->setText(MonthCaption(*this, year, month));
     navigator->setMonth(year, month);
     picture_ = MonthPicture(QSize(kMonthPictureWidth, kMonthPictureHeight));

@@ -23,7 +23,7 @@ public:
     const QImage& monthPicture() const { return picture_; }
     // The shown month's picture at another size (the report's resolution).
     QImage MonthPicture(QSize size);
-    const std::vector<DayUsage>& monthDays() const { return days_; }
+    const std::vector<analysis::DayUsage>& monthDays() const { return days_; }
 
     MonthNavigator* navigator;
     QLabel* imgPage;
@@ -38,7 +38,7 @@ private:
     AnalysisWorkspace& workspace_;
     bool follow_ = false;
     bool shown_ = false;
-    std::vector<DayUsage> days_;
+    std::vector<analysis::DayUsage> days_;
     QImage picture_;
 };
 

@@ -147,7 +147,7 @@ void ColumnListPage::ToolBarItem(int itemIndex) {
 }
 
 void ColumnListPage::Refresh() {
-    RefreshColumnCache(context().dm());
+    analysis::RefreshColumnCache(context().dm());
     const DateTime day = workspace_.Selection.CurrentDay.days() != 0.0 ? workspace_.Selection.CurrentDay
                                                                         : DateTime(0.0);
     DrawMonth(day);
@@ -174,9 +174,9 @@ void ColumnListPage::drawChart(int i, charts::Chart& chart, int width) {
     chart.StartTime = month_.days() - 1;
     chart.DrawWidth = width;
     chart.ClearColorKey();
-    ColumnMonth data = BuildColumnMonth(context().dm(), d.Code, d.DataMode, month_);
-    if (d.DataMode == kDailyStatistics || d.DataMode == kDailyEventCounts)
-        for (const ColumnSeriesRow& row : data.Rows) chart.AddColorKey(row.Color, Translate(row.Name));
+    analysis::ColumnMonth data = BuildColumnMonth(context().dm(), d.Code, d.DataMode, month_);
+    if (d.DataMode == analysis::kDailyStatistics || d.DataMode == analysis::kDailyEventCounts)
+        for (const analysis::ColumnSeriesRow& row : data.Rows) chart.AddColorKey(row.Color, Translate(row.Name));
     chart.SetData(std::move(data.Series));
     chart.ReDrawDiagram();
 }
@@ -190,7 +190,7 @@ void ColumnListPage::drawAxis(charts::Chart& axis, const charts::Chart& first, i
 }
 
 void ColumnListPage::DrawMonth(DateTime dayInMonth) {
-    month_ = MonthStart(dayInMonth);
+    month_ = analysis::MonthStart(dayInMonth);
     drawn_ = true;
     layoutPanels();
     readOutDefinitions_.clear();
@@ -200,7 +200,7 @@ void ColumnListPage::DrawMonth(DateTime dayInMonth) {
         ChartPanel* panel = panels_[i + 1];
         drawChart(static_cast<int>(i), panel->chart(), width);
         pictures_[i + 1] = panel->chart().GetPicture();
-        for (const ColumnSeriesRow& row : BuildColumnMonth(context().dm(), definitions_[i].Code, -1, month_).Rows) {
+        for (const analysis::ColumnSeriesRow& row : BuildColumnMonth(context().dm(), definitions_[i].Code, -1, month_).Rows) {
             TEventList e;
             e.Code = static_cast<std::uint8_t>(definitions_[i].Code);
             e.CodePos = static_cast<std::uint8_t>(definitions_[i].CodePos);
@@ -256,7 +256,7 @@ std::vector<std::string> ColumnListPage::ReadOut(int x) {
         charts::Chart& chart = panels_[i]->chart();
         std::vector<std::string> chartLines;
         const std::string text = chart.GetPointData(x);
-        const std::size_t rows = BuildColumnMonth(context().dm(), definitions_[i - 1].Code, -1, month_).Rows.size();
+        const std::size_t rows = analysis::BuildColumnMonth(context().dm(), definitions_[i - 1].Code, -1, month_).Rows.size();
         const std::size_t end = std::min(readOutDefinitions_.size(), next + rows);
         if (!chart.Name.empty() && panels_[i]->height() > 0 && !text.empty() && text != "0") {
             const std::vector<std::string> parts = split(text, '|');

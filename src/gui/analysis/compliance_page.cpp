@@ -21,7 +21,7 @@ ComplianceStripWidget::ComplianceStripWidget(QWidget* parent) : QWidget(parent) 
     setMinimumHeight(70);
 }
 
-void ComplianceStripWidget::setResult(const ComplianceResult& result, std::string met, std::string shortUse,
+void ComplianceStripWidget::setResult(const analysis::ComplianceResult& result, std::string met, std::string shortUse,
                                       std::string noUse) {
     result_ = result;
     met_ = std::move(met);
@@ -64,12 +64,12 @@ CompliancePage::CompliancePage(gui::AppContext& context, QWidget* parent)
 
 void CompliancePage::Evaluate() {
     storage::Databases& dm = context().dm();
-    const ComplianceRule rule = LoadComplianceRule(dm);
-    result_ = EvaluatePatientCompliance(dm, rule);
+    const analysis::ComplianceRule rule = LoadComplianceRule(dm);
+    result_ = analysis::EvaluatePatientCompliance(dm, report::build::rule);
     const auto tr = [this](const char* text) { return Translate(std::string_view(text)); };
     const std::string days = " " + tr("days");
     lblRule->setText(QString::fromStdString(
-        tr("Compliance rule") + ": " + tr("Hours per night") + " " + FormatGeneral(rule.MinHours) + " h, " +
+        tr("Compliance rule") + ": " + tr("Hours per night") + " " + analysis::FormatGeneral(rule.MinHours) + " h, " +
         tr("Share of nights") + " " + FormatGeneral(rule.SharePercent) + " %, " + tr("Window") + " " +
         std::to_string(rule.WindowDays) + days + ", " + tr("Within") + " " + std::to_string(rule.WithinDays) + days));
     std::string result = tr("No therapy recorded");
@@ -78,7 +78,7 @@ void CompliancePage::Evaluate() {
         result = result_.Met ? tr("Met") : result_.PeriodOpen ? tr("Not met yet") : tr("Not met");
         best = tr("Best window") + ": " + dayText(result_.Best.Start) + " - " + dayText(result_.Best.End) + ", " +
                tr("Nights met") + " " + std::to_string(result_.Best.Nights) + " / " +
-               std::to_string(result_.Best.Days) + " (" + FormatFixed(result_.Best.Share * 100.0, 0) + " %)";
+               std::to_string(result_.Best.Days) + " (" + analysis::FormatFixed(result_.Best.Share * 100.0, 0) + " %)";
         if (result_.PeriodOpen)
             needed = result_.NightsNeeded >= 0 ? tr("Nights still needed") + ": " +
                                                      std::to_string(result_.NightsNeeded) + ", " + tr("Last day") +

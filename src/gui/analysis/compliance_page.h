@@ -16,13 +16,13 @@ namespace somnexa::gui {
 class ComplianceStripWidget : public QWidget {
 public:
     explicit ComplianceStripWidget(QWidget* parent = nullptr);
-    void setResult(const ComplianceResult& result, std::string met, std::string shortUse, std::string noUse);
+    void setResult(const analysis::ComplianceResult& result, std::string met, std::string shortUse, std::string noUse);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ComplianceResult result_;
+    analysis::ComplianceResult result_;
     std::string met_, short_, noUse_;
 };
 
@@ -32,7 +32,7 @@ public:
 
     // Evaluates the rule for the open patient and shows the result.
     void Evaluate();
-    const ComplianceResult& result() const { return result_; }
+    const analysis::ComplianceResult& result() const { return result_; }
 
     QLabel* lblRule;
     QLabel* lblResult;
@@ -44,7 +44,7 @@ protected:
     bool WindowMessage(int message, std::intptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
 
 private:
-    ComplianceResult result_;
+    analysis::ComplianceResult result_;
 };
 
 }  // namespace somnexa::gui

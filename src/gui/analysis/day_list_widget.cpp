@@ -26,7 +26,7 @@ DayListWidget::DayListWidget(storage::Databases& dm, QWidget* parent) : QWidget(
     setMinimumWidth(200);
 }
 
-void DayListWidget::setDays(std::vector<DayUsage> days) {
+void DayListWidget::setDays(std::vector<analysis::DayUsage> days) {
     days_ = std::move(days);
     groups_.clear();
     dayTop_.assign(days_.size(), 0);
@@ -84,7 +84,7 @@ int DayListWidget::dayAt(QPoint p) const {
 bool DayListWidget::hasLogFile(int dayIndex) {
     const auto it = logFiles_.find(dayIndex);
     if (it != logFiles_.end()) return it->second;
-    const bool has = DayHasLogFile(dm_, days_[static_cast<std::size_t>(dayIndex)].Date.format(DateTimeForm::DateText));
+    const bool has = analysis::DayHasLogFile(dm_, days_[static_cast<std::size_t>(dayIndex)].Date.format(DateTimeForm::DateText));
     logFiles_[dayIndex] = has;
     return has;
 }
@@ -93,7 +93,7 @@ bool DayListWidget::hasDamagedFile(int dayIndex) {
     const auto it = damagedFiles_.find(dayIndex);
     if (it != damagedFiles_.end()) return it->second;
     const bool damaged =
-        DayHasDamagedFile(dm_, days_[static_cast<std::size_t>(dayIndex)].Date.format(DateTimeForm::DateText));
+        analysis::DayHasDamagedFile(dm_, days_[static_cast<std::size_t>(dayIndex)].Date.format(DateTimeForm::DateText));
     damagedFiles_[dayIndex] = damaged;
     return damaged;
 }
@@ -122,7 +122,7 @@ void DayListWidget::paintEvent(QPaintEvent* event) {
         for (int i = g.First; i < g.First + g.Count; ++i) {
             const QRect row = rowRect(i).adjusted(1, 0, -2, 0);
             if (!row.intersects(area)) continue;
-            const DayUsage& day = days_[static_cast<std::size_t>(i)];
+            const analysis::DayUsage& day = days_[static_cast<std::size_t>(i)];
             const bool selected = marked_.contains(i);
             p.fillRect(row, selected ? kHighlight : kGroupColour);
             p.setPen(selected ? Qt::white : Qt::black);

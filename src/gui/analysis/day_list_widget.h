@@ -28,8 +28,8 @@ public:
     static constexpr int kCaptionHeight = 26;
     static constexpr int kRowHeight = 25;
 
-    void setDays(std::vector<DayUsage> days);
-    const std::vector<DayUsage>& days() const { return days_; }
+    void setDays(std::vector<analysis::DayUsage> days);
+    const std::vector<analysis::DayUsage>& days() const { return days_; }
     int monthCount() const { return static_cast<int>(groups_.size()); }
     // "YYYY-MM" of each month group.
     std::vector<std::string> monthCaptions() const;
@@ -61,7 +61,7 @@ private:
     bool hasDamagedFile(int dayIndex);
 
     storage::Databases& dm_;
-    std::vector<DayUsage> days_;
+    std::vector<analysis::DayUsage> days_;
     std::vector<Group> groups_;
     std::vector<int> dayTop_;
     std::set<int> marked_;

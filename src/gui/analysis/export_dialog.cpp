@@ -48,7 +48,7 @@ std::string dayText(QDate day) { return day.toString(QStringLiteral("yyyy-MM-dd"
 
 }  // namespace
 
-DayRange SelectionDayRange(const AnalysisSelection& selection, QDate today) {
+DayRange SelectionDayRange(const analysis::AnalysisSelection& selection, QDate today) {
     const arTDate& dates = selection.PatientData.Dates;
     if (dates.empty()) return {today, today};
     const auto [first, last] =
@@ -194,7 +194,7 @@ void ExportDialog::btnExportClick() {
     if (rbCsv->isChecked()) {
         // The figures of the summary come from the per-day cache; figures
         // that could not be computed must not reach the file as zeros.
-        const CacheRefreshResult cache = RefreshColumnCache(dm);
+        const analysis::CacheRefreshResult cache = RefreshColumnCache(dm);
         if (!cache.Complete) {
             ShowError(qs(text("The statistics of the days could not be computed: %1"))
                           .arg(qs(cache.StoreError))

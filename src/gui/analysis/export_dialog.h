@@ -44,7 +44,7 @@ struct DayRange {
 };
 
 // The first and the last day of the selection; today alone when nothing is selected.
-DayRange SelectionDayRange(const AnalysisSelection& selection, QDate today);
+DayRange SelectionDayRange(const analysis::AnalysisSelection& selection, QDate today);
 
 // Why files cannot be written into folder (a message-catalogue text), or
 // nothing when they can.

@@ -185,7 +185,7 @@ bool StatisticsPage::WindowMessage(int message, std::intptr_t wParam, std::intpt
     return TranslatedWindow::WindowMessage(message, wParam, lParam, result);
 }
 
-void StatisticsPage::showFigures(FigureRules rules) {
+void StatisticsPage::showFigures(analysis::FigureRules rules) {
     SelectionFigures& data = workspace_.Selection.PatientData;
     figures_ = ComputePeriodFigures(context().dm(), data, rules);
     for (const NamedText& t : TableFigureTexts(figures_))
@@ -197,7 +197,7 @@ void StatisticsPage::showFigures(FigureRules rules) {
     fillSessions();
 }
 
-FigureRules StatisticsPage::figureRules() const {
+analysis::FigureRules StatisticsPage::figureRules() const {
     const SelectionFigures& data = workspace_.Selection.PatientData;
     const bool sameAsQuery = periodQuery_ && data.Dates.size() == static_cast<std::size_t>(figures_.DayCount) &&
                              !data.Dates.empty() &&
@@ -208,9 +208,9 @@ FigureRules StatisticsPage::figureRules() const {
 void StatisticsPage::OpeningDisplay() {
     changing_ = true;
     fillPeriodItems();
-    SelectionFigures& data = workspace_.Selection.PatientData;
-    const bool sameAsQuery = figureRules() == FigureRules::Period;
-    ComputePatientData(context().dm(), context().CurrentPatientID, data);
+    analysis::SelectionFigures& data = workspace_.Selection.PatientData;
+    const bool sameAsQuery = gui::figureRules() == analysis::FigureRules::Period;
+    analysis::ComputePatientData(context().dm(), context().CurrentPatientID, data);
     const std::size_t n = data.Dates.size();
     if (n == 0) {
         changing_ = false;
@@ -227,7 +227,7 @@ void StatisticsPage::OpeningDisplay() {
         dtEnd->setDate(toQDate(data.Dates.front()));
     }
     periodQuery_ = sameAsQuery;
-    showFigures(sameAsQuery ? FigureRules::Period : FigureRules::ByDayCount);
+    showFigures(sameAsQuery ? analysis::FigureRules::Period : analysis::FigureRules::ByDayCount);
     changing_ = false;
 }
 
@@ -235,7 +235,7 @@ bool StatisticsPage::RangeQuery() {
     storage::Databases& dm = context().dm();
     const std::string begin = dtBegin->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     const std::string end = dtEnd->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-    const std::optional<arTDate> found = TherapyDaysInRange(dm, begin, end);
+    const std::optional<arTDate> found = analysis::TherapyDaysInRange(dm, begin, end);
     if (!found) return false;
     const arTDate& dates = *found;
     std::vector<std::string> texts;
@@ -244,13 +244,13 @@ bool StatisticsPage::RangeQuery() {
         ShowWarning("The current user data!");
         return false;
     }
-    SelectionFigures& data = workspace_.Selection.PatientData;
+    analysis::SelectionFigures& data = workspace_.Selection.PatientData;
     data.Dates = dates;
-    ComputePatientData(dm, context().CurrentPatientID, data);
+    analysis::ComputePatientData(dm, context().CurrentPatientID, data);
     workspace_.Selection.ResetReportDays();
     periodQuery_ = true;
-    showFigures(FigureRules::Period);
-    workspace_.Selection.CurrentDay = TherapyDayStart(data.Dates.front());
+    showFigures(analysis::FigureRules::Period);
+    workspace_.Selection.CurrentDay = analysis::TherapyDayStart(data.Dates.front());
     data.Dates.front() = workspace_.Selection.CurrentDay;
     if (markDays) markDays(texts);
     return true;
@@ -301,7 +301,7 @@ void StatisticsPage::fillSessions() {
 void StatisticsPage::cobListChange(int item) {
     const arTStartEvent& sessions = workspace_.Selection.PatientData.Sessions;
     if (item < 0 || static_cast<std::size_t>(item) >= sessions.size()) return;
-    const TableSettings s = ComputeTableSettings(sessions[static_cast<std::size_t>(item)], context().dm(),
+    const analysis::TableSettings s = ComputeTableSettings(sessions[static_cast<std::size_t>(item)], context().dm(),
                                                  [this](std::string_view t) { return Translate(t); });
     auto set = [this](const char* name, const std::string& text) {
         if (QLabel* l = label(QString::fromLatin1(name))) l->setText(QString::fromStdString(text));

@@ -34,7 +34,7 @@ public:
     QLabel* label(const QString& name) const;
     // The caption beside a value label.
     QString captionOf(const QString& name) const;
-    const PeriodFigures& figures() const { return figures_; }
+    const analysis::PeriodFigures& figures() const { return figures_; }
 
     QComboBox* cbDateUse;
     QDateEdit* dtBegin;
@@ -43,7 +43,7 @@ public:
 
     // The rules the table gives the selection's figures by: the period rules
     // while the selection is still the one a range query made.
-    FigureRules figureRules() const;
+    analysis::FigureRules figureRules() const;
 
 protected:
     bool WindowMessage(int message, std::intptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
@@ -51,7 +51,7 @@ protected:
 
 private:
     void buildLayout();
-    void showFigures(FigureRules rules);
+    void showFigures(analysis::FigureRules rules);
     void fillSessions();
     void fillPeriodItems();
 
@@ -59,7 +59,7 @@ private:
     std::map<QString, QLabel*> labels_;
     std::map<QString, QWidget*> rows_;
     std::map<QString, QWidget*> units_;
-    PeriodFigures figures_;
+    analysis::PeriodFigures figures_;
     bool periodQuery_ = false;  // the selection came from a range query
     bool changing_ = false;
 };

@@ -9,7 +9,7 @@
 namespace somnexa::gui {
 
 QColor PressureQColor(int level) {
-    const analysis::Rgb c = PressureColours[static_cast<std::size_t>(std::clamp(level, 4, 20) - 4)];
+    const analysis::Rgb c = analysis::PressureColours[static_cast<std::size_t>(std::clamp(level, 4, 20) - 4)];
     return QColor(c.r, c.g, c.b);
 }
 

@@ -188,10 +188,10 @@ void ChartSettingsPage::fillList() {
         cobDataMode->addItem(Translate(QString::fromLatin1(mode)));
     cobList->clear();
     arTChannleInfo infos;
-    std::vector<DiagramTexts> texts;
+    std::vector<storage::DiagramTexts> texts;
     const QString realtime = Translate(QStringLiteral("Realtime data"));
     if (LoadChannelInfos(context().dm(), kRealtimeDiagrams, false, infos, &texts) > 0) {
-        for (const DiagramTexts& t : texts) {
+        for (const storage::DiagramTexts& t : texts) {
             const QString name = gui::qs(t.Name);
             if (name.trimmed().isEmpty()) continue;
             cobList->addItem(listIcon(true), realtime + kItemSeparator + name);
@@ -199,7 +199,7 @@ void ChartSettingsPage::fillList() {
     }
     const QString log = Translate(QStringLiteral("Log data"));
     if (LoadChannelInfos(context().dm(), kLogDiagrams, false, infos, &texts) > 0) {
-        for (const DiagramTexts& t : texts) cobList->addItem(listIcon(false), log + kItemSeparator + gui::qs(t.Name));
+        for (const storage::DiagramTexts& t : texts) cobList->addItem(listIcon(false), log + kItemSeparator + gui::qs(t.Name));
     }
     cobList->setCurrentIndex(-1);
 }
@@ -225,11 +225,11 @@ void ChartSettingsPage::cobListChange() {
     std::string name;
     if (!chosenDefinition(type, name)) return;
     arTChannleInfo infos;
-    std::vector<DiagramTexts> texts;
+    std::vector<storage::DiagramTexts> texts;
     if (LoadChannelInfos(context().dm(), type, false, infos, &texts) <= 0) return;
     for (std::size_t i = 0; i < infos.size(); ++i) {
         const TChannleInfo& info = infos[i];
-        const DiagramTexts& t = texts[i];
+        const storage::DiagramTexts& t = texts[i];
         if (t.Name != name) continue;
         edtName->setText(gui::qs(t.Name));
         edtChannleName->setText(gui::qs(t.ChannleName));

@@ -12,7 +12,7 @@ namespace {
 constexpr int kCustomData = -1;
 
 struct NamedColor {
-    TColor color;
+    charts::TColor color;
     const char* name;
 };
 
@@ -27,7 +27,7 @@ constexpr NamedColor kDefaults[] = {
 
 QPixmap swatch(charts::TColor color) {
     QPixmap picture(28, 12);
-    picture.fill(toQColor(color));
+    picture.fill(charts::toQColor(color));
     QPainter painter(&picture);
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, 27, 11);
@@ -48,9 +48,9 @@ void LineColorBox::addSwatch(charts::TColor color, const QString& name) {
                name, static_cast<qlonglong>(color));
 }
 
-TColor LineColorBox::color() const {
+charts::TColor LineColorBox::color() const {
     const QVariant data = currentData();
-    return data.toLongLong() >= 0 ? static_cast<TColor>(data.toLongLong()) : 0;
+    return data.toLongLong() >= 0 ? static_cast<charts::TColor>(data.toLongLong()) : 0;
 }
 
 void LineColorBox::setColor(charts::TColor color) {

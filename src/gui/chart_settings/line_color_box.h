@@ -13,11 +13,11 @@ class LineColorBox : public QComboBox {
 public:
     explicit LineColorBox(QWidget* parent = nullptr);
 
-    TColor color() const;
-    void setColor(TColor color);
+    charts::TColor color() const;
+    void setColor(charts::TColor color);
 
 private:
-    void addSwatch(TColor color, const QString& name);
+    void addSwatch(charts::TColor color, const QString& name);
     void chosen(int index);
 
     int lastIndex_ = 0;

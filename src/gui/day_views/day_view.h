@@ -118,7 +118,7 @@ public:
     DateTime start() const { return start_; }
     int selectedChart() const { return selected_; }
     int chartCount() const { return static_cast<int>(panels_.size()); }  // the axis included
-    ChartPanel& panel(int index) const { return *panels_[static_cast<std::size_t>(index)]; }
+    gui::ChartPanel& panel(int index) const { return *panels_[static_cast<std::size_t>(index)]; }
     ViewToolBar& toolbar() const { return *toolbar_; }
     ChartReadout& readout() const { return *info_; }
     ScaleButtons& scaleButtons() const { return *buttons_; }
@@ -174,7 +174,7 @@ private:
     analysis::AnalysisSelection& selection_;
     SeriesLoader loader_;
     std::vector<Row> rows_;
-    std::vector<ChartPanel*> panels_;  // 0 the time axis
+    std::vector<gui::ChartPanel*> panels_;  // 0 the time axis
     QWidget* stack_ = nullptr;         // the panels' parent inside scr1
     ViewToolBar* toolbar_ = nullptr;
     ChartReadout* info_ = nullptr;

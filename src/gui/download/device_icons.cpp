@@ -76,10 +76,10 @@ QPixmap DeviceIconPicture(int icon) {
     switch (icon) {
         case download::kIconKnownModel:
             return drawVentilator(QColor(0x3f, 0x86, 0xc8), QColor(0x1d, 0x4f, 0x82), QColor(0x12, 0x2c, 0x46),
-                                  kIconKnownModel);
+                                  download::kIconKnownModel);
         case download::kIconDownloaded:
             return drawVentilator(QColor(0x3f, 0x86, 0xc8), QColor(0x1d, 0x4f, 0x82), QColor(0x12, 0x2c, 0x46),
-                                  kIconDownloaded);
+                                  download::kIconDownloaded);
         default:
             return drawVentilator(QColor(0x9a, 0xa7, 0xb4), QColor(0x5b, 0x67, 0x73), QColor(0x33, 0x3d, 0x47),
                                   download::kIconOtherModel);

@@ -63,12 +63,12 @@ void DownloadPage::makeWorkflow(device::HidBackend& backend, seams::Scheduler& s
                                         afterStop_.push_back(std::move(done));
                                         workflow_->Cancel();
                                     }});
-    DownloadSettings settings;
+    download::DownloadSettings settings;
     settings.dm = &context().dm();
     settings.presenter = &context().presenter();
     settings.translate = [this](const std::string& text) { return Translate(std::string_view(text)); };
     settings.imageFolder = imageFolder;
-    workflow_ = std::make_unique<DownloadWorkflow>(backend, scheduler, std::move(settings));
+    workflow_ = std::make_unique<download::DownloadWorkflow>(backend, scheduler, std::move(settings));
     workflow_->setView(this);
     workflow_->setMin10(chkMin10->isChecked());
     workflow_->setOverwrite(chkCover->isChecked());

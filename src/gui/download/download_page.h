@@ -27,7 +27,7 @@ namespace somnexa::gui {
 class DownloadDevices;
 class DownloadProgressDialog;
 
-class DownloadPage : public gui::TranslatedWindow, public DownloadView {
+class DownloadPage : public gui::TranslatedWindow, public download::DownloadView {
 public:
     // The program's page: its ventilators come from devices.
     DownloadPage(gui::AppContext& context, std::unique_ptr<DownloadDevices> devices, QWidget* parent = nullptr);

@@ -133,7 +133,7 @@ void HomePage::FormShow() { RefreshHistory(); }
 
 void HomePage::RefreshHistory() {
     lstHistory_->clear();
-    for (const patients::HistoryItem& entry : ReadViewingHistory(context().dm(), SexWordings(context().dm(), context().LanguageCode))) {
+    for (const patients::HistoryItem& entry : patients::ReadViewingHistory(context().dm(), patients::SexWordings(context().dm(), context().LanguageCode))) {
         auto* item = new QListWidgetItem(QIcon(HistoryIcon()), qs(entry.caption), lstHistory_);
         item->setData(Qt::UserRole, qs(entry.patientID));
         item->setSizeHint(QSize(0, kHistoryItemHeight));
@@ -148,7 +148,7 @@ void HomePage::HistoryItemClick(int row) {
     const auto result =
         patients::ReopenFromHistory(context().dm(), context().presenter(), ss(item->data(Qt::UserRole).toString()), selection,
                           patients::SexWordings(context().dm(), context().LanguageCode));
-    if (result != ReopenResult::Opened) return;
+    if (result != patients::ReopenResult::Opened) return;
     context().CurrentPatientID = selection.patientID;
     context().CurrentPatientCaption = selection.caption;
     gui::PostMessage(mainWindow(), msg::WM_USER_INFO);

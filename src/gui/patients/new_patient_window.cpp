@@ -316,9 +316,9 @@ void NewPatientWindow::ShowPage() {
 void NewPatientWindow::showSex(const std::string& stored) {
     while (cobSex->count() > kSexItems) cobSex->removeItem(cobSex->count() - 1);
     switch (patients::SexWordings(context().dm(), context().LanguageCode).read(stored)) {
-        case Sex::Male: cobSex->setCurrentIndex(0); return;
-        case Sex::Female: cobSex->setCurrentIndex(1); return;
-        case Sex::Unknown: break;
+        case patients::Sex::Male: cobSex->setCurrentIndex(0); return;
+        case patients::Sex::Female: cobSex->setCurrentIndex(1); return;
+        case patients::Sex::Unknown: break;
     }
     if (QString::fromStdString(stored).trimmed().isEmpty()) {
         cobSex->setCurrentIndex(-1);
@@ -425,7 +425,7 @@ patients::PatientRecord NewPatientWindow::recordFromFields() const {
 
 void NewPatientWindow::btnSaveClick() {
     patients::PatientRecord record = recordFromFields();
-    const auto selection = registry_.Save(newRecord_ ? SaveMode::New : SaveMode::Modify, record,
+    const auto selection = registry_.Save(newRecord_ ? patients::SaveMode::New : patients::SaveMode::Modify, record,
                                           ss(edtSavePath->text()), ss(photoPath_));
     if (!selection) {
         if (edtName->text().trimmed().isEmpty()) edtName->setFocus();

@@ -27,16 +27,16 @@ struct ColumnDef {
     const char* field;
     Qt::Alignment alignment;
     int width;
-    std::string (*shown)(const PatientListRow& row);
+    std::string (*shown)(const patients::PatientListRow& row);
 };
 
 const ColumnDef kColumns[] = {
-    {"Patient ID", "PatientID", Qt::AlignCenter, 135, [](const PatientListRow& r) { return r.entry.patientID; }},
-    {"Name", "PatientName1", Qt::AlignLeft | Qt::AlignVCenter, 106, [](const PatientListRow& r) { return r.shownName; }},
-    {"Age", "PatientAge", Qt::AlignCenter, 59, [](const PatientListRow& r) { return r.entry.age; }},
-    {"Sex", "Gender", Qt::AlignCenter, 57, [](const PatientListRow& r) { return r.entry.gender; }},
+    {"Patient ID", "PatientID", Qt::AlignCenter, 135, [](const patients::PatientListRow& r) { return r.entry.patientID; }},
+    {"Name", "PatientName1", Qt::AlignLeft | Qt::AlignVCenter, 106, [](const patients::PatientListRow& r) { return r.shownName; }},
+    {"Age", "PatientAge", Qt::AlignCenter, 59, [](const patients::PatientListRow& r) { return r.entry.age; }},
+    {"Sex", "Gender", Qt::AlignCenter, 57, [](const patients::PatientListRow& r) { return r.entry.gender; }},
     {"Patient Path", "PatientPath1", Qt::AlignLeft | Qt::AlignVCenter, 384,
-     [](const PatientListRow& r) { return r.shownPath; }},
+     [](const patients::PatientListRow& r) { return r.shownPath; }},
 };
 
 constexpr int kEntryRole = Qt::UserRole + 1;  // on the first cell: the row's index fields
@@ -170,10 +170,10 @@ void OpenPatientWindow::btnSearchClick() {
     edtSearch->selectAll();
 }
 
-void OpenPatientWindow::fill(const std::vector<PatientListRow>& rows) {
+void OpenPatientWindow::fill(const std::vector<patients::PatientListRow>& rows) {
     model_->removeRows(0, model_->rowCount());
-    const SexWordings sex(context().dm(), context().LanguageCode);
-    for (const PatientListRow& row : rows) {
+    const patients::SexWordings sex(context().dm(), context().LanguageCode);
+    for (const patients::PatientListRow& row : rows) {
         QList<QStandardItem*> items;
         for (const ColumnDef& column : kColumns) {
             const std::string text = column.shown(row);
@@ -199,7 +199,7 @@ void OpenPatientWindow::fill(const std::vector<PatientListRow>& rows) {
 
 int OpenPatientWindow::rowCount() const { return model_->rowCount(); }
 
-PatientEntry OpenPatientWindow::entryAt(int row) const {
+patients::PatientEntry OpenPatientWindow::entryAt(int row) const {
     const QStringList f = model_->index(row, 0).data(kEntryRole).toStringList();
     if (f.size() != 5) return {};
     return {ss(f[0]), ss(f[1]), ss(f[2]), ss(f[3]), ss(f[4])};
@@ -218,8 +218,8 @@ void OpenPatientWindow::btnSelectClick() {
         return;
     }
     const int row = currentRow();
-    Selection selection;
-    if (index_.Open(entryAt(row), selection) == OpenResult::FileMissing) {
+    patients::Selection selection;
+    if (index_.Open(entryAt(row), selection) == patients::OpenResult::FileMissing) {
         model_->removeRow(row);
         return;
     }
@@ -245,7 +245,7 @@ void OpenPatientWindow::btnImportClick() {
 void OpenPatientWindow::btnDeleteClick() {
     if (model_->rowCount() == 0) return;
     const int row = currentRow();
-    const PatientEntry entry = entryAt(row);
+    const patients::PatientEntry entry = entryAt(row);
     // Names the patient, so the wrong row is noticed; No is the default, as
     // the step cannot be undone from the program.
     std::string question = context().CatalogueText(kDeleteQuestion);
@@ -254,7 +254,7 @@ void OpenPatientWindow::btnDeleteClick() {
         if (at != std::string::npos) question.replace(at, 2, value);
     }
     if (!context().presenter().AskQuestionDefaultNo(question)) return;
-    const std::string caption = PatientCaption(entry);
+    const std::string caption = patients::PatientCaption(entry);
     if (!index_.Delete(entry.patientID)) return;
     model_->removeRow(row);
     if (caption == context().CurrentPatientCaption) {

@@ -58,7 +58,7 @@ protected:
 
 private:
     int currentRow() const;
-    void fill(const std::vector<PatientListRow>& rows);
+    void fill(const std::vector<patients::PatientListRow>& rows);
     QObject* mainWindow() const;
     void layoutPage();
 
