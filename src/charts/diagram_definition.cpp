@@ -4,10 +4,10 @@
 
 namespace somnexa::charts {
 
-int LoadDiagramDefinition(storage::TDM& dm, int type, int code, int codePos, TQvDiagrams& chart) {
+Status LoadDiagramDefinition(storage::TDM& dm, int type, int code, int codePos, TQvDiagrams& chart) {
     storage::DiagramDefinition row;
-    const int result = storage::LoadDiagramDefinition(dm, type, code, codePos, row);
-    if (result != 0) return result;
+    const Status result = storage::LoadDiagramDefinition(dm, type, code, codePos, row);
+    if (result != Status::Ok) return result;
     chart.Rows = row.Rows;
     chart.Cols = row.Cols;
     chart.MaxY = row.MaxY;
@@ -20,7 +20,7 @@ int LoadDiagramDefinition(storage::TDM& dm, int type, int code, int codePos, TQv
     chart.LineColor = row.LineColor;
     chart.TextFormatY = row.TextFormatY;
     chart.Units = row.Units;
-    return 0;
+    return Status::Ok;
 }
 
 }  // namespace somnexa::charts

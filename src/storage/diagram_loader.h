@@ -1,14 +1,15 @@
 #pragma once
 // The chart definitions of the master database (table tDiagram): one row per
 // chart, grouped by Type (1 realtime, 2 log, 3 column charts) and ordered by
-// SortIndex. Results: 0 or a row count; kFailed the master database could not be
-// opened or read; kMissingFile no row.
+// SortIndex. Results: Ok (or a count of rows); Failed the master database
+// could not be opened or read; MissingFile no row.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "records/device_records.h"
+#include "records/status.h"
 #include "storage/data_module.h"
 
 namespace somnexa::storage {
@@ -51,12 +52,12 @@ struct DiagramDefinition {
 };
 
 // The first definition of (type, code, codePos). No row leaves definition unchanged.
-int LoadDiagramDefinition(TDM& dm, int type, int code, int codePos, DiagramDefinition& definition);
+Status LoadDiagramDefinition(TDM& dm, int type, int code, int codePos, DiagramDefinition& definition);
 
 // The system (IsSYS true) or the other definitions of a type, in display
-// order, as channel records. Returns their number; infos is replaced (left
-// empty on failure); texts, when given, gets the texts of each record.
-int LoadChannelInfos(TDM& dm, int type, bool system, arTChannleInfo& infos,
-                     std::vector<DiagramTexts>* texts = nullptr);
+// order, as channel records. Counts them; infos is replaced (left empty on
+// failure); texts, when given, gets the texts of each record.
+Counted LoadChannelInfos(TDM& dm, int type, bool system, arTChannleInfo& infos,
+                         std::vector<DiagramTexts>* texts = nullptr);
 
 }  // namespace somnexa::storage

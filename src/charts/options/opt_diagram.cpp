@@ -190,7 +190,7 @@ void TfrmOptDiagram::fillList() {
     arTChannleInfo infos;
     std::vector<DiagramTexts> texts;
     const QString realtime = Translate(QStringLiteral("Realtime data"));
-    if (LoadChannelInfos(context().dm(), kRealtimeDiagrams, false, infos, &texts) > 0) {
+    if (LoadChannelInfos(context().dm(), kRealtimeDiagrams, false, infos, &texts).count > 0) {
         for (const DiagramTexts& t : texts) {
             const QString name = app::qs(t.Name);
             if (name.trimmed().isEmpty()) continue;
@@ -198,7 +198,7 @@ void TfrmOptDiagram::fillList() {
         }
     }
     const QString log = Translate(QStringLiteral("Log data"));
-    if (LoadChannelInfos(context().dm(), kLogDiagrams, false, infos, &texts) > 0) {
+    if (LoadChannelInfos(context().dm(), kLogDiagrams, false, infos, &texts).count > 0) {
         for (const DiagramTexts& t : texts) cobList->addItem(listIcon(false), log + kItemSeparator + app::qs(t.Name));
     }
     cobList->setCurrentIndex(-1);
@@ -226,7 +226,7 @@ void TfrmOptDiagram::cobListChange() {
     if (!chosenDefinition(type, name)) return;
     arTChannleInfo infos;
     std::vector<DiagramTexts> texts;
-    if (LoadChannelInfos(context().dm(), type, false, infos, &texts) <= 0) return;
+    if (LoadChannelInfos(context().dm(), type, false, infos, &texts).count <= 0) return;
     for (std::size_t i = 0; i < infos.size(); ++i) {
         const TChannleInfo& info = infos[i];
         const DiagramTexts& t = texts[i];
