@@ -187,7 +187,7 @@ void BM_ReadChannelPoints(benchmark::State& state) {
     TDataFile reader;
     arTPoint points;
     for (auto _ : state) {
-        if (reader.ReadChannelPoints(points, name, 1, 1, 0, 0, -1) != 12 * 3600 * 25) state.SkipWithError("read failed");
+        if (reader.ReadChannelPoints(points, name, 1, 1, 0, 0, -1).count != 12 * 3600 * 25) state.SkipWithError("read failed");
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 12 * 3600 * 25);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 12 * 3600 * 50 * 4);
