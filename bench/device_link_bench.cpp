@@ -28,6 +28,7 @@
 namespace {
 
 using namespace somnexa::device;
+using somnexa::Status;
 
 struct Outcome : seams::MessageSink {
     int done = 0;  // completion code, 255 on failure
@@ -91,7 +92,7 @@ void instant(benchmark::State& state, Range r) {
     for (auto _ : state) {
         outcome.done = 0;
         const auto t0 = std::chrono::steady_clock::now();
-        if (link.StartRead(imagePath(), r.address, r.size, r.type) != 0) {
+        if (link.StartRead(imagePath(), r.address, r.size, r.type) != Status::Ok) {
             state.SkipWithError("StartRead failed");
             break;
         }
@@ -127,7 +128,7 @@ void onEventLoop(benchmark::State& state, Range r, int latencyUs) {
     for (auto _ : state) {
         outcome.done = 0;
         const auto t0 = std::chrono::steady_clock::now();
-        if (link.StartRead(imagePath(), r.address, r.size, r.type) != 0) {
+        if (link.StartRead(imagePath(), r.address, r.size, r.type) != Status::Ok) {
             state.SkipWithError("StartRead failed");
             break;
         }
@@ -159,7 +160,7 @@ LossyRead lossyRead(const Range& r, int dropEvery) {
     link.SelectDevice(link.DeviceNames().at(0));
     LossyRead out;
     const std::int64_t t0 = clock.nowMs();
-    if (link.StartRead(imagePath(), r.address, r.size, r.type) != 0) {
+    if (link.StartRead(imagePath(), r.address, r.size, r.type) != Status::Ok) {
         out.failed = true;
         return out;
     }

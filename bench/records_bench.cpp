@@ -118,7 +118,7 @@ void BM_DecodeRealtimeSessionWithoutFile(benchmark::State& state) {
     DataFile decoder;
     arTRealTimeData records;
     for (auto _ : state) {
-        if (decoder.DecodeRealtimeImage(file.string(), kRealtimeSession, records) != 1) state.SkipWithError("decode failed");
+        if (decoder.DecodeRealtimeImage(file.string(), kRealtimeSession, records).count != 1) state.SkipWithError("decode failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fs::file_size(file));
 }
@@ -133,7 +133,7 @@ void BM_DecodeRealtimeSession(benchmark::State& state) {
     decoder.SetChannels({channel(1, 0, 25), channel(1, 1, 25)});
     arTRealTimeData records;
     for (auto _ : state) {
-        if (decoder.DecodeRealtimeImage(file.string(), kRealtimeSession, records) != 1) state.SkipWithError("decode failed");
+        if (decoder.DecodeRealtimeImage(file.string(), kRealtimeSession, records).count != 1) state.SkipWithError("decode failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * fs::file_size(file));
     state.counters["frames"] = decoder.RealtimeSeconds();
@@ -164,7 +164,7 @@ void BM_DecodeLogHeaders(benchmark::State& state) {
         state.PauseTiming();
         writeBytes(file, image);  // a log decode removes its image
         state.ResumeTiming();
-        if (decoder.DecodeLogImage(file.string(), kLogHeaders, records) <= 0) state.SkipWithError("decode failed");
+        if (decoder.DecodeLogImage(file.string(), kLogHeaders, records).count <= 0) state.SkipWithError("decode failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(image.size()));
     state.counters["sessions"] = static_cast<double>(records.size());
@@ -187,7 +187,7 @@ void BM_ReadChannelPoints(benchmark::State& state) {
     DataFile reader;
     arTPoint points;
     for (auto _ : state) {
-        if (reader.ReadChannelPoints(points, name, 1, 1, 0, 0, -1) != 12 * 3600 * 25) state.SkipWithError("read failed");
+        if (reader.ReadChannelPoints(points, name, 1, 1, 0, 0, -1).count != 12 * 3600 * 25) state.SkipWithError("read failed");
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 12 * 3600 * 25);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 12 * 3600 * 50 * 4);

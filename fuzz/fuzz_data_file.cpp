@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // (each sample stands for PointsPerSample points); the readers' own limit
     // takes those, and filling that much memory for every input would only
     // slow the search. Such inputs are left out of the corpus.
-    if (reader.ReadHeader(file) == 0) {
+    if (reader.ReadHeader(file) == Status::Ok) {
         std::int64_t points = 0;
         for (const TChannleInfo& c : reader.Channels())
             points += std::int64_t{c.Rate} * c.PointsPerSample * reader.FrameCount();

@@ -20,6 +20,7 @@
 namespace {
 
 using namespace somnexa::device;
+using somnexa::Status;
 
 class Input {
 public:
@@ -140,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const int type = 4 + in.byte() % 6;  // 4 and 9 are not transfer kinds
                 const std::uint32_t address = (std::uint32_t{in.byte()} << 16) | (std::uint32_t{in.byte()} << 8);
                 const std::uint32_t sizeBytes = (std::uint32_t{in.byte()} << 4) | in.byte() % 16;
-                if (link.StartRead(imagePath(), address, sizeBytes, type) == 0) ++transfers;
+                if (link.StartRead(imagePath(), address, sizeBytes, type) == Status::Ok) ++transfers;
                 break;
             }
             case 7:

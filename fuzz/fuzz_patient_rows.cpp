@@ -51,12 +51,12 @@ void writeLogFile(const std::string& folder) {
     file.Header.FileKind = kLogFileKind;
     file.Header.StartTime = kFirstNight;
     const std::string name = folder + DateTime(kFirstNight).format(DateTimeForm::FileStamp) + ".hidl";
-    if (file.CreateDataFile(name) != 0) std::abort();
+    if (file.CreateDataFile(name) != Status::Ok) std::abort();
     for (int f = 0; f < 600; ++f) {
         const std::int32_t frame[2] = {1000 + f % 50, 200 + f % 30};
-        if (file.AppendFrame(name, frame) <= 0) std::abort();
+        if (file.AppendFrame(name, frame).count <= 0) std::abort();
     }
-    if (file.FinishLogFile(name, {}) != 0) std::abort();
+    if (file.FinishLogFile(name, {}) != Status::Ok) std::abort();
 }
 
 struct Patient {

@@ -72,7 +72,7 @@ struct FileSpan {
 FileSpan fileSpan(DataFile& file, const std::string& path, const DayLogFile& f) {
     // A file is named after its session's start; a header whose start lies
     // elsewhere is damaged.
-    if (file.ReadHeader(path) == 0 && !file.Channels().empty() && std::isfinite(file.Header.StartTime) &&
+    if (file.ReadHeader(path) == Status::Ok && !file.Channels().empty() && std::isfinite(file.Header.StartTime) &&
         std::fabs(file.Header.StartTime - f.OpenTime.days()) <= 1.0)
         return {true, DateTime(file.Header.StartTime), static_cast<double>(file.TotalPoints())};
     return {false, f.OpenTime, static_cast<double>(std::max(0, f.Times))};
@@ -259,9 +259,9 @@ bool AppendDaySamples(DataFile& file, const std::string& path, const DayLogFile&
     const FileWindow w = ComputeFileWindow(span.Start, span.Seconds, dayStart, pointsPerSample);
     if (w.MaxFrames <= 0) return true;
     arInteger values;
-    const int n = file.ReadChannelValues(values, path, code, codePos, 0, w.StartFrame, w.MaxFrames);
-    if (n > 0) samples.insert(samples.end(), values.begin(), values.end());
-    return n >= 0;
+    const Counted n = file.ReadChannelValues(values, path, code, codePos, 0, w.StartFrame, w.MaxFrames);
+    if (n.ok() && n.count > 0) samples.insert(samples.end(), values.begin(), values.end());
+    return n.ok();
 }
 
 std::optional<std::int32_t> ParseStatisticValue(const std::string& text) {

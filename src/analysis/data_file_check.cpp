@@ -29,12 +29,12 @@ FileVerdict damaged(std::string reason) { return {false, std::move(reason)}; }
 // Every sample of every channel that declares a range lies inside it.
 FileVerdict checkRanges(const std::string& path) {
     DataFile file;
-    if (file.ReadHeader(path) != 0) return damaged("the file is truncated or its header is damaged");
+    if (file.ReadHeader(path) != Status::Ok) return damaged("the file is truncated or its header is damaged");
     const arTChannleInfo channels = file.Channels();
     for (const TChannleInfo& c : channels) {
         if (c.Rate == 0 || c.DigitalMax <= c.DigitalMin) continue;
         arInteger values;
-        if (file.ReadChannelValues(values, path, c.Code, c.CodePos, 0, 0, -1) < 0)
+        if (!file.ReadChannelValues(values, path, c.Code, c.CodePos, 0, 0, -1).ok())
             return damaged("its samples cannot be read");
         for (std::size_t i = 0; i < values.size(); ++i)
             if (values[i] < c.DigitalMin || values[i] > c.DigitalMax)
@@ -53,7 +53,7 @@ FileVerdict checkNow(storage::Databases& dm, const std::string& path) {
     if (ec) return damaged("the file cannot be read");
     if (size == 0) return damaged("the file is empty");
     DataFile file;
-    if (file.ReadHeader(path) != 0) return damaged("the file is truncated or its header is damaged");
+    if (file.ReadHeader(path) != Status::Ok) return damaged("the file is truncated or its header is damaged");
     if (file.FrameLength() > 0 && file.Header.DataSize % (file.FrameLength() * 4) != 0)
         return damaged("the file ends inside a frame");
     const std::vector<storage::FileDigest> recorded = storage::ReadFileDigests(dm, {path});

@@ -4,12 +4,12 @@
 
 namespace somnexa::charts {
 
-int LoadDiagramDefinition(storage::Databases& dm, int type, int code, int codePos, Chart& chart) {
+Status LoadDiagramDefinition(storage::Databases& dm, int type, int code, int codePos, Chart& chart) {
     storage::DiagramDefinition row;
-    const int result = storage::LoadDiagramDefinition(dm, type, code, codePos, row);
-    if (result != 0) return result;
+    const Status result = storage::LoadDiagramDefinition(dm, type, code, codePos, row);
+    if (result != Status::Ok) return result;
     ApplyDiagramDefinition(row, chart);
-    return 0;
+    return Status::Ok;
 }
 
 void ApplyDiagramDefinition(const storage::DiagramDefinition& row, Chart& chart) {

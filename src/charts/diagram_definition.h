@@ -18,9 +18,9 @@ using storage::kRealtimeDiagrams;
 using storage::LoadChannelInfos;
 
 // Copies the scales, names, kind, colour and formats of the first definition
-// of (type, code, codePos) into chart. 0 on success; -1 the master database
-// could not be read; -2 no row, and chart is left unchanged.
-int LoadDiagramDefinition(storage::Databases& dm, int type, int code, int codePos, Chart& chart);
+// of (type, code, codePos) into chart. Ok; Failed the master database could
+// not be read; MissingFile no row, and chart is left unchanged.
+Status LoadDiagramDefinition(storage::Databases& dm, int type, int code, int codePos, Chart& chart);
 
 // Copies a definition read before into chart, as LoadDiagramDefinition does.
 void ApplyDiagramDefinition(const storage::DiagramDefinition& definition, Chart& chart);

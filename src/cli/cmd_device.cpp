@@ -20,7 +20,7 @@
 #include "seams/qt/qt_scheduler.h"
 #include "device/ventilator_link.h"
 #include "device/result_messages.h"
-#include "seams/result_codes.h"
+#include "seams/status.h"
 #include "devsim/simulated_backend.h"
 #include "device/device_messages.h"
 
@@ -162,7 +162,7 @@ int readRange(Args& args) {
 
     const auto started = std::chrono::steady_clock::now();
     const std::size_t seen = c->inbox.messages.size();
-    const std::int32_t r = link.StartRead(out, request->address, request->size, request->type);
+    const Status r = link.StartRead(out, request->address, request->size, request->type);
     // From here on the image file is the link's: a read that fails leaves none,
     // so that an empty or partial image is never taken for a copy of the flash.
     const auto failWithoutImage = [&](const std::string& text) {
@@ -170,9 +170,9 @@ int readRange(Args& args) {
         if (link.ImageFileName() == out && std::filesystem::is_regular_file(out, ec)) std::filesystem::remove(out, ec);
         return fail(text);
     };
-    if (r < 0) {
+    if (r != Status::Ok) {
         // An image file that cannot be created is the tool's own failure.
-        if (r == kFailed && link.currentDevice() && link.ImageFileName() == out && !std::filesystem::exists(out))
+        if (r == Status::Failed && link.currentDevice() && link.ImageFileName() == out && !std::filesystem::exists(out))
             return fail("cannot create the image file " + out);
         return failWithoutImage(device::ToolTransferRefused(r, !link.currentDevice()));
     }

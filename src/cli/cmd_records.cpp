@@ -91,8 +91,8 @@ int cmdDecodeIndex(const Words& words) {
     json.beginArray();
     if (in.regionA) {
         arTRealTimeData records;
-        const int n = decoder.DecodeRealtimeImage(copy.path(), kRealtimeHeaders, records);
-        if (n < 0) return fail("decode-index", device::ToolDecodeFailure(n));
+        const Counted n = decoder.DecodeRealtimeImage(copy.path(), kRealtimeHeaders, records);
+        if (!n.ok()) return fail("decode-index", device::ToolDecodeFailure(n.status));
         for (const TRealTimeData& r : records) {
             json.beginObject().field("id", r.Id);
             writeTime(json, "time", r.Time);
@@ -100,8 +100,8 @@ int cmdDecodeIndex(const Words& words) {
         }
     } else {
         arTLogData records;
-        const int n = decoder.DecodeLogImage(copy.path(), kLogHeaders, records);
-        if (n < 0) return fail("decode-index", device::ToolDecodeFailure(n));
+        const Counted n = decoder.DecodeLogImage(copy.path(), kLogHeaders, records);
+        if (!n.ok()) return fail("decode-index", device::ToolDecodeFailure(n.status));
         for (const TLogData& r : records) {
             json.beginObject().field("id", r.Id);
             writeTime(json, "time", r.Time);
@@ -140,15 +140,16 @@ int cmdDecodeSession(const Words& words) {
         decoder.Header.FileKind = kRealtimeFileKind;
         decoder.SetChannels({MakeChannelInfo("Pressure", 1, 0, static_cast<int>(rateA)), MakeChannelInfo("Flow", 1, 1, static_cast<int>(rateA))});
         arTRealTimeData records;
-        const int n = decoder.DecodeRealtimeImage(copy.path(), kRealtimeSession, records);
-        if (n < 0) return fail("decode-session", device::ToolDecodeFailure(n));
+        const Counted n = decoder.DecodeRealtimeImage(copy.path(), kRealtimeSession, records);
+        if (!n.ok()) return fail("decode-session", device::ToolDecodeFailure(n.status));
         std::size_t events = 0;
         for (const TRealTimeData& r : records) events += r.Events.size();
         // Events of merged-away sectors were written to the file; count them there.
         if (!decoder.LastWrittenFile().empty()) {
             arTRealTimeEvent all;
             DataFile reader;
-            events = static_cast<std::size_t>(std::max(0, reader.ReadRealtimeEvents(all, decoder.LastWrittenFile())));
+            const Counted read = reader.ReadRealtimeEvents(all, decoder.LastWrittenFile());
+            events = read.ok() ? static_cast<std::size_t>(read.count) : 0;
         }
         json.key("file");
         decoder.LastWrittenFile().empty() ? json.null() : json.value(fs::path(decoder.LastWrittenFile()).filename().string());
@@ -158,8 +159,8 @@ int cmdDecodeSession(const Words& words) {
         decoder.SetChannels({MakeChannelInfo("Pressure", 16, 0, static_cast<int>(rateLog), static_cast<int>(perSample)),
                              MakeChannelInfo("Leak", 17, 0, static_cast<int>(rateLog), static_cast<int>(perSample))});
         arTLogData records;
-        const int n = decoder.DecodeLogImage(copy.path(), kLogSession, records);
-        if (n < 0) return fail("decode-session", device::ToolDecodeFailure(n));
+        const Counted n = decoder.DecodeLogImage(copy.path(), kLogSession, records);
+        if (!n.ok()) return fail("decode-session", device::ToolDecodeFailure(n.status));
         arTLogEvent events;
         std::int32_t times = 0;
         if (!records.empty()) {
@@ -189,9 +190,9 @@ int cmdDump(const Words& words) {
     if (!args.ok()) return fail("dump", args.error());
     const std::string name = args.positional()[0];
     DataFile file;
-    const int r = file.ReadHeader(name);
-    if (r == kMissingFile) return fail("dump", "file not found: " + name);
-    if (r != 0) return fail("dump", "not a valid data file (corrupt or truncated): " + name);
+    const Status r = file.ReadHeader(name);
+    if (r == Status::MissingFile) return fail("dump", "file not found: " + name);
+    if (r != Status::Ok) return fail("dump", "not a valid data file (corrupt or truncated): " + name);
     const DataFileHeader h = file.Header;
     const bool realtime = h.FileKind == kRealtimeFileKind;
 
@@ -210,7 +211,7 @@ int cmdDump(const Words& words) {
     json.key("events");
     if (realtime) {
         arTRealTimeEvent events;
-        if (file.ReadRealtimeEvents(events, name) < 0) return fail("dump", "cannot read the events of " + name);
+        if (!file.ReadRealtimeEvents(events, name).ok()) return fail("dump", "cannot read the events of " + name);
         json.beginArray();
         for (const TRealTimeEvent& e : events) {
             json.beginObject().field("code", int{e.Code}).field("codepos", int{e.CodePos});
@@ -219,13 +220,12 @@ int cmdDump(const Words& words) {
         json.endArray();
     } else {
         arTLogEvent events;
-        if (file.ReadLogEvents(events, name) < 0) return fail("dump", "cannot read the events of " + name);
+        if (!file.ReadLogEvents(events, name).ok()) return fail("dump", "cannot read the events of " + name);
         writeLogEventArray(json, events);
     }
     if (code >= 0) {
         arInteger values;
-        const int n = file.ReadChannelValues(values, name, code, pos, 0, 0, -1);
-        if (n < 0) return fail("dump", "cannot read the samples of " + name);
+        if (!file.ReadChannelValues(values, name, code, pos, 0, 0, -1).ok()) return fail("dump", "cannot read the samples of " + name);
         if (file.FindChannel(code, pos) < 0)
             return fail("dump", "the file has no channel " + std::to_string(code) + "/" + std::to_string(pos));
         json.key("values").beginArray();

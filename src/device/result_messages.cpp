@@ -2,19 +2,18 @@
 
 #include <cerrno>
 
-#include "seams/result_codes.h"
 
 namespace somnexa::device {
 
-std::string TransferRefusedText(int code) {
+std::string TransferRefusedText(Status status) {
     // Only a device that answered "busy" is not idle; one whose answers
     // never came through is not answering.
-    if (code == kTimeout) return "The ventilator does not answer; the download was stopped.";
-    if (code == kWriteFailed) return "The ventilator does not take commands; the download was stopped.";
+    if (status == Status::Timeout) return "The ventilator does not answer; the download was stopped.";
+    if (status == Status::WriteFailed) return "The ventilator does not take commands; the download was stopped.";
     return "Device is not currently idle state!";
 }
 
-std::string ImageFailedText(int) { return "An error occurred while reading data!"; }
+std::string ImageFailedText(Status) { return "An error occurred while reading data!"; }
 
 std::string GarbledLinkText() { return "The ventilator's answers were garbled; the download was stopped."; }
 
@@ -73,21 +72,24 @@ std::string PatientIdentityFailedText(DatabaseFault fault) {
     return DatabaseFaultText(fault);
 }
 
-std::string ToolDecodeFailure(int code) {
-    switch (code) {
-        case kFailed: return "wrong image kind";
-        case kMissingFile: return "image file not found";
-        case kUnreadable: return "image file cannot be read";
-        case kInvalidTime: return "the session has no valid start date and time";
-        default: return "decode failed (" + std::to_string(code) + ")";
+std::string ToolDecodeFailure(Status status) {
+    switch (status) {
+        case Status::Failed: return "wrong image kind";
+        case Status::MissingFile: return "image file not found";
+        case Status::Unreadable: return "image file cannot be read";
+        case Status::InvalidTime: return "the session has no valid start date and time";
+        case Status::Ok:
+        case Status::WriteFailed:
+        case Status::Timeout: break;
     }
+    return "decode failed (" + std::to_string(statusNumber(status)) + ")";
 }
 
-std::string ToolTransferRefused(int code, bool deviceGone) {
-    if (code == kTimeout) return "the ventilator does not answer";
-    if (code == kWriteFailed) return "cannot write to the ventilator";
-    if (code == kFailed && deviceGone) return "the ventilator has gone";
-    return TransferRefusedText(code);
+std::string ToolTransferRefused(Status status, bool deviceGone) {
+    if (status == Status::Timeout) return "the ventilator does not answer";
+    if (status == Status::WriteFailed) return "cannot write to the ventilator";
+    if (status == Status::Failed && deviceGone) return "the ventilator has gone";
+    return TransferRefusedText(status);
 }
 
 }  // namespace somnexa::device

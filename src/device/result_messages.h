@@ -1,21 +1,21 @@
 #pragma once
 // What the user is told when a step across a subsystem boundary fails: the
-// one place that turns the result codes (records/result_codes.h) and the
-// errno of a failed write into words. The windows' texts are keys of the
+// one place that turns a Status (records/status.h) and the errno of a failed write into words. The windows' texts are keys of the
 // message catalogue, which translates them; the tool prints its own wording,
 // which names the cause.
 
 #include <string>
 
-#include "seams/result_codes.h"
+#include "storage/database_fault.h"
+#include "seams/status.h"
 
 namespace somnexa::device {
 
 // ---- the windows ----------------------------------------------------------
-// A transfer the link would not start (StartRead), whatever the code.
-std::string TransferRefusedText(int code);
+// A transfer the link would not start (StartRead), whatever the status.
+std::string TransferRefusedText(Status status);
 // A flash image that could not be read back or decoded.
-std::string ImageFailedText(int code);
+std::string ImageFailedText(Status status);
 // A transfer whose reports kept coming out of place, so that no sound copy
 // of the data could be had.
 std::string GarbledLinkText();
@@ -43,9 +43,9 @@ std::string PatientIdentityFailedText(DatabaseFault fault);
 
 // ---- the command-line tool ------------------------------------------------
 // A flash image the decoder refused.
-std::string ToolDecodeFailure(int code);
+std::string ToolDecodeFailure(Status status);
 // A transfer the link would not start; deviceGone when the ventilator is no
 // longer current after the attempt.
-std::string ToolTransferRefused(int code, bool deviceGone);
+std::string ToolTransferRefused(Status status, bool deviceGone);
 
 }  // namespace somnexa::device

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "device/device_messages.h"
-#include "seams/result_codes.h"
 #include "records/text_case.h"
 
 namespace somnexa::device {
@@ -141,7 +140,7 @@ bool VentilatorLink::answerIsWellFormed(std::uint8_t code) const {
     return answer_[0] == 0xAA && answer_[1] == 0x55 && answer_[2] == (code & 0x7F);
 }
 
-std::int64_t VentilatorLink::SendCommand(std::uint8_t code, std::uint32_t parameter) {
+VentilatorLink::CommandAnswer VentilatorLink::SendCommand(std::uint8_t code, std::uint32_t parameter) {
     std::fill(std::begin(answer_), std::end(answer_), std::uint8_t{0});
     disableTimer();
     reading_ = false;
@@ -150,7 +149,7 @@ std::int64_t VentilatorLink::SendCommand(std::uint8_t code, std::uint32_t parame
     awaitedCode_ = code;
     if (!writeFrame(buildFrame(code, parameter))) {
         waiting_ = false;
-        return kWriteFailed;
+        return {Status::WriteFailed};
     }
     // Events run while waiting: they may deliver the answer, and they may even
     // destroy this link (the owner replacing it), which ends the wait.
@@ -158,19 +157,19 @@ std::int64_t VentilatorLink::SendCommand(std::uint8_t code, std::uint32_t parame
     const std::int64_t start = scheduler_.nowMs();
     for (;;) {
         scheduler_.processEvents();
-        if (alive.expired()) return kFailed;
+        if (alive.expired()) return {Status::Failed};
         if (!waiting_) break;
         if (scheduler_.nowMs() - start > kAnswerTimeoutMs) {
             waiting_ = false;  // a late answer must not end a later wait
-            return kTimeout;
+            return {Status::Timeout};
         }
         scheduler_.sleepMs(kAnswerPollMs);
     }
 
     const std::uint8_t* a = answer_;
     if (answerIsWellFormed(code))
-        return (std::int64_t{a[3]} << 24) | (std::int64_t{a[4]} << 16) | (std::int64_t{a[5]} << 8) | a[6];
-    return std::int64_t{a[0]} + a[1] + a[2] + code;
+        return {Status::Ok, (std::int64_t{a[3]} << 24) | (std::int64_t{a[4]} << 16) | (std::int64_t{a[5]} << 8) | a[6]};
+    return {Status::Ok, std::int64_t{a[0]} + a[1] + a[2] + code};
 }
 
 void VentilatorLink::StopDevice() {
@@ -183,30 +182,30 @@ void VentilatorLink::StopDevice() {
     image_.close();
 }
 
-std::int32_t VentilatorLink::SendFrame(std::uint8_t code, std::uint8_t b4, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7,
+Status VentilatorLink::SendFrame(std::uint8_t code, std::uint8_t b4, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7,
                                bool queryState, bool preStop, bool arm) {
     std::weak_ptr<int> alive = alive_;
     if (preStop) {
         SendCommand(kCmdStop, 0);
-        if (alive.expired()) return kFailed;
+        if (alive.expired()) return Status::Failed;
     }
     if (queryState) {
-        std::int64_t r = kTimeout;
+        CommandAnswer r{Status::Timeout};
         for (int attempt = 0; attempt < kStateQueryAttempts; ++attempt) {
             if (attempt > 0 && preStop) {
                 SendCommand(kCmdStop, 0);
-                if (alive.expired()) return kFailed;
+                if (alive.expired()) return Status::Failed;
             }
             r = SendCommand(kCmdState, 0);
-            if (alive.expired()) return kFailed;
-            if (r == kWriteFailed) return kWriteFailed;
-            if (r >= 0 && answerIsWellFormed(kCmdState)) break;
-            r = kTimeout;
+            if (alive.expired()) return Status::Failed;
+            if (r.status == Status::WriteFailed) return Status::WriteFailed;
+            if (r.ok() && answerIsWellFormed(kCmdState)) break;
+            r = {Status::Timeout};
         }
-        if (r < 0) return static_cast<std::int32_t>(r);
-        if (((r >> 24) & 0xFF) != kDeviceIdle) return kFailed;
+        if (!r.ok()) return r.status;
+        if (((r.value >> 24) & 0xFF) != kDeviceIdle) return Status::Failed;
     }
-    if (!writeFrame(buildFrame(code, b4, b5, b6, b7))) return kWriteFailed;
+    if (!writeFrame(buildFrame(code, b4, b5, b6, b7))) return Status::WriteFailed;
     if (arm) {
         received_ = 0;
         busy_ = true;
@@ -214,7 +213,7 @@ std::int32_t VentilatorLink::SendFrame(std::uint8_t code, std::uint8_t b4, std::
         waiting_ = false;
         enableTimer();
     }
-    return 0;
+    return Status::Ok;
 }
 
 }  // namespace somnexa::device

@@ -34,6 +34,7 @@
 #include "seams/message_sink.h"
 #include "device/report_trace.h"
 #include "seams/scheduler.h"
+#include "seams/status.h"
 
 namespace somnexa::device {
 
@@ -81,22 +82,29 @@ public:
     // (on Linux: the user may not use the hidraw node).
     bool openFailed() const { return openFailed_; }
 
+    // The answer to a command: Ok with the answer's 32-bit result in value,
+    // or WriteFailed, Timeout, or Failed when the link went away meanwhile.
+    struct CommandAnswer {
+        Status status = Status::Failed;
+        std::int64_t value = 0;
+        bool ok() const { return status == Status::Ok; }
+    };
     // Sends a command and waits up to 2000 ms for its answer, letting events
-    // run. The answer's 32-bit result, kWriteFailed when the write failed,
-    // kTimeout on timeout.
-    std::int64_t SendCommand(std::uint8_t code, std::uint32_t parameter);
+    // run.
+    CommandAnswer SendCommand(std::uint8_t code, std::uint32_t parameter);
     // Stops the device and ends a transfer in progress (no message).
     void StopDevice();
     // Optionally stops the device and checks it is idle, then writes a frame and
-    // optionally arms a transfer. 0, or negative when nothing was started:
-    // kFailed when the device answered that it is busy, kTimeout when no
-    // well-formed answer came to any of the state queries.
-    std::int32_t SendFrame(std::uint8_t code, std::uint8_t b4, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7,
+    // optionally arms a transfer. Ok, or what kept it from starting: Failed
+    // when the device answered that it is busy, Timeout when no well-formed
+    // answer came to any of the state queries, WriteFailed when a request
+    // could not be written.
+    Status SendFrame(std::uint8_t code, std::uint8_t b4, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7,
                            bool queryState, bool preStop, bool arm);
     // Starts copying size bytes from address (transfer kind type 5..8) into the
     // file fileName, or a fresh GUID-named file in the working directory when
-    // fileName is blank. 0 = started; negative = not started, file closed.
-    std::int32_t StartRead(const std::string& fileName, std::uint32_t address, std::uint32_t size, int type);
+    // fileName is blank. Ok = started; otherwise not started, file closed.
+    Status StartRead(const std::string& fileName, std::uint32_t address, std::uint32_t size, int type);
 
     std::uint32_t Received() const { return received_; }
     const std::string& ImageFileName() const { return imageFileName_; }

@@ -21,8 +21,7 @@
 
 #include "device/device_messages.h"
 #include "device/ventilator_link.h"
-#include "records/guid_names.h"
-#include "seams/result_codes.h"
+#include "records/device_time.h"
 
 namespace somnexa::device {
 
@@ -47,13 +46,13 @@ bool looksLikeAnswer(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
-std::int32_t VentilatorLink::StartRead(const std::string& fileName, std::uint32_t address, std::uint32_t size, int type) {
+Status VentilatorLink::StartRead(const std::string& fileName, std::uint32_t address, std::uint32_t size, int type) {
     try {
-        if (!isTransferKind(type)) return kFailed;
+        if (!isTransferKind(type)) return Status::Failed;
         imageFileName_ = isBlank(fileName) ? NewGuidName() : fileName;
         if (!image_.create(imageFileName_)) {
             image_.close();
-            return kFailed;
+            return Status::Failed;
         }
         regionType_ = type;
         total_ = size;
@@ -70,25 +69,25 @@ std::int32_t VentilatorLink::StartRead(const std::string& fileName, std::uint32_
         restartsAtBlock_ = 0;
         restartsInTransfer_ = 0;
         std::weak_ptr<int> alive = alive_;
-        const std::int32_t r =
+        const Status r =
             SendFrame(requestCommand(type), static_cast<std::uint8_t>(address >> 24),
                       static_cast<std::uint8_t>(address >> 16), static_cast<std::uint8_t>(address >> 8),
                       static_cast<std::uint8_t>(address), true, true, true);
-        if (alive.expired()) return kFailed;
-        if (r < 0) {
+        if (alive.expired()) return Status::Failed;
+        if (r != Status::Ok) {
             busy_ = false;
             image_.close();
             return r;
         }
         reading_ = true;
         startRun(true);
-        return 0;
+        return Status::Ok;
     } catch (...) {
         busy_ = false;
         reading_ = false;
         disableTimer();
         image_.close();
-        return kFailed;
+        return Status::Failed;
     }
 }
 

@@ -53,7 +53,7 @@ bool hasFrames(const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return false;
     DataFile reader;
-    return reader.ReadHeader(file) >= 0 && reader.FrameCount() > 0;
+    return reader.ReadHeader(file) == Status::Ok && reader.FrameCount() > 0;
 }
 
 std::string timeOfDay(std::int32_t seconds) {
@@ -88,8 +88,8 @@ DownloadWorkflow::DownloadWorkflow(device::HidBackend& backend, seams::Scheduler
     }
     if (!settings_.loadChannels) {
         storage::Databases* dm = settings_.dm;
-        settings_.loadChannels = [dm](int type, arTChannleInfo& channels) {
-            if (!dm) return -1;
+        settings_.loadChannels = [dm](int type, arTChannleInfo& channels) -> Counted {
+            if (!dm) return Status::Failed;
             return storage::LoadChannelInfos(*dm, type, false, channels);
         };
     }
@@ -245,7 +245,7 @@ void DownloadWorkflow::ChooseDevice(int index) {
         showError(kNoPermissionText);
         return;
     }
-    if (const std::int32_t r = startRead(kRegionBStart, kRegionBHeaderBytes, device::kRegionBHeaders); r < 0) {
+    if (const Status r = startRead(kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders); r != Status::Ok) {
         setState(DownloadState::Failed);
         showError(refusedText(r));
         return;
@@ -264,13 +264,13 @@ bool DownloadWorkflow::takeImage(std::vector<std::uint8_t>& image) {
 void DownloadWorkflow::onLogIndex() {
     try {
         std::vector<std::uint8_t> image;
-        const int r = takeImage(image) ? DecodeLogIndex(image, logIndex_) : kUnreadable;
-        if (r < 0) {
-            stopWithError(device::ImageFailedText(r));
+        const Counted r = takeImage(image) ? DecodeLogIndex(image, logIndex_) : Counted(Status::Unreadable);
+        if (!r.ok()) {
+            stopWithError(ImageFailedText(r.status));
             return;
         }
         transferTotal_ = kRegionAHeaderBytes;
-        if (const std::int32_t s = startRead(kRegionAStart, kRegionAHeaderBytes, device::kRegionAHeaders); s != 0) {
+        if (const Status s = startRead(kRegionAStart, kRegionAHeaderBytes, kRegionAHeaders); s != Status::Ok) {
             stopWithError(refusedText(s));
             return;
         }
@@ -283,15 +283,15 @@ void DownloadWorkflow::onLogIndex() {
         if (link_) link_->SetRegionType(device::kRegionNone);
         dropImage();
         setState(DownloadState::Failed);
-        showInfo(device::ImageFailedText(kFailed));
+        showInfo(ImageFailedText(Status::Failed));
     }
 }
 
 void DownloadWorkflow::onRealtimeIndex() {
     std::vector<std::uint8_t> image;
-    const int r = takeImage(image) ? DecodeRealtimeIndex(image, realtimeIndex_) : kUnreadable;
-    if (r < 0) {
-        stopWithError(device::ImageFailedText(r));
+    const Counted r = takeImage(image) ? DecodeRealtimeIndex(image, realtimeIndex_) : Counted(Status::Unreadable);
+    if (!r.ok()) {
+        stopWithError(ImageFailedText(r.status));
         return;
     }
     FillSessionList();
@@ -373,7 +373,7 @@ bool DownloadWorkflow::StartDownload() {
     // Without channel definitions every data file would be written empty.
     for (const int type : {kRealtimeChannels, kLogChannels}) {
         arTChannleInfo channels;
-        if (settings_.loadChannels(type, channels) <= 0 || channels.empty()) {
+        if (settings_.loadChannels(type, channels).count <= 0 || channels.empty()) {
             showError(kNoChannelsText);
             return false;
         }
@@ -473,7 +473,7 @@ bool DownloadWorkflow::preparePhase(int type) {
         stopWithError(problem);
         return false;
     }
-    if (settings_.loadChannels(type, channelList_) <= 0) channelList_.clear();
+    if (settings_.loadChannels(type, channelList_).count <= 0) channelList_.clear();
     std::uint16_t points = 1;
     if (type == kLogChannels && selected_ >= 0 && static_cast<std::size_t>(selected_) < devices_.size() &&
         devices_[static_cast<std::size_t>(selected_)].data.ModelNumber == kSlowLogModel)
@@ -491,7 +491,7 @@ bool DownloadWorkflow::writeDataFile(const Decoded& session, std::uint8_t fileKi
     written.clear();
     if (!session.frames.started) return true;
     const auto name = DataFileName(session.start, fileKind);
-    if (!name) return true;  // unreachable: a session without a start decodes as kInvalidTime
+    if (!name) return true;  // unreachable: a session without a start decodes as InvalidTime
     DataFileHeader header = fileHeader_;
     header.FileKind = fileKind;
     const auto start = DeviceTimeToDateTime(indexTime);
@@ -501,7 +501,7 @@ bool DownloadWorkflow::writeDataFile(const Decoded& session, std::uint8_t fileKi
     const std::string file = patientFolder() + *name;
     int error = 0;
     if (WriteDataFile(file, header, patient, channelList_, session.frames.samples, EventBytes(session.events),
-                      &error) < 0) {
+                      &error) != Status::Ok) {
         CloseProgress();
         if (link_) link_->SetRegionType(device::kRegionNone);
         dropImage();
@@ -525,17 +525,17 @@ void DownloadWorkflow::onRealtimeSession() {
     realtimeSessions_.clear();
     std::vector<std::uint8_t> image;
     if (!takeImage(image)) {
-        stopWithError(device::ImageFailedText(kUnreadable));
+        stopWithError(ImageFailedText(Status::Unreadable));
         return;
     }
     DecodedRealtimeSession session = DecodeRealtimeSession(image, channelList_);
     // A session without a valid start is named and skipped by its log step.
-    if (session.result == kInvalidTime) {
+    if (session.status == Status::InvalidTime) {
         continueRealtimePhase();
         return;
     }
-    if (session.result < 0) {
-        stopWithError(device::ImageFailedText(session.result));
+    if (!session.ok()) {
+        stopWithError(ImageFailedText(session.status));
         return;
     }
     std::string file;
@@ -564,9 +564,9 @@ void DownloadWorkflow::continueRealtimePhase() {
             RemoveStalePart(folder + *name);
             continue;
         }
-        if (const std::int32_t r = startRead(static_cast<std::uint32_t>(entry.Address),
-                                             static_cast<std::uint32_t>(entry.Size), device::kRegionARange);
-            r < 0) {
+        if (const Status r = startRead(static_cast<std::uint32_t>(entry.Address),
+                                       static_cast<std::uint32_t>(entry.Size), kRegionARange);
+            r != Status::Ok) {
             stopWithError(refusedText(r));
             return;
         }
@@ -589,19 +589,19 @@ void DownloadWorkflow::onLogSession() {
     logSessions_.clear();
     std::vector<std::uint8_t> image;
     if (!takeImage(image)) {
-        stopWithError(device::ImageFailedText(kUnreadable));
+        stopWithError(ImageFailedText(Status::Unreadable));
         return;
     }
     DecodedLogSession session = DecodeLogSession(image, channelList_);
-    if (session.result == kInvalidTime ||
-        (session.result > 0 && !DeviceTimeToDateTime(session.records.front().Time))) {
+    if (session.status == Status::InvalidTime ||
+        (session.ok() && !session.records.empty() && !DeviceTimeToDateTime(session.records.front().Time))) {
         // One session the device dated wrongly must not cost the others.
         showError(withValues(catalogue(kInvalidStartText), {std::to_string(entry.Id)}));
         continueLogPhase();
         return;
     }
-    if (session.result <= 0) {
-        stopWithError(device::ImageFailedText(session.result));
+    if (!session.ok() || session.records.empty()) {
+        stopWithError(ImageFailedText(session.status));
         return;
     }
     if (!settings_.dm) {
@@ -699,9 +699,9 @@ void DownloadWorkflow::continueLogPhase() {
         currentSession_ = FindSession(rowIds_[i], 0);
         if (currentSession_ < 0) continue;
         const TLogData& entry = logIndex_[static_cast<std::size_t>(currentSession_)];
-        if (const std::int32_t r = startRead(static_cast<std::uint32_t>(entry.Address),
-                                             static_cast<std::uint32_t>(entry.Size), device::kRegionBRange);
-            r < 0) {
+        if (const Status r = startRead(static_cast<std::uint32_t>(entry.Address),
+                                       static_cast<std::uint32_t>(entry.Size), kRegionBRange);
+            r != Status::Ok) {
             stopWithError(refusedText(r));
             return;
         }
@@ -741,7 +741,7 @@ void DownloadWorkflow::onFailure(std::intptr_t lParam) {
         return;
     }
     if (lParam != 0) {
-        showErrorAfter(DownloadState::Failed, device::ImageFailedText(kFailed));
+        showErrorAfter(DownloadState::Failed, ImageFailedText(Status::Failed));
         return;
     }
     if (link_ && link_->RegionType() != device::kRegionNone) link_->StopDevice();
@@ -752,24 +752,24 @@ void DownloadWorkflow::onFailure(std::intptr_t lParam) {
 
 // ---- helpers -------------------------------------------------------------------------
 
-std::int32_t DownloadWorkflow::startRead(std::uint32_t address, std::uint32_t size, int type) {
+Status DownloadWorkflow::startRead(std::uint32_t address, std::uint32_t size, int type) {
     dropImage();
     std::string name;
     if (!settings_.imageFolder.empty())
         name = (std::filesystem::path(settings_.imageFolder) / NewGuidName()).string();
-    const std::int32_t r = link_->StartRead(name, address, size, type);
+    const Status r = link_->StartRead(name, address, size, type);
     imageFile_ = link_->ImageFileName();
-    if (r < 0) {
-        link_->SetRegionType(device::kRegionNone);
+    if (r != Status::Ok) {
+        link_->SetRegionType(kRegionNone);
         dropImage();
     }
     return r;
 }
 
-std::string DownloadWorkflow::refusedText(std::int32_t code) const {
+std::string DownloadWorkflow::refusedText(Status status) const {
     // A transfer that could not even create its image file.
-    if (code == kFailed && link_ && link_->imageError() != 0) return tempFolderText();
-    return device::TransferRefusedText(code);
+    if (status == Status::Failed && link_ && link_->imageError() != 0) return tempFolderText();
+    return TransferRefusedText(status);
 }
 
 std::string DownloadWorkflow::tempFolderText() const {

@@ -89,8 +89,8 @@ public:
 };
 
 // Loads the channel list of a data file kind (1 realtime, 2 log): the count
-// or a negative code, as the chart definition loader answers.
-using ChannelLoader = std::function<int(int type, arTChannleInfo& channels)>;
+// or the failure, as the chart definition loader answers.
+using ChannelLoader = std::function<Counted(int type, arTChannleInfo& channels)>;
 
 struct DownloadSettings {
     storage::Databases* dm = nullptr;               // patient database (PatientDBPath) and master
@@ -222,9 +222,9 @@ private:
     bool writeDataFile(const Decoded& session, std::uint8_t fileKind, const TDeviceTime& indexTime,
                        std::string& written);
     std::string catalogue(const std::string& text) const;
-    std::int32_t startRead(std::uint32_t address, std::uint32_t size, int type);
+    Status startRead(std::uint32_t address, std::uint32_t size, int type);
     // The box text for a transfer StartRead refused.
-    std::string refusedText(std::int32_t code) const;
+    std::string refusedText(Status status) const;
     std::string tempFolderText() const;
     void dropImage();
     void ShowProgress();

@@ -35,7 +35,7 @@ std::optional<Source> loadSource(const std::string& file, bool realtime, const a
         return std::nullopt;
     }
     DataFile data;
-    if (data.ReadHeader(file) != 0) {
+    if (data.ReadHeader(file) != Status::Ok) {
         result.Skipped.push_back({file, "unreadable"});
         return std::nullopt;
     }
@@ -49,8 +49,7 @@ std::optional<Source> loadSource(const std::string& file, bool realtime, const a
     for (const TChannleInfo& c : channels) {
         if (c.Rate == 0) continue;  // event charts carry no samples
         arInteger values;
-        const int n = data.ReadChannelValues(values, file, c.Code, c.CodePos, 0, 0, 0);
-        if (n < 0) {
+        if (!data.ReadChannelValues(values, file, c.Code, c.CodePos, 0, 0, 0).ok()) {
             result.Skipped.push_back({file, "unreadable"});
             return std::nullopt;
         }

@@ -51,7 +51,7 @@ std::int64_t DataFile::FrameCount() const {
 // ---- decoding image files ----------------------------------------------------
 
 // Forgets what the last decode wrote or failed to write, then reads the image.
-bool DataFile::ReadImage(const std::string& imageFile, std::vector<std::uint8_t>& image, int& error) {
+bool DataFile::ReadImage(const std::string& imageFile, std::vector<std::uint8_t>& image, Status& error) {
     SetSource(imageFile);
     realtimeSeconds_ = 0;
     logFrames_ = 0;
@@ -60,11 +60,11 @@ bool DataFile::ReadImage(const std::string& imageFile, std::vector<std::uint8_t>
     writeError_ = 0;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(source_, ec)) {
-        error = kMissingFile;
+        error = Status::MissingFile;
         return false;
     }
     if (!ReadWholeFile(source_, image)) {
-        error = kUnreadable;
+        error = Status::Unreadable;
         return false;
     }
     return true;
@@ -72,91 +72,92 @@ bool DataFile::ReadImage(const std::string& imageFile, std::vector<std::uint8_t>
 
 // The session's data file, named after its start, when a sample arrived.
 template <typename Decoded>
-int DataFile::WriteSessionFile(const Decoded& session, std::uint8_t fileKind) {
-    if (!session.frames.started) return 0;
+Status DataFile::WriteSessionFile(const Decoded& session, std::uint8_t fileKind) {
+    if (!session.frames.started) return Status::Ok;
     const auto name = DataFileName(session.start, fileKind);
-    if (!name) return kInvalidTime;
+    if (!name) return Status::InvalidTime;
     // A caller that did not know the start beforehand gets it from the session.
     if (Header.StartTime == 0.0) Header.StartTime = DeviceTimeToDateTime(session.start)->days();
     const std::string file = OutputFolder + *name;
-    int r = CreateDataFile(file);
-    if (r == 0 && !session.frames.samples.empty()) r = AppendFrame(file, session.frames.samples) < 0 ? kFailed : 0;
-    if (r == 0) r = FinishFile(file, EventBytes(session.events));
-    if (r < 0) {
+    Status r = CreateDataFile(file);
+    if (r == Status::Ok && !session.frames.samples.empty() && !AppendFrame(file, session.frames.samples).ok())
+        r = Status::Failed;
+    if (r == Status::Ok) r = FinishFile(file, EventBytes(session.events));
+    if (r != Status::Ok) {
         failedFile_ = file;
         writeError_ = writer_.error();
         writer_.abandon();
-        return kMissingFile;
+        return Status::MissingFile;
     }
-    return 0;
+    return Status::Ok;
 }
 
-int DataFile::DecodeRealtimeImage(const std::string& imageFile, int kind, arTRealTimeData& records) {
-    if (kind != kRealtimeHeaders && kind != kRealtimeSession) return kFailed;
+Counted DataFile::DecodeRealtimeImage(const std::string& imageFile, int kind, arTRealTimeData& records) {
+    if (kind != kRealtimeHeaders && kind != kRealtimeSession) return Status::Failed;
     std::vector<std::uint8_t> image;
-    int error = 0;
+    Status error = Status::Ok;
     if (!ReadImage(imageFile, image, error)) return error;
     if (kind == kRealtimeHeaders) return DecodeRealtimeIndex(image, records);
 
     DecodedRealtimeSession session = DecodeRealtimeSession(image, channels_);
-    if (session.result < 0) return session.result;
-    if (const int w = WriteSessionFile(session, kRealtimeFileKind); w < 0) return w;
+    if (!session.ok()) return session.status;
+    if (const Status w = WriteSessionFile(session, kRealtimeFileKind); w != Status::Ok) return w;
     realtimeSeconds_ = session.frames.count;
     records = std::move(session.records);
-    return session.result;
+    return Counted::of(static_cast<int>(records.size()));
 }
 
-int DataFile::DecodeLogImage(const std::string& imageFile, int kind, arTLogData& records) {
-    if (kind != kLogHeaders && kind != kLogSession) return kFailed;
+Counted DataFile::DecodeLogImage(const std::string& imageFile, int kind, arTLogData& records) {
+    if (kind != kLogHeaders && kind != kLogSession) return Status::Failed;
     std::vector<std::uint8_t> image;
-    int error = 0;
+    Status error = Status::Ok;
     if (!ReadImage(imageFile, image, error)) return error;
-    int r = 0;
+    Status r = Status::Ok;
     if (kind == kLogHeaders) {
-        r = DecodeLogIndex(image, records);
+        r = DecodeLogIndex(image, records).status;
     } else {
         DecodedLogSession session = DecodeLogSession(image, channels_);
-        r = session.result;
-        if (r >= 0) r = std::min(r, WriteSessionFile(session, kLogFileKind));
-        if (r >= 0) {
+        r = session.status;
+        if (r == Status::Ok) r = WriteSessionFile(session, kLogFileKind);
+        if (r == Status::Ok) {
             logFrames_ = session.frames.count;
             records = std::move(session.records);
         }
     }
-    if (r < 0) return r;
+    if (r != Status::Ok) return r;
     std::error_code ec;
     std::filesystem::remove(source_, ec);
-    return static_cast<int>(records.size());
+    return Counted::of(static_cast<int>(records.size()));
 }
 
 // ---- writing -------------------------------------------------------------------
 
-int DataFile::CreateDataFile(const std::string& name) {
-    const int r = writer_.create(name, Header, PatientBlockData, channels_);
+Status DataFile::CreateDataFile(const std::string& name) {
+    const Status r = writer_.create(name, Header, PatientBlockData, channels_);
     Header = writer_.header();
     return r;
 }
 
-int DataFile::AppendFrame(const std::string& name, std::span<const std::int32_t> frame) {
-    if (!writer_.isOpen() || writer_.name() != name) return kMissingFile;
+Counted DataFile::AppendFrame(const std::string& name, std::span<const std::int32_t> frame) {
+    if (!writer_.isOpen() || writer_.name() != name) return Status::MissingFile;
     return writer_.append(frame);
 }
 
-int DataFile::FinishFile(const std::string& name, std::span<const std::uint8_t> events) {
-    if (!writer_.isOpen() || writer_.name() != name) return kMissingFile;
-    const int r = writer_.finish(events);
+Status DataFile::FinishFile(const std::string& name, std::span<const std::uint8_t> events) {
+    if (!writer_.isOpen() || writer_.name() != name) return Status::MissingFile;
+    const Status r = writer_.finish(events);
     Header = writer_.header();
-    if (r == 0) lastWrittenFile_ = name;
+    if (r == Status::Ok) lastWrittenFile_ = name;
     return r;
 }
 
-int DataFile::FinishRealtimeFile(const std::string& name, const arTRealTimeData& records) {
+Status DataFile::FinishRealtimeFile(const std::string& name, const arTRealTimeData& records) {
     arTRealTimeEvent events;
     for (const auto& r : records) events.insert(events.end(), r.Events.begin(), r.Events.end());
     return FinishFile(name, EventBytes(events));
 }
 
-int DataFile::FinishLogFile(const std::string& name, const arTLogData& records) {
+Status DataFile::FinishLogFile(const std::string& name, const arTLogData& records) {
     arTLogEvent events;
     for (const auto& r : records) events.insert(events.end(), r.Events.begin(), r.Events.end());
     return FinishFile(name, EventBytes(events));

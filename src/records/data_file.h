@@ -21,6 +21,7 @@
 #include "records/flash_map.h"
 #include "records/image_decoding.h"
 #include "records/patient_info.h"
+#include "seams/status.h"
 
 namespace somnexa {
 
@@ -33,8 +34,8 @@ enum ImageKind : int {
 
 // Rotates a ring image so that its oldest unit comes first: after the first
 // erased unit (first four bytes FF), the first written unit k becomes unit 0.
-// Returns k, 0 when nothing moved, -1 for a missing or unreadable file.
-int RotateImage(const std::string& imageFile, int unit);
+// Counts k (0 when nothing moved); Failed for a missing or unreadable file.
+Counted RotateImage(const std::string& imageFile, int unit);
 // The same rotation on bytes in memory.
 int RotateImageBytes(std::vector<std::uint8_t>& image, int unit);
 
@@ -72,14 +73,15 @@ public:
     const arTChannleInfo& Channels() const { return channels_; }
     int FindChannel(int code, int codePos) const;
 
-    // Kinds 1 and 4. Returns the merged record count or a negative code; on a
-    // negative code the list is left as it was. The image file is never changed.
-    // A data file that cannot be written gives kMissingFile (-2), leaves no
-    // file behind and names the file and the reason in FailedFile and WriteError.
-    int DecodeRealtimeImage(const std::string& imageFile, int kind, arTRealTimeData& records);
+    // Kinds 1 and 4. Counts the merged records, or gives the status that
+    // stopped the decode; then the list is left as it was. The image file is
+    // never changed. A data file that cannot be written gives MissingFile,
+    // leaves no file behind and names the file and the reason in FailedFile
+    // and WriteError.
+    Counted DecodeRealtimeImage(const std::string& imageFile, int kind, arTRealTimeData& records);
     // Kinds 2 and 3, as above; the image file is deleted after a successful decode
     // (and kept on any failure).
-    int DecodeLogImage(const std::string& imageFile, int kind, arTLogData& records);
+    Counted DecodeLogImage(const std::string& imageFile, int kind, arTLogData& records);
 
     // The data file the last data decode wrote (empty when it wrote none).
     const std::string& LastWrittenFile() const { return lastWrittenFile_; }
@@ -92,43 +94,48 @@ public:
     // ---- writing --------------------------------------------------------
     // The file is written under "<Name>.part" and renamed to Name when finished,
     // so an interrupted write never leaves a file that passes for a complete one.
-    int CreateDataFile(const std::string& name);
-    int AppendFrame(const std::string& name, std::span<const std::int32_t> frame);
-    int FinishRealtimeFile(const std::string& name, const arTRealTimeData& records);
-    int FinishLogFile(const std::string& name, const arTLogData& records);
+    Status CreateDataFile(const std::string& name);
+    // Counts the bytes written; MissingFile when no file is open under name.
+    Counted AppendFrame(const std::string& name, std::span<const std::int32_t> frame);
+    Status FinishRealtimeFile(const std::string& name, const arTRealTimeData& records);
+    Status FinishLogFile(const std::string& name, const arTLogData& records);
     // Drops an unfinished file.
     void AbandonDataFile();
 
     // ---- reading --------------------------------------------------------
-    int ReadHeader(const std::string& name);
-    int ReadChannelPoints(arTPoint& points, const std::string& name, int code, int codePos, std::int32_t x0,
+    // The reads give MissingFile for a file that is not there, Unreadable (or
+    // Failed for the header and events) for one that cannot be read as a data
+    // file, Failed when its bytes cannot be read; the counted reads count the
+    // points, values or events, 0 when the file has no such channel.
+    Status ReadHeader(const std::string& name);
+    Counted ReadChannelPoints(arTPoint& points, const std::string& name, int code, int codePos, std::int32_t x0,
                           std::int32_t start, std::int32_t maxFrames);
     // Several channels of one file in a single pass over its frames. Each
     // read's Points equal those of ReadChannelPoints with the same x0, start
     // and maxFrames; FullPoints is how many a read to the end of the file
-    // would give. Returns 0, or the negative code of ReadChannelPoints (then
+    // would give. Returns Ok, or the status ReadChannelPoints would give (then
     // every read is empty).
-    int ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::string& name, std::int32_t x0,
+    Status ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::string& name, std::int32_t x0,
                            std::int32_t start, std::int32_t maxFrames);
-    int ReadChannelValues(arInteger& values, const std::string& name, int code, int codePos, std::int32_t x0,
+    Counted ReadChannelValues(arInteger& values, const std::string& name, int code, int codePos, std::int32_t x0,
                           std::int32_t startFrame, std::int32_t maxFrames);
-    int ReadRealtimeEvents(arTRealTimeEvent& events, const std::string& name);
-    int ReadLogEvents(arTLogEvent& events, const std::string& name);
+    Counted ReadRealtimeEvents(arTRealTimeEvent& events, const std::string& name);
+    Counted ReadLogEvents(arTLogEvent& events, const std::string& name);
     std::int64_t TotalPoints() const { return totalPoints_; }
     std::int32_t FrameLength() const { return frameLength_; }
     std::int64_t FrameCount() const;
 
 private:
     void ComputeLayout();
-    bool ReadImage(const std::string& imageFile, std::vector<std::uint8_t>& image, int& error);
+    bool ReadImage(const std::string& imageFile, std::vector<std::uint8_t>& image, Status& error);
     template <typename Decoded>
-    int WriteSessionFile(const Decoded& session, std::uint8_t fileKind);
-    int FinishFile(const std::string& name, std::span<const std::uint8_t> events);
+    Status WriteSessionFile(const Decoded& session, std::uint8_t fileKind);
+    Status FinishFile(const std::string& name, std::span<const std::uint8_t> events);
     bool ValidateHeader(std::int64_t fileSize) const;
     // ReadHeader on a file already open (fd < 0: one that could not be opened).
-    int ReadHeaderAt(int fd, std::int64_t fileSize);
+    Status ReadHeaderAt(int fd, std::int64_t fileSize);
     template <typename Event>
-    int ReadEvents(std::vector<Event>& events, const std::string& name);
+    Counted ReadEvents(std::vector<Event>& events, const std::string& name);
 
     std::string source_;
     arTChannleInfo channels_;

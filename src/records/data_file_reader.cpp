@@ -103,47 +103,47 @@ bool DataFile::ValidateHeader(std::int64_t fileSize) const {
     return true;
 }
 
-int DataFile::ReadHeader(const std::string& name) {
+Status DataFile::ReadHeader(const std::string& name) {
     const OpenFile f(name);
-    const int result = ReadHeaderAt(f.fd(), f.size());
-    return f.missing() ? kMissingFile : result;
+    const Status result = ReadHeaderAt(f.fd(), f.size());
+    return f.missing() ? Status::MissingFile : result;
 }
 
-int DataFile::ReadHeaderAt(int fd, std::int64_t fileSize) {
+Status DataFile::ReadHeaderAt(int fd, std::int64_t fileSize) {
     Header = DataFileHeader{};
     PatientBlockData = PatientBlock{};
     channels_.clear();
     ComputeLayout();
-    if (fd < 0 || fileSize < kChannelOffset) return kFailed;
+    if (fd < 0 || fileSize < kChannelOffset) return Status::Failed;
     if (!readAt(fd, 0, &Header, sizeof Header) || !readAt(fd, kHeaderSize, &PatientBlockData, sizeof PatientBlockData) ||
         !ValidateHeader(fileSize)) {
         Header = DataFileHeader{};
         PatientBlockData = PatientBlock{};
-        return kFailed;
+        return Status::Failed;
     }
     arTChannleInfo channels(static_cast<std::size_t>(Header.ChannelSize / kChannelRecordSize));
     if (!channels.empty() && !readAt(fd, kChannelOffset, channels.data(), channels.size() * sizeof(TChannleInfo))) {
         Header = DataFileHeader{};
-        return kFailed;
+        return Status::Failed;
     }
     for (TChannleInfo& c : channels)
         if (c.PointsPerSample == 0) c.PointsPerSample = 1;
     channels_ = std::move(channels);
     ComputeLayout();
-    return 0;
+    return Status::Ok;
 }
 
-int DataFile::ReadChannelPoints(arTPoint& points, const std::string& name, int code, int codePos, std::int32_t x0,
+Counted DataFile::ReadChannelPoints(arTPoint& points, const std::string& name, int code, int codePos, std::int32_t x0,
                                  std::int32_t start, std::int32_t maxFrames) {
     points.clear();
     const OpenFile f(name);
-    if (f.missing()) return kMissingFile;
-    if (ReadHeaderAt(f.fd(), f.size()) != 0) return kUnreadable;
+    if (f.missing()) return Status::MissingFile;
+    if (ReadHeaderAt(f.fd(), f.size()) != Status::Ok) return Status::Unreadable;
     const int c = FindChannel(code, codePos);
-    if (c < 0) return 0;
+    if (c < 0) return Counted::of(0);
     const std::int64_t rate = channels_[c].Rate;
     const std::int64_t perSample = channels_[c].PointsPerSample;
-    if (rate == 0 || start < 0) return 0;
+    if (rate == 0 || start < 0) return Counted::of(0);
 
     std::int64_t q = start / perSample;
     std::int64_t r = start % perSample;
@@ -151,9 +151,9 @@ int DataFile::ReadChannelPoints(arTPoint& points, const std::string& name, int c
     std::int64_t n = FrameCount() - q;
     if (r > 0 && rate * r < perSample) r += perSample;
     if (maxFrames > 0 && n > maxFrames) n = maxFrames;
-    if (n <= 0) return 0;
+    if (n <= 0) return Counted::of(0);
     const std::int64_t leading = r > 0 ? rate * r : 0;
-    if (leading + n * rate * perSample > kMaxPoints) return kUnreadable;
+    if (leading + n * rate * perSample > kMaxPoints) return Status::Unreadable;
 
     points.reserve(static_cast<std::size_t>(leading + n * rate * perSample));
     const std::int32_t offset = channelOffsets_[static_cast<std::size_t>(c)];
@@ -166,12 +166,12 @@ int DataFile::ReadChannelPoints(arTPoint& points, const std::string& name, int c
     });
     if (!ok) {
         points.clear();
-        return kFailed;
+        return Status::Failed;
     }
-    return static_cast<int>(points.size());
+    return Counted::of(static_cast<int>(points.size()));
 }
 
-int DataFile::ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::string& name, std::int32_t x0,
+Status DataFile::ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::string& name, std::int32_t x0,
                                   std::int32_t start, std::int32_t maxFrames) {
     for (ChannelRead& read : reads) {
         read.Points.clear();
@@ -179,9 +179,9 @@ int DataFile::ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::str
         read.Rate = 0;
     }
     const OpenFile f(name);
-    if (f.missing()) return kMissingFile;
-    if (ReadHeaderAt(f.fd(), f.size()) != 0) return kUnreadable;
-    if (start < 0) return 0;
+    if (f.missing()) return Status::MissingFile;
+    if (ReadHeaderAt(f.fd(), f.size()) != Status::Ok) return Status::Unreadable;
+    if (start < 0) return Status::Ok;
     // The frame range and leading points of each channel, worked out as the
     // single-channel read does.
     struct Plan {
@@ -217,14 +217,14 @@ int DataFile::ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::str
         reads[i].FullPoints = plan.leading + all * plan.rate * plan.perSample;
         if (plan.leading + plan.count * plan.rate * plan.perSample > kMaxPoints) {
             for (ChannelRead& read : reads) read.FullPoints = 0;
-            return kUnreadable;
+            return Status::Unreadable;
         }
         plan.offset = channelOffsets_[static_cast<std::size_t>(c)];
         reads[i].Points.reserve(static_cast<std::size_t>(plan.leading + plan.count * plan.rate * plan.perSample));
         from = std::min(from, plan.first);
         to = std::max(to, plan.first + plan.count);
     }
-    if (to <= from) return 0;
+    if (to <= from) return Status::Ok;
     const bool ok = readFrames(f.fd(), Header.DataOffset, frameLength_, from, to - from,
                                [&](const std::int32_t* frame, std::int64_t index) {
         const std::int64_t absolute = from + index;
@@ -245,25 +245,25 @@ int DataFile::ReadChannelsPoints(std::vector<ChannelRead>& reads, const std::str
             read.Points.clear();
             read.FullPoints = 0;
         }
-        return kFailed;
+        return Status::Failed;
     }
-    return 0;
+    return Status::Ok;
 }
 
-int DataFile::ReadChannelValues(arInteger& values, const std::string& name, int code, int codePos, std::int32_t,
+Counted DataFile::ReadChannelValues(arInteger& values, const std::string& name, int code, int codePos, std::int32_t,
                                  std::int32_t startFrame, std::int32_t maxFrames) {
     values.clear();
     const OpenFile f(name);
-    if (f.missing()) return kMissingFile;
-    if (ReadHeaderAt(f.fd(), f.size()) != 0) return kUnreadable;
+    if (f.missing()) return Status::MissingFile;
+    if (ReadHeaderAt(f.fd(), f.size()) != Status::Ok) return Status::Unreadable;
     const int c = FindChannel(code, codePos);
-    if (c < 0) return 0;
+    if (c < 0) return Counted::of(0);
     const std::int64_t rate = channels_[c].Rate;
-    if (rate == 0) return 0;
+    if (rate == 0) return Counted::of(0);
     const std::int64_t first = std::max<std::int32_t>(0, startFrame);
     std::int64_t n = FrameCount() - first;
     if (maxFrames > 0 && n > maxFrames) n = maxFrames;
-    if (n <= 0) return 0;
+    if (n <= 0) return Counted::of(0);
 
     values.reserve(static_cast<std::size_t>(n * rate));
     const std::int32_t offset = channelOffsets_[static_cast<std::size_t>(c)];
@@ -272,33 +272,33 @@ int DataFile::ReadChannelValues(arInteger& values, const std::string& name, int 
     });
     if (!ok) {
         values.clear();
-        return kFailed;
+        return Status::Failed;
     }
-    return static_cast<int>(values.size());
+    return Counted::of(static_cast<int>(values.size()));
 }
 
 template <typename Event>
-int DataFile::ReadEvents(std::vector<Event>& events, const std::string& name) {
+Counted DataFile::ReadEvents(std::vector<Event>& events, const std::string& name) {
     events.clear();
     const OpenFile f(name);
-    if (f.missing()) return kMissingFile;
-    if (ReadHeaderAt(f.fd(), f.size()) != 0) return kFailed;
+    if (f.missing()) return Status::MissingFile;
+    if (ReadHeaderAt(f.fd(), f.size()) != Status::Ok) return Status::Failed;
     const std::int32_t count = Header.EventSize / static_cast<std::int32_t>(sizeof(Event));
-    if (count <= 0) return 0;
+    if (count <= 0) return Counted::of(0);
     events.resize(static_cast<std::size_t>(count));
     if (!readAt(f.fd(), Header.EventOffset, events.data(), events.size() * sizeof(Event))) {
         events.clear();
-        return kFailed;
+        return Status::Failed;
     }
-    return count;
+    return Counted::of(count);
 }
 
 // Unlike a reader that relies on an earlier channel read of the same file, the
 // header is read here, so the events always come from the named file.
-int DataFile::ReadRealtimeEvents(arTRealTimeEvent& events, const std::string& name) {
+Counted DataFile::ReadRealtimeEvents(arTRealTimeEvent& events, const std::string& name) {
     return ReadEvents(events, name);
 }
 
-int DataFile::ReadLogEvents(arTLogEvent& events, const std::string& name) { return ReadEvents(events, name); }
+Counted DataFile::ReadLogEvents(arTLogEvent& events, const std::string& name) { return ReadEvents(events, name); }
 
 }  // namespace somnexa

@@ -45,7 +45,7 @@ bool DataFileWriter::put(const void* data, std::size_t size) {
     return true;
 }
 
-int DataFileWriter::create(const std::string& name, const DataFileHeader& header, const PatientBlock& patient,
+Status DataFileWriter::create(const std::string& name, const DataFileHeader& header, const PatientBlock& patient,
                            const arTChannleInfo& channels) {
     abandon();
     failed_ = false;
@@ -66,7 +66,7 @@ int DataFileWriter::create(const std::string& name, const DataFileHeader& header
     file_ = openPrivateFile(PartFileName(name), "wb");
     if (!file_) {
         fail();
-        return kFailed;
+        return Status::Failed;
     }
     tempName_ = PartFileName(name);
     buffer_.resize(1 << 20);
@@ -76,19 +76,19 @@ int DataFileWriter::create(const std::string& name, const DataFileHeader& header
     for (const TChannleInfo& c : channels) put(&c, sizeof c);
     if (failed_) {
         abandon();
-        return kFailed;
+        return Status::Failed;
     }
-    return 0;
+    return Status::Ok;
 }
 
-int DataFileWriter::append(std::span<const std::int32_t> samples) {
-    if (!file_) return kMissingFile;
-    if (!put(samples.data(), samples.size_bytes())) return kFailed;
-    return static_cast<int>(samples.size_bytes());
+Counted DataFileWriter::append(std::span<const std::int32_t> samples) {
+    if (!file_) return Status::MissingFile;
+    if (!put(samples.data(), samples.size_bytes())) return Status::Failed;
+    return Counted::of(static_cast<int>(samples.size_bytes()));
 }
 
-int DataFileWriter::finish(std::span<const std::uint8_t> events) {
-    if (!file_) return kMissingFile;
+Status DataFileWriter::finish(std::span<const std::uint8_t> events) {
+    if (!file_) return Status::MissingFile;
     const std::int64_t size = written_;
     header_.DataSize = static_cast<std::int32_t>(size - header_.DataOffset);
     header_.EventOffset = static_cast<std::int32_t>(size);
@@ -105,7 +105,7 @@ int DataFileWriter::finish(std::span<const std::uint8_t> events) {
     if (!closed) fail();
     if (failed_) {
         abandon();
-        return kFailed;
+        return Status::Failed;
     }
     std::error_code ec;
     std::filesystem::rename(tempName_, name_, ec);
@@ -113,21 +113,21 @@ int DataFileWriter::finish(std::span<const std::uint8_t> events) {
         error_ = ec.value();
         failed_ = true;
         abandon();
-        return kFailed;
+        return Status::Failed;
     }
     tempName_.clear();
-    return 0;
+    return Status::Ok;
 }
 
-int WriteDataFile(const std::string& name, const DataFileHeader& header, const PatientBlock& patient,
-                  const arTChannleInfo& channels, std::span<const std::int32_t> samples,
-                  std::span<const std::uint8_t> events, int* error) {
+Status WriteDataFile(const std::string& name, const DataFileHeader& header, const PatientBlock& patient,
+                     const arTChannleInfo& channels, std::span<const std::int32_t> samples,
+                     std::span<const std::uint8_t> events, int* error) {
     DataFileWriter writer;
-    int r = writer.create(name, header, patient, channels);
-    if (r == 0 && !samples.empty()) r = writer.append(samples) < 0 ? kFailed : 0;
-    if (r == 0) r = writer.finish(events);
-    if (error) *error = r == 0 ? 0 : writer.error();
-    return r < 0 ? kFailed : 0;
+    Status r = writer.create(name, header, patient, channels);
+    if (r == Status::Ok && !samples.empty() && !writer.append(samples).ok()) r = Status::Failed;
+    if (r == Status::Ok) r = writer.finish(events);
+    if (error) *error = r == Status::Ok ? 0 : writer.error();
+    return r == Status::Ok ? Status::Ok : Status::Failed;
 }
 
 }  // namespace somnexa

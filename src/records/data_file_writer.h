@@ -17,6 +17,7 @@
 #include "records/data_file_header.h"
 #include "records/device_records.h"
 #include "records/patient_info.h"
+#include "seams/status.h"
 
 namespace somnexa {
 
@@ -35,14 +36,14 @@ public:
     DataFileWriter& operator=(const DataFileWriter&) = delete;
 
     // Fills in the layout fields of header and writes the file's head.
-    // 0, or kFailed (nothing left behind).
-    int create(const std::string& name, const DataFileHeader& header, const PatientBlock& patient,
+    // Ok, or Failed (nothing left behind).
+    Status create(const std::string& name, const DataFileHeader& header, const PatientBlock& patient,
                const arTChannleInfo& channels);
-    // Whole frames of samples. The byte count, or kMissingFile when no file is
-    // open under that name, kFailed when the bytes could not be written.
-    int append(std::span<const std::int32_t> samples);
+    // Whole frames of samples. Counts the bytes, or MissingFile when no file
+    // is open, Failed when the bytes could not be written.
+    Counted append(std::span<const std::int32_t> samples);
     // Completes the header, adds the events and renames the file into place.
-    int finish(std::span<const std::uint8_t> events);
+    Status finish(std::span<const std::uint8_t> events);
     // Drops an unfinished file.
     void abandon();
 
@@ -73,8 +74,8 @@ std::span<const std::uint8_t> EventBytes(const std::vector<Event>& events) {
     return {reinterpret_cast<const std::uint8_t*>(events.data()), events.size() * sizeof(Event)};
 }
 
-// A whole data file in one go: 0, or kFailed with the errno in *error.
-int WriteDataFile(const std::string& name, const DataFileHeader& header, const PatientBlock& patient,
+// A whole data file in one go: Ok, or Failed with the errno in *error.
+Status WriteDataFile(const std::string& name, const DataFileHeader& header, const PatientBlock& patient,
                   const arTChannleInfo& channels, std::span<const std::int32_t> samples,
                   std::span<const std::uint8_t> events, int* error = nullptr);
 

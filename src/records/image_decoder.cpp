@@ -182,7 +182,7 @@ struct RealtimeDecoder {
             }
         }
         if (invalid) {
-            out.result = kInvalidTime;
+            out.status = Status::InvalidTime;
             return;
         }
         if (n > 0) out.start = records[0].Time;
@@ -192,7 +192,7 @@ struct RealtimeDecoder {
         }
         mergeSessions(records);
         out.records = std::move(records);
-        out.result = static_cast<int>(out.records.size());
+        out.status = Status::Ok;
     }
 };
 
@@ -281,7 +281,7 @@ struct LogDecoder {
             }
         }
         if (invalid) {
-            out.result = kInvalidTime;
+            out.status = Status::InvalidTime;
             return;
         }
         if (n > 0) out.start = records[0].Time;
@@ -297,26 +297,28 @@ struct LogDecoder {
         mergeSessions(records);
         std::reverse(records.begin(), records.end());
         out.records = std::move(records);
-        out.result = static_cast<int>(out.records.size());
+        out.status = Status::Ok;
     }
 };
 
 }  // namespace
 
-int DecodeRealtimeIndex(std::span<const std::uint8_t> image, arTRealTimeData& records) {
+Counted DecodeRealtimeIndex(std::span<const std::uint8_t> image, arTRealTimeData& records) {
     std::vector<std::uint8_t> copy(image.begin(), image.end());
     RealtimeDecoder d;
     d.run(copy);
-    if (d.out.result >= 0) records = std::move(d.out.records);
-    return d.out.result;
+    if (!d.out.ok()) return d.out.status;
+    records = std::move(d.out.records);
+    return Counted::of(static_cast<int>(records.size()));
 }
 
-int DecodeLogIndex(std::span<const std::uint8_t> image, arTLogData& records) {
+Counted DecodeLogIndex(std::span<const std::uint8_t> image, arTLogData& records) {
     std::vector<std::uint8_t> copy(image.begin(), image.end());
     LogDecoder d;
     d.run(copy);
-    if (d.out.result >= 0) records = std::move(d.out.records);
-    return d.out.result;
+    if (!d.out.ok()) return d.out.status;
+    records = std::move(d.out.records);
+    return Counted::of(static_cast<int>(records.size()));
 }
 
 DecodedRealtimeSession DecodeRealtimeSession(std::span<const std::uint8_t> image, const arTChannleInfo& channels) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "records/device_records.h"
-#include "seams/result_codes.h"
+#include "seams/status.h"
 
 namespace somnexa {
 
@@ -29,20 +29,22 @@ struct SessionFrames {
 
 template <typename Record, typename Event>
 struct DecodedSession {
-    int result = kFailed;          // records.size(), or a negative code
+    Status status = Status::Failed;  // Ok: records, events and frames hold the session
     std::vector<Record> records;   // merged by session Id
     std::vector<Event> events;     // every event, in the order the data file keeps them
     SessionFrames frames;
     TDeviceTime start;             // Time of the first sector: the session's start
+
+    bool ok() const { return status == Status::Ok; }
 };
 using DecodedRealtimeSession = DecodedSession<TRealTimeData, TRealTimeEvent>;
 using DecodedLogSession = DecodedSession<TLogData, TLogEvent>;
 
 // Index of region A (realtime) and region B (log) from their header images.
-// The log index is newest first. The number of entries, or a negative code;
-// the list is left as it was on a negative code.
-int DecodeRealtimeIndex(std::span<const std::uint8_t> image, arTRealTimeData& records);
-int DecodeLogIndex(std::span<const std::uint8_t> image, arTLogData& records);
+// The log index is newest first. The number of entries, or the status that
+// stopped the decode; the list is left as it was on a failure.
+Counted DecodeRealtimeIndex(std::span<const std::uint8_t> image, arTRealTimeData& records);
+Counted DecodeLogIndex(std::span<const std::uint8_t> image, arTLogData& records);
 
 // One session from its data image. channels gives the frame layout (the
 // realtime pair is code 1, positions 0 and 1; the log samples codes 16 and 17).

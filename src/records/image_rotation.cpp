@@ -2,8 +2,7 @@
 #include <cstdio>
 
 #include "records/data_file.h"
-#include "records/little_endian.h"
-#include "seams/result_codes.h"
+#include "records/device_time.h"
 
 namespace somnexa {
 namespace {
@@ -30,12 +29,12 @@ int RotateImageBytes(std::vector<std::uint8_t>& image, int unit) {
     return static_cast<int>(i);
 }
 
-int RotateImage(const std::string& imageFile, int unit) {
+Counted RotateImage(const std::string& imageFile, int unit) {
     std::vector<std::uint8_t> image;
-    if (!ReadWholeFile(imageFile, image)) return kFailed;
+    if (!ReadWholeFile(imageFile, image)) return Status::Failed;
     const int k = RotateImageBytes(image, unit);
-    if (k > 0 && !WriteWholeFile(imageFile, image)) return kFailed;
-    return k;
+    if (k > 0 && !WriteWholeFile(imageFile, image)) return Status::Failed;
+    return Counted::of(k);
 }
 
 bool ReadWholeFile(const std::string& name, std::vector<std::uint8_t>& bytes) {

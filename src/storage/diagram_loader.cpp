@@ -3,7 +3,7 @@
 #include <string>
 
 #include "records/fixed_text.h"
-#include "seams/result_codes.h"
+#include "seams/status.h"
 
 namespace somnexa::storage {
 namespace {
@@ -71,14 +71,14 @@ TChannleInfo channelOf(const Query& q, const DiagramTexts& texts) {
 
 }  // namespace
 
-int LoadDiagramDefinition(Databases& dm, int type, int code, int codePos, DiagramDefinition& chart) {
-    if (!dm.ConnectDatabase(kMasterConnection)) return kFailed;
+Status LoadDiagramDefinition(Databases& dm, int type, int code, int codePos, DiagramDefinition& chart) {
+    if (!dm.ConnectDatabase(kMasterConnection)) return Status::Failed;
     Query q;
     const std::string sql = "select * from tDiagram where [Type]=" + std::to_string(type) +
                             " and Code=" + std::to_string(code) + " and CodePos=" + std::to_string(codePos);
     const int rows = dm.ExecSQL(q, sql, kMasterConnection, true);
-    if (rows < 0) return kFailed;
-    if (rows == 0) return kMissingFile;
+    if (rows < 0) return Status::Failed;
+    if (rows == 0) return Status::MissingFile;
     chart.Rows = integer(q, "Rows");
     chart.Cols = integer(q, "Cols");
     chart.MaxY = integer(q, "MaxY");
@@ -91,27 +91,27 @@ int LoadDiagramDefinition(Databases& dm, int type, int code, int codePos, Diagra
     chart.LineColor = static_cast<std::uint32_t>(q.FieldByName("LineColor").AsInteger());
     chart.TextFormatY = text(q, "TextFormatY");
     chart.Units = text(q, "Units");
-    return 0;
+    return Status::Ok;
 }
 
-int LoadChannelInfos(Databases& dm, int type, bool system, arTChannleInfo& infos,
-                     std::vector<DiagramTexts>* texts) {
+Counted LoadChannelInfos(Databases& dm, int type, bool system, arTChannleInfo& infos,
+                         std::vector<DiagramTexts>* texts) {
     infos.clear();
     if (texts) texts->clear();
-    if (!dm.ConnectDatabase(kMasterConnection)) return kFailed;
+    if (!dm.ConnectDatabase(kMasterConnection)) return Status::Failed;
     Query q;
     const std::string sql = "select * from tDiagram where [Type]=" + std::to_string(type) + " and " +
                             (system ? "IsSYS = -1" : "IsSYS = 0") + " order by SortIndex";
     const int rows = dm.ExecSQL(q, sql, kMasterConnection, true);
-    if (rows < 0) return kFailed;
-    if (rows == 0) return kMissingFile;
+    if (rows < 0) return Status::Failed;
+    if (rows == 0) return Status::MissingFile;
     infos.reserve(static_cast<std::size_t>(rows));
     for (q.First(); !q.Eof(); q.Next()) {
         DiagramTexts t = textsOf(q);
         infos.push_back(channelOf(q, t));
         if (texts) texts->push_back(std::move(t));
     }
-    return static_cast<int>(infos.size());
+    return Counted::of(static_cast<int>(infos.size()));
 }
 
 std::vector<DiagramRow> LoadDiagramRows(Databases& dm, int type) {

@@ -1,14 +1,15 @@
 #pragma once
 // The chart definitions of the master database (table tDiagram): one row per
 // chart, grouped by Type (1 realtime, 2 log, 3 column charts) and ordered by
-// SortIndex. Results: 0 or a row count; kFailed the master database could not be
-// opened or read; kMissingFile no row.
+// SortIndex. Results: Ok (or a count of rows); Failed the master database
+// could not be opened or read; MissingFile no row.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "records/device_records.h"
+#include "seams/status.h"
 #include "storage/databases.h"
 
 namespace somnexa::storage {
@@ -51,13 +52,13 @@ struct DiagramDefinition {
 };
 
 // The first definition of (type, code, codePos). No row leaves definition unchanged.
-int LoadDiagramDefinition(Databases& dm, int type, int code, int codePos, DiagramDefinition& definition);
+Status LoadDiagramDefinition(Databases& dm, int type, int code, int codePos, DiagramDefinition& definition);
 
 // The system (IsSYS true) or the other definitions of a type, in display
-// order, as channel records. Returns their number; infos is replaced (left
-// empty on failure); texts, when given, gets the texts of each record.
-int LoadChannelInfos(Databases& dm, int type, bool system, arTChannleInfo& infos,
-                     std::vector<DiagramTexts>* texts = nullptr);
+// order, as channel records. Counts them; infos is replaced (left empty on
+// failure); texts, when given, gets the texts of each record.
+Counted LoadChannelInfos(Databases& dm, int type, bool system, arTChannleInfo& infos,
+                         std::vector<DiagramTexts>* texts = nullptr);
 
 // A definition's place among the charts of its type: where its data comes
 // from, how tall it stands, and its name.

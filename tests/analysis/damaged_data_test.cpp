@@ -101,13 +101,13 @@ protected:
         file.Header.FileKind = kLogFileKind;
         file.Header.StartTime = test::at(open).days();
         const std::string name = logFileName(open);
-        ASSERT_EQ(file.CreateDataFile(name), 0);
+        ASSERT_EQ(file.CreateDataFile(name), Status::Ok);
         std::vector<std::int32_t> frame(2);
         for (int f = 0; f < kFrames; ++f) {
             frame = {pressure(f), 40};
-            ASSERT_GT(file.AppendFrame(name, frame), 0);
+            ASSERT_GT(file.AppendFrame(name, frame).count, 0);
         }
-        ASSERT_EQ(file.FinishLogFile(name, {}), 0);
+        ASSERT_EQ(file.FinishLogFile(name, {}), Status::Ok);
     }
 
     std::string firstFile() const { return logFileName(kFirstNight); }

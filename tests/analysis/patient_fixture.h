@@ -85,13 +85,13 @@ protected:
         file.Header.FileKind = kLogFileKind;
         file.Header.StartTime = at(open).days();
         const std::string name = logFileName(open);
-        ASSERT_EQ(file.CreateDataFile(name), 0);
+        ASSERT_EQ(file.CreateDataFile(name), Status::Ok);
         std::vector<std::int32_t> frame(channels.size());
         for (int f = 0; f < frames; ++f) {
             for (std::size_t c = 0; c < channels.size(); ++c) frame[c] = value(f, channelCodes[c]);
-            ASSERT_GT(file.AppendFrame(name, frame), 0);
+            ASSERT_GT(file.AppendFrame(name, frame).count, 0);
         }
-        ASSERT_EQ(file.FinishLogFile(name, {}), 0);
+        ASSERT_EQ(file.FinishLogFile(name, {}), Status::Ok);
     }
 
     // Rows of the cache for a day and code, as "DataMode=Values[,Values1]".

@@ -92,7 +92,7 @@ struct UsedDataFolder {
         dataFile = patientFolder + "/20191031120000.hidr";
         DataFileHeader header{};
         PatientBlock block{};
-        ASSERT_EQ(WriteDataFile(dataFile, header, block, {MakeChannelInfo("Flow", 1, 0, 25)}, {}, {}, nullptr), 0);
+        ASSERT_EQ(WriteDataFile(dataFile, header, block, {MakeChannelInfo("Flow", 1, 0, 25)}, {}, {}, nullptr), Status::Ok);
     }
 };
 

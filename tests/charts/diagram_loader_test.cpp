@@ -45,7 +45,7 @@ protected:
 
 TEST_F(DiagramLoader, DefinitionFillsTheChartFromItsRow) {
     Chart chart(host);
-    ASSERT_EQ(LoadDiagramDefinition(dm, kRealtimeDiagrams, 1, 1, chart), 0);
+    ASSERT_EQ(LoadDiagramDefinition(dm, kRealtimeDiagrams, 1, 1, chart), Status::Ok);
     EXPECT_EQ(chart.Name, "Flow");
     EXPECT_EQ(chart.ChannleName, "Flow|(l/min)");
     EXPECT_EQ(chart.Rows, 4);
@@ -64,7 +64,7 @@ TEST_F(DiagramLoader, MissingDefinitionLeavesTheChartAsItWas) {
     Chart chart(host);
     chart.Name = "kept";
     chart.Rows = 9;
-    EXPECT_EQ(LoadDiagramDefinition(dm, kRealtimeDiagrams, 99, 0, chart), -2);
+    EXPECT_EQ(LoadDiagramDefinition(dm, kRealtimeDiagrams, 99, 0, chart), Status::MissingFile);
     EXPECT_EQ(chart.Name, "kept");
     EXPECT_EQ(chart.Rows, 9);
 }
@@ -74,8 +74,8 @@ TEST_F(DiagramLoader, UnreachableDatabaseIsMinusOne) {
     missing.MasterDBPath = folder + "/nothing/DBQorvel.mdb";
     Chart chart(host);
     arTChannleInfo infos(3);
-    EXPECT_EQ(LoadDiagramDefinition(missing, 1, 1, 0, chart), -1);
-    EXPECT_EQ(LoadChannelInfos(missing, 1, false, infos), -1);
+    EXPECT_EQ(LoadDiagramDefinition(missing, 1, 1, 0, chart), Status::Failed);
+    EXPECT_EQ(LoadChannelInfos(missing, 1, false, infos), Status::Failed);
     EXPECT_TRUE(infos.empty());
 }
 
@@ -84,7 +84,7 @@ TEST_F(DiagramLoader, ChannelRecordsInDisplayOrderWithEveryColumn) {
                    "TextFormatX='HH:NN' where [Type]=2 and Code=16"),
               1);
     arTChannleInfo infos;
-    ASSERT_EQ(LoadChannelInfos(dm, kLogDiagrams, false, infos), 8);
+    ASSERT_EQ(LoadChannelInfos(dm, kLogDiagrams, false, infos), Counted::of(8));
     EXPECT_EQ(fixedText(infos.front().Name), "Leak");
     const TChannleInfo& last = infos.back();
     EXPECT_EQ(fixedText(last.Name), "Press trend");
@@ -113,12 +113,12 @@ TEST_F(DiagramLoader, ChannelRecordsInDisplayOrderWithEveryColumn) {
 
 TEST_F(DiagramLoader, SystemFlagSelectsTheSystemRowsAndNamesAreCutToTwentyBytes) {
     arTChannleInfo infos;
-    EXPECT_EQ(LoadChannelInfos(dm, kRealtimeDiagrams, true, infos), -2);
+    EXPECT_EQ(LoadChannelInfos(dm, kRealtimeDiagrams, true, infos), Status::MissingFile);
     ASSERT_EQ(exec("update tDiagram set IsSYS=-1 where [Type]=1 and CodePos=1"), 1);
     ASSERT_EQ(exec("update tDiagram set [Name]='A name that is much longer than twenty' where [Type]=1 and CodePos=0"), 1);
-    ASSERT_EQ(LoadChannelInfos(dm, kRealtimeDiagrams, true, infos), 1);
+    ASSERT_EQ(LoadChannelInfos(dm, kRealtimeDiagrams, true, infos), Counted::of(1));
     EXPECT_EQ(fixedText(infos[0].Name), "Flow");
-    ASSERT_EQ(LoadChannelInfos(dm, kRealtimeDiagrams, false, infos), 1);
+    ASSERT_EQ(LoadChannelInfos(dm, kRealtimeDiagrams, false, infos), Counted::of(1));
     EXPECT_EQ(fixedText(infos[0].Name), "A name that is much ");
 }
 
@@ -139,7 +139,7 @@ TEST_F(DiagramLoader, TextsAreCutAtCharactersNotBytes) {
                   1);
         arTChannleInfo infos;
         std::vector<DiagramTexts> texts;
-        ASSERT_EQ(LoadChannelInfos(dm, kRealtimeDiagrams, false, infos, &texts), 2);
+        ASSERT_EQ(LoadChannelInfos(dm, kRealtimeDiagrams, false, infos, &texts), Counted::of(2));
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_EQ(texts[0].Name, c.kept);
         EXPECT_EQ(texts[0].Units, c.kept);

@@ -140,8 +140,8 @@ TEST_F(DownloadFaultTest, AnEmptyRealtimeFileDoesNotCountAsDownloaded) {
         f.Header.FileKind = kRealtimeFileKind;
         const std::string name =
             folder + *DataFileName(workflow->RealtimeIndex()[static_cast<std::size_t>(rt)].Time, kRealtimeFileKind);
-        ASSERT_EQ(f.CreateDataFile(name), 0);
-        ASSERT_EQ(f.FinishRealtimeFile(name, {}), 0);
+        ASSERT_EQ(f.CreateDataFile(name), Status::Ok);
+        ASSERT_EQ(f.FinishRealtimeFile(name, {}), Status::Ok);
         ++emptied;
     }
     ASSERT_GT(emptied, 0);
@@ -153,7 +153,7 @@ TEST_F(DownloadFaultTest, AnEmptyRealtimeFileDoesNotCountAsDownloaded) {
         if (d.realtimeFile.empty()) continue;
         ++fetched;
         DataFile reader;
-        ASSERT_EQ(reader.ReadHeader(d.realtimeFile), 0);
+        ASSERT_EQ(reader.ReadHeader(d.realtimeFile), Status::Ok);
         EXPECT_GT(reader.FrameCount(), 0) << d.realtimeFile;
     }
     EXPECT_EQ(fetched, emptied);

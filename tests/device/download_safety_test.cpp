@@ -101,7 +101,7 @@ protected:
     }
     static std::string patientNameIn(const std::string& file) {
         DataFile reader;
-        if (reader.ReadHeader(file) < 0) return "(unreadable)";
+        if (reader.ReadHeader(file) != Status::Ok) return "(unreadable)";
         return fixedText(reader.PatientBlockData.Info.PatientName) + " / " +
                fixedText(reader.PatientBlockData.Info.Doctor);
     }

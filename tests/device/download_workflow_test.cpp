@@ -174,7 +174,7 @@ TEST_F(DownloadTest, DownloadingEverySessionWritesFilesAndRows) {
     EXPECT_EQ(workflow->writtenFiles().size(), workflow->downloaded().size() + realtimeFiles);
     // Log files of a model 10 hold one sample step per 20 seconds.
     DataFile reader;
-    ASSERT_EQ(reader.ReadHeader(workflow->downloaded().front().logFile), 0);
+    ASSERT_EQ(reader.ReadHeader(workflow->downloaded().front().logFile), Status::Ok);
     ASSERT_FALSE(reader.Channels().empty());
     for (const auto& c : reader.Channels()) EXPECT_EQ(c.PointsPerSample, 20);
     for (const auto& c : workflow->ChannelList()) EXPECT_EQ(c.PointsPerSample, 20);

@@ -98,7 +98,7 @@ protected:
         address_ = address;
         size_ = size;
         type_ = type;
-        ASSERT_EQ(link->StartRead(path_, address, size, type), 0);
+        ASSERT_EQ(link->StartRead(path_, address, size, type), Status::Ok);
         const std::int64_t start = clock.nowMs();
         while (outcomes() == 0 && clock.nowMs() - start < 600000) clock.advance(10);
         elapsedMs_ = clock.nowMs() - start;

@@ -1,56 +1,100 @@
-// The user's messages for the result codes that cross a subsystem boundary.
+// The results that cross a subsystem boundary: their numbers, names and the
+// user's messages for them.
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "device/result_messages.h"
-#include "seams/result_codes.h"
+#include "seams/status.h"
 
 namespace somnexa::device {
 namespace {
 
-TEST(ResultCodes, KeepTheirValues) {
-    // The values are a contract with callers and with the tool's output.
-    EXPECT_EQ(kOk, 0);
-    EXPECT_EQ(kFailed, -1);
-    EXPECT_EQ(kMissingFile, -2);
-    EXPECT_EQ(kWriteFailed, -2);
-    EXPECT_EQ(kUnreadable, -3);
-    EXPECT_EQ(kInvalidTime, -4);
-    EXPECT_EQ(kTimeout, -4);
-}
+constexpr char kBusy[] = "Device is not currently idle state!";
+constexpr char kNoAnswer[] = "The ventilator does not answer; the download was stopped.";
+constexpr char kNoCommands[] = "The ventilator does not take commands; the download was stopped.";
+constexpr char kImageFailed[] = "An error occurred while reading data!";
 
-TEST(ResultMessages, WindowsShowOneTextPerFailedStep) {
-    EXPECT_EQ(TransferRefusedText(kFailed), "Device is not currently idle state!");
-    // No answer came through, or no command: the device is not said to be busy.
-    EXPECT_EQ(TransferRefusedText(kTimeout), "The ventilator does not answer; the download was stopped.");
-    EXPECT_EQ(TransferRefusedText(kWriteFailed), "The ventilator does not take commands; the download was stopped.");
-    for (const int code : {0, kFailed, kMissingFile, kUnreadable, kInvalidTime})
-        EXPECT_EQ(ImageFailedText(code), "An error occurred while reading data!");
-}
-
-struct ToolCase {
-    int code;
-    const char* text;
+// Every status with its number (-1 to -4 as the tool has always printed them),
+// its name, and what the windows and the tool say for it.
+struct StatusCase {
+    Status status;
+    int number;
+    const char* name;
+    const char* transferRefused;      // TransferRefusedText
+    const char* toolDecode;           // ToolDecodeFailure
+    const char* toolTransferRefused;  // ToolTransferRefused, the device still there
 };
 
-TEST(ResultMessages, ToolNamesTheDecodersReason) {
-    for (const ToolCase c : {ToolCase{kFailed, "wrong image kind"}, ToolCase{kMissingFile, "image file not found"},
-                             ToolCase{kUnreadable, "image file cannot be read"},
-                             ToolCase{kInvalidTime, "the session has no valid start date and time"},
-                             ToolCase{-9, "decode failed (-9)"}})
-        EXPECT_EQ(ToolDecodeFailure(c.code), c.text) << c.code;
+const StatusCase kStatusCases[] = {
+    {Status::Ok, 0, "ok", kBusy, "decode failed (0)", kBusy},
+    {Status::Failed, -1, "failed", kBusy, "wrong image kind", kBusy},
+    {Status::MissingFile, -2, "missing file", kBusy, "image file not found", kBusy},
+    {Status::Unreadable, -3, "unreadable", kBusy, "image file cannot be read", kBusy},
+    {Status::InvalidTime, -4, "invalid time", kBusy, "the session has no valid start date and time", kBusy},
+    {Status::WriteFailed, -5, "write failed", kNoCommands, "decode failed (-5)", "cannot write to the ventilator"},
+    {Status::Timeout, -6, "timeout", kNoAnswer, "decode failed (-6)", "the ventilator does not answer"},
+};
+
+TEST(StatusTable, EveryValueHasItsOwnNumberNameAndMessages) {
+    ASSERT_EQ(std::size(kStatusCases), std::size(kAllStatuses)) << "a status without a row";
+    std::set<int> numbers;
+    std::set<std::string> names;
+    for (const StatusCase& c : kStatusCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(statusNumber(c.status), c.number);
+        EXPECT_EQ(statusName(c.status), c.name);
+        EXPECT_EQ(TransferRefusedText(c.status), c.transferRefused);
+        EXPECT_EQ(ImageFailedText(c.status), kImageFailed);
+        EXPECT_EQ(ToolDecodeFailure(c.status), c.toolDecode);
+        EXPECT_EQ(ToolTransferRefused(c.status, false), c.toolTransferRefused);
+        numbers.insert(statusNumber(c.status));
+        names.insert(std::string(statusName(c.status)));
+    }
+    EXPECT_EQ(numbers.size(), std::size(kAllStatuses)) << "two statuses share a number";
+    EXPECT_EQ(names.size(), std::size(kAllStatuses)) << "two statuses share a name";
+    for (const Status s : kAllStatuses) EXPECT_TRUE(numbers.contains(statusNumber(s))) << statusName(s);
 }
 
-TEST(ResultMessages, ToolNamesTheLinksReason) {
-    EXPECT_EQ(ToolTransferRefused(kTimeout, false), "the ventilator does not answer");
-    EXPECT_EQ(ToolTransferRefused(kWriteFailed, false), "cannot write to the ventilator");
-    EXPECT_EQ(ToolTransferRefused(kFailed, true), "the ventilator has gone");
-    EXPECT_EQ(ToolTransferRefused(kFailed, false), "Device is not currently idle state!");
+TEST(StatusTable, AFailedWriteAndATimeoutAreToldApartFromAFileAndATime) {
+    // They once shared -2 and -4 with a missing file and an invalid time.
+    EXPECT_NE(statusNumber(Status::WriteFailed), statusNumber(Status::MissingFile));
+    EXPECT_NE(statusNumber(Status::Timeout), statusNumber(Status::InvalidTime));
+    EXPECT_NE(TransferRefusedText(Status::WriteFailed), TransferRefusedText(Status::MissingFile));
+    EXPECT_NE(TransferRefusedText(Status::Timeout), TransferRefusedText(Status::InvalidTime));
+    EXPECT_NE(ToolTransferRefused(Status::WriteFailed, false), ToolTransferRefused(Status::MissingFile, false));
+    EXPECT_NE(ToolTransferRefused(Status::Timeout, false), ToolTransferRefused(Status::InvalidTime, false));
+}
+
+TEST(StatusTable, LogsShowTheNameAndTheNumber) {
+    std::ostringstream out;
+    out << Status::MissingFile << "; " << Counted(Status::Timeout) << "; " << Counted::of(7);
+    EXPECT_EQ(out.str(), "missing file (-2); timeout (-6); ok, 7");
+}
+
+TEST(StatusTable, ACountedCarriesACountOnlyOnSuccess) {
+    const Counted failed = Status::Unreadable;
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.status, Status::Unreadable);
+    EXPECT_EQ(failed.count, 0);
+    const Counted none = Counted::of(0);
+    EXPECT_TRUE(none.ok());
+    EXPECT_EQ(none.count, 0);
+    EXPECT_NE(none, failed);
+    EXPECT_EQ(Counted::of(3), Counted::of(3));
+    EXPECT_NE(Counted::of(3), Counted::of(4));
+    EXPECT_FALSE(Counted().ok()) << "a result not yet set is no success";
+}
+
+TEST(ResultMessages, ToolNamesTheLinksReasonWhenTheDeviceHasGone) {
+    EXPECT_EQ(ToolTransferRefused(Status::Failed, true), "the ventilator has gone");
     // A ventilator that went away while it timed out still did not answer.
-    EXPECT_EQ(ToolTransferRefused(kTimeout, true), "the ventilator does not answer");
+    EXPECT_EQ(ToolTransferRefused(Status::Timeout, true), "the ventilator does not answer");
+    EXPECT_EQ(ToolTransferRefused(Status::WriteFailed, true), "cannot write to the ventilator");
 }
 
 TEST(ResultMessages, FileErrorsHaveReasons) {

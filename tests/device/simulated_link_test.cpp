@@ -80,7 +80,7 @@ protected:
 
 TEST_F(SimulatedLink, ReadsRegionBHeadersExactly) {
     plug();
-    ASSERT_EQ(link->StartRead(path_, kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders), 0);
+    ASSERT_EQ(link->StartRead(path_, kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders), Status::Ok);
     clock.advance(1);
     std::vector<std::uint8_t> want;
     for (std::uint32_t s = kRegionBStart; s < kRegionBEnd; s += kSectorSize)
@@ -95,7 +95,7 @@ TEST_F(SimulatedLink, ARangeAcrossTheRingsEndSurvivesLostReports) {
     options.faults.dropEvery = 37;
     plug(options);
     const std::uint32_t address = kRegionBEnd - 8192;
-    ASSERT_EQ(link->StartRead(path_, address, 65536, kRegionBRange), 0);
+    ASSERT_EQ(link->StartRead(path_, address, 65536, kRegionBRange), Status::Ok);
     clock.advance(600000);
     EXPECT_EQ(sink.count(msg::WM_DEVICE_NOTIFY, 4, 0), 1);
     EXPECT_EQ(outcomes(), 1);
@@ -107,7 +107,7 @@ TEST_F(SimulatedLink, ABusyVentilatorRefusesTheTransfer) {
     devsim::VentilatorOptions options;
     options.faults.busy = true;
     plug(options);
-    EXPECT_LT(link->StartRead(path_, kRegionAStart, 4096, kRegionARange), 0);
+    EXPECT_NE(link->StartRead(path_, kRegionAStart, 4096, kRegionARange), Status::Ok);
     EXPECT_FALSE(link->imageOpen());
     clock.advance(10000);
     EXPECT_EQ(outcomes(), 0);
@@ -117,7 +117,7 @@ TEST_F(SimulatedLink, UnpluggingMidTransferEndsItWithOneFailure) {
     devsim::VentilatorOptions options;
     options.faults.vanishAfterReports = 100;
     plug(options);
-    ASSERT_EQ(link->StartRead(path_, kRegionAStart, 1 << 20, kRegionARange), 0);
+    ASSERT_EQ(link->StartRead(path_, kRegionAStart, 1 << 20, kRegionARange), Status::Ok);
     clock.advance(20000);
     EXPECT_EQ(outcomes(), 1);
     EXPECT_FALSE(link->imageOpen());
@@ -140,7 +140,7 @@ TEST_F(SimulatedLink, GarbledDuplicatedAndSwappedReportsEndInOneOutcome) {
         if (vent) backend.unplug(vent);
         clock.runPending();
         plug(options);
-        ASSERT_EQ(link->StartRead(path_, 0x500000, 32768, kRegionBRange), 0);
+        ASSERT_EQ(link->StartRead(path_, 0x500000, 32768, kRegionBRange), Status::Ok);
         clock.advance(60000);
         EXPECT_EQ(outcomes(), 1);
         EXPECT_FALSE(link->busy());

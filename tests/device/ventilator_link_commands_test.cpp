@@ -79,9 +79,13 @@ TEST_F(LinkTest, ADeviceThatCannotBeOpenedLeavesTheSelectionAsItWas) {
 TEST_F(LinkTest, SendCommandReturnsTheAnswersResult) {
     vent().state = 1;
     open();
-    EXPECT_EQ(link->SendCommand(kCmdState, 0), 0x01000000);
+    const VentilatorLink::CommandAnswer idle = link->SendCommand(kCmdState, 0);
+    EXPECT_EQ(idle.status, Status::Ok);
+    EXPECT_EQ(idle.value, 0x01000000);
     vent().state = 0xFE;  // the full unsigned range stays positive
-    EXPECT_EQ(link->SendCommand(kCmdState, 0), 0xFE000000LL);
+    const VentilatorLink::CommandAnswer high = link->SendCommand(kCmdState, 0);
+    EXPECT_EQ(high.status, Status::Ok);
+    EXPECT_EQ(high.value, 0xFE000000LL);
     ASSERT_FALSE(log().frames.empty());
     EXPECT_EQ(log().frames.back(), buildFrame(kCmdState, 0));
 }
@@ -90,21 +94,21 @@ TEST_F(LinkTest, AnAnswerWithAnotherCodeDoesNotEndTheWait) {
     vent().answerCode = 2;
     open();
     const auto start = clock.nowMs();
-    EXPECT_EQ(link->SendCommand(kCmdState, 0), -4);
+    EXPECT_EQ(link->SendCommand(kCmdState, 0).status, Status::Timeout);
     EXPECT_GT(clock.nowMs() - start, VentilatorLink::kAnswerTimeoutMs);
     EXPECT_LT(clock.nowMs() - start, VentilatorLink::kAnswerTimeoutMs + 100);
 }
 
-TEST_F(LinkTest, NoAnswerTimesOutAndAFailedWriteIsMinusTwo) {
+TEST_F(LinkTest, NoAnswerTimesOutAndAFailedWriteIsNamedAsSuch) {
     vent().silent = true;
     open();
-    EXPECT_EQ(link->SendCommand(kCmdStop, 0), -4);
+    EXPECT_EQ(link->SendCommand(kCmdStop, 0).status, Status::Timeout);
     vent().failWrites = true;
-    EXPECT_EQ(link->SendCommand(kCmdStop, 0), -2);
+    EXPECT_EQ(link->SendCommand(kCmdStop, 0).status, Status::WriteFailed);
     link->SelectDevice("none");
     backend.notifyChange();  // no device current any more
     clock.runPending();
-    EXPECT_EQ(link->SendCommand(kCmdStop, 0), -2);
+    EXPECT_EQ(link->SendCommand(kCmdStop, 0).status, Status::WriteFailed);
 }
 
 TEST_F(LinkTest, AnAnswerWithTheRightCodeButABadHeaderGivesTheByteSum) {
@@ -114,7 +118,9 @@ TEST_F(LinkTest, AnAnswerWithTheRightCodeButABadHeaderGivesTheByteSum) {
     bad[0] = 0x10;
     bad[1] = 0x20;
     device()->postReport(bad);
-    EXPECT_EQ(link->SendCommand(kCmdState, 0), 0x10 + 0x20 + 1 + 1);
+    const VentilatorLink::CommandAnswer answer = link->SendCommand(kCmdState, 0);
+    EXPECT_EQ(answer.status, Status::Ok);
+    EXPECT_EQ(answer.value, 0x10 + 0x20 + 1 + 1);
 }
 
 TEST_F(LinkTest, ReportsFromAnotherDeviceAreIgnoredWhileACommandWaits) {
@@ -128,7 +134,7 @@ TEST_F(LinkTest, ReportsFromAnotherDeviceAreIgnoredWhileACommandWaits) {
     auto* otherFake = static_cast<FakeDevice*>(other.get());
     other->setReportHandler([this, d = other.get()](std::span<const std::uint8_t> r) { link->OnReport(d, r); });
     otherFake->postReport(answerReport(kCmdState, 0x01000000));
-    EXPECT_EQ(link->SendCommand(kCmdState, 0), -4);
+    EXPECT_EQ(link->SendCommand(kCmdState, 0).status, Status::Timeout);
 }
 
 TEST_F(LinkTest, MessagesArriveAsynchronously) {

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "link_fixture.h"
-#include "seams/result_codes.h"
+#include "seams/status.h"
 
 namespace somnexa::device::testing {
 namespace {
@@ -18,7 +18,7 @@ using msg::WM_DEVICE_NOTIFY;
 TEST_F(LinkTest, ABusyDeviceRefusesTheTransferWithoutARequest) {
     vent().state = 2;
     open();
-    EXPECT_LT(link->StartRead(image(), 0x500000, 4096, kRegionBRange), 0);
+    EXPECT_NE(link->StartRead(image(), 0x500000, 4096, kRegionBRange), Status::Ok);
     ASSERT_EQ(log().frames.size(), 2u);  // stop and state query only
     EXPECT_TRUE(log().requests().empty());
     EXPECT_FALSE(link->imageOpen());
@@ -31,7 +31,7 @@ TEST_F(LinkTest, ABusyDeviceRefusesTheTransferWithoutARequest) {
 TEST_F(LinkTest, ADeviceThatNeverAnswersIsATimeout) {
     vent().silent = true;
     open();
-    EXPECT_EQ(link->StartRead(image(), 0x500000, 4096, kRegionBRange), -4);
+    EXPECT_EQ(link->StartRead(image(), 0x500000, 4096, kRegionBRange), Status::Timeout);
     EXPECT_FALSE(link->imageOpen());
     EXPECT_TRUE(log().requests().empty());
     clock.advance(10000);
@@ -51,16 +51,16 @@ TEST_F(LinkTest, TheStateBeforeATransferIsAskedAgainWhenItsAnswerIsLost) {
         int lost;
         int garbled;
         std::uint8_t state;
-        std::int32_t result;
+        Status result;
         std::size_t framesBeforeRequest;  // stops and state queries
     } cases[] = {
-        {0, 0, kDeviceIdle, 0, 2},
-        {1, 0, kDeviceIdle, 0, 4},
-        {0, 1, kDeviceIdle, 0, 4},
-        {1, 1, kDeviceIdle, 0, 6},
-        {3, 0, kDeviceIdle, kTimeout, 6},
-        {1, 2, kDeviceIdle, kTimeout, 6},
-        {1, 0, 2, kFailed, 4},
+        {0, 0, kDeviceIdle, Status::Ok, 2},
+        {1, 0, kDeviceIdle, Status::Ok, 4},
+        {0, 1, kDeviceIdle, Status::Ok, 4},
+        {1, 1, kDeviceIdle, Status::Ok, 6},
+        {3, 0, kDeviceIdle, Status::Timeout, 6},
+        {1, 2, kDeviceIdle, Status::Timeout, 6},
+        {1, 0, 2, Status::Failed, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "lost " << c.lost << ", garbled " << c.garbled << ", state "
@@ -76,7 +76,7 @@ TEST_F(LinkTest, TheStateBeforeATransferIsAskedAgainWhenItsAnswerIsLost) {
         ASSERT_GT(frames.size(), c.framesBeforeRequest - 1);
         for (std::size_t i = 0; i < c.framesBeforeRequest; ++i)
             EXPECT_EQ(frames[i][3], i % 2 == 0 ? kCmdStop : kCmdState) << "frame " << i;
-        if (c.result == 0) {
+        if (c.result == Status::Ok) {
             ASSERT_GT(frames.size(), c.framesBeforeRequest);
             EXPECT_EQ(frames[c.framesBeforeRequest][3], kCmdReadRange);
             clock.advance(20000);
@@ -94,7 +94,7 @@ TEST_F(LinkTest, TheStateBeforeATransferIsAskedAgainWhenItsAnswerIsLost) {
 TEST_F(LinkTest, AFailedFirstRequestIsMinusTwo) {
     vent().writesBeforeFailure = 2;  // stop and state query go through
     open();
-    EXPECT_EQ(link->StartRead(image(), 0x500000, 4096, kRegionBRange), -2);
+    EXPECT_EQ(link->StartRead(image(), 0x500000, 4096, kRegionBRange), Status::WriteFailed);
     EXPECT_FALSE(link->imageOpen());
     EXPECT_FALSE(link->busy());
     EXPECT_FALSE(link->timerEnabled());
@@ -107,7 +107,7 @@ TEST_F(LinkTest, ALostReportRestartsTheStreamAtOnceFromTheLastWrittenBlock) {
     // it come one place early, which the next copy or answer shows.
     vent().drop = [](int n) { return n == 13; };
     open();
-    ASSERT_EQ(link->StartRead(image(), 0x500000, 1024, kRegionBRange), 0);
+    ASSERT_EQ(link->StartRead(image(), 0x500000, 1024, kRegionBRange), Status::Ok);
     clock.advance(1);  // no silent tick was needed
     EXPECT_EQ(link->resendCount(), 1u);
     EXPECT_EQ(link->restartsForGarbling(), 1u);
@@ -134,7 +134,7 @@ TEST_F(LinkTest, ASilentStreamRestartsAfterTwoTicks) {
         return false;
     };
     open();
-    ASSERT_EQ(link->StartRead(image(), 0x500000, 4096, kRegionBRange), 0);
+    ASSERT_EQ(link->StartRead(image(), 0x500000, 4096, kRegionBRange), Status::Ok);
     while (clock.runPending() > 0) {
     }
     const std::size_t before = log().frames.size();
@@ -170,7 +170,7 @@ TEST_F(LinkTest, ASilentStreamRestartsAfterTwoTicks) {
 TEST_F(LinkTest, ALostHeaderIsAskedForAgainFromTheLastWrittenHeader) {
     vent().drop = [](int n) { return n == 21; };
     open();
-    ASSERT_EQ(link->StartRead(image(), kRegionAStart, 40 * 64, kRegionAHeaders), 0);
+    ASSERT_EQ(link->StartRead(image(), kRegionAStart, 40 * 64, kRegionAHeaders), Status::Ok);
     clock.advance(1);
     EXPECT_EQ(link->resendCount(), 1u);
     EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 2, 0), 1);
@@ -200,7 +200,7 @@ TEST_F(LinkTest, ALostHeaderIsAskedForAgainFromTheLastWrittenHeader) {
 TEST_F(LinkTest, SilenceGivesUpAfterFifteenTicksWithOneMessage) {
     open();
     vent().silentData = true;  // commands are answered, data never comes
-    ASSERT_EQ(link->StartRead(image(), 0x500000, 4096, kRegionBRange), 0);
+    ASSERT_EQ(link->StartRead(image(), 0x500000, 4096, kRegionBRange), Status::Ok);
     clock.advance(14 * VentilatorLink::kRetryIntervalMs);
     EXPECT_EQ(link->resendCount(), 13u);  // restarted on ticks 2..14
     EXPECT_EQ(outcomes(), 0);
@@ -221,7 +221,7 @@ TEST_F(LinkTest, ADeviceThatStopsSendingDataGivesUpOnceAsLost) {
     // Commands are still answered: the answers come where data is due.
     vent().drop = [](int n) { return n >= 40; };
     open();
-    ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), 0);
+    ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), Status::Ok);
     clock.advance(20000);
     EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 255, 11), 1);
     EXPECT_EQ(outcomes(), 1);
@@ -234,7 +234,7 @@ TEST_F(LinkTest, ADeviceThatStopsSendingDataGivesUpOnceAsLost) {
 
 TEST_F(LinkTest, AReadErrorDuringATransferIsReportedOnceAndEndsIt) {
     open();
-    ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), 0);
+    ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), Status::Ok);
     vent().silent = true;
     clock.runPending();
     device()->postError(-5);
@@ -260,7 +260,7 @@ TEST_F(LinkTest, UnplugMidTransferGivesExactlyOneFailure) {
         backend.add(kPath, "Qorvel", kProduct);
         vent().silent = false;
         open();
-        ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), 0);
+        ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), Status::Ok);
         vent().silent = true;
         clock.runPending();
         FakeDevice* d = device();
@@ -280,7 +280,7 @@ TEST_F(LinkTest, UnplugMidTransferGivesExactlyOneFailure) {
 
 TEST_F(LinkTest, StopDeviceEndsATransferWithoutAMessage) {
     open();
-    ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), 0);
+    ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), Status::Ok);
     clock.runPending();
     vent().silent = true;
     link->StopDevice();
@@ -297,7 +297,7 @@ TEST_F(LinkTest, ReportsFromAnotherDeviceDoNotReachTheImage) {
     backend.add("/dev/hidraw9", "Qorvel", "Nimbra-C0119");
     open();
     auto other = backend.open({"/dev/hidraw9", "Qorvel", "Nimbra-C0119"});
-    ASSERT_EQ(link->StartRead(image(), 0x500000, 512, kRegionBRange), 0);
+    ASSERT_EQ(link->StartRead(image(), 0x500000, 512, kRegionBRange), Status::Ok);
     link->OnReport(other.get(), Report(64, 0xEE));
     link->OnReport(nullptr, Report(64, 0xEE));
     clock.advance(1);
@@ -319,7 +319,7 @@ TEST_F(LinkTest, StrayReportsNeverBreakTheLinkNorReachTheImage) {
         vent().drop = [kind](int n) { return kind == 3 && n % 7 == 3; };
         open();
         const std::uint32_t size = 64u * (1 + rng() % 64);
-        ASSERT_EQ(link->StartRead(image(), 0x500000, size, kRegionBRange), 0);
+        ASSERT_EQ(link->StartRead(image(), 0x500000, size, kRegionBRange), Status::Ok);
         for (int step = 0; step < 200 && link->busy(); ++step) {
             const auto r = rng() % 10;
             if (r == 0) {
@@ -354,7 +354,7 @@ TEST_F(LinkTest, StrayReportsNeverBreakTheLinkNorReachTheImage) {
 TEST_F(LinkTest, DestroyingTheLinkMidTransferLeavesNothingBehind) {
     vent().drop = [](int n) { return n >= 6; };
     open();
-    ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), 0);
+    ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), Status::Ok);
     device()->postReport(Report(64, 1));
     device()->postError(3);
     link.reset();

@@ -51,7 +51,7 @@ std::vector<std::uint32_t> parameters(const std::vector<Frame>& frames) {
 
 TEST_F(LinkTest, RegionAHeadersAreEachAskedForTwiceAndEndWithTheEndFrame) {
     open();
-    ASSERT_EQ(link->StartRead(image(), kRegionAStart, kRegionAHeaderBytes, kRegionAHeaders), 0);
+    ASSERT_EQ(link->StartRead(image(), kRegionAStart, kRegionAHeaderBytes, kRegionAHeaders), Status::Ok);
     EXPECT_TRUE(link->reading());
     clock.advance(1);
 
@@ -85,7 +85,7 @@ TEST_F(LinkTest, RegionAHeadersAreEachAskedForTwiceAndEndWithTheEndFrame) {
 
 TEST_F(LinkTest, RegionBHeadersStartWithTheKnownRequest) {
     open();
-    ASSERT_EQ(link->StartRead(image(), kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders), 0);
+    ASSERT_EQ(link->StartRead(image(), kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders), Status::Ok);
     clock.advance(1);
     const auto requests = log().requests();
     ASSERT_EQ(requests.size(), 3033u);
@@ -107,7 +107,7 @@ class RangeTransfer : public LinkTest, public ::testing::WithParamInterface<Rang
 TEST_P(RangeTransfer, CopiesTheRangeAndWrapsAtTheRingsEnd) {
     const RangeCase c = GetParam();
     open();
-    ASSERT_EQ(link->StartRead(image(), c.address, c.size, c.type), 0);
+    ASSERT_EQ(link->StartRead(image(), c.address, c.size, c.type), Status::Ok);
     clock.advance(1);
     const std::uint32_t start = ringStart(c.type), end = ringEnd(c.type);
     EXPECT_EQ(readFile(image()), ringBytes(c.address, c.size, start, end));
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LinkTest, TheWrapOfARegionBRangeComesAfter128Reports) {
     open();
-    ASSERT_EQ(link->StartRead(image(), kRegionBEnd - 8192, 16384, kRegionBRange), 0);
+    ASSERT_EQ(link->StartRead(image(), kRegionBEnd - 8192, 16384, kRegionBRange), Status::Ok);
     clock.advance(1);
     const auto requests = log().requests();
     ASSERT_EQ(requests.size(), 258u);
@@ -144,7 +144,7 @@ TEST_F(LinkTest, TheWrapOfARegionBRangeComesAfter128Reports) {
 TEST_F(LinkTest, HeaderAddressesWrapInTheRing) {
     // Region A headers from three sectors before its end: the fourth comes from its first.
     open();
-    ASSERT_EQ(link->StartRead(image(), kRegionAEnd - 3 * kSectorSize, 6 * 64, kRegionAHeaders), 0);
+    ASSERT_EQ(link->StartRead(image(), kRegionAEnd - 3 * kSectorSize, 6 * 64, kRegionAHeaders), Status::Ok);
     clock.advance(1);
     EXPECT_EQ(parameters(log().requests()),
               (std::vector<std::uint32_t>{kRegionAEnd - 3 * kSectorSize, kRegionAEnd - 3 * kSectorSize,
@@ -164,7 +164,7 @@ TEST_F(LinkTest, ABlankFileNameGivesAGuidNamedFileInTheWorkingDirectory) {
     const auto r = link->StartRead("  ", 0x500000, 256, kRegionBRange);
     clock.advance(1);
     std::filesystem::current_path(previous);
-    ASSERT_EQ(r, 0);
+    ASSERT_EQ(r, Status::Ok);
     EXPECT_TRUE(IsGuidName(link->ImageFileName())) << link->ImageFileName();
     EXPECT_EQ(readFile((dir_ / link->ImageFileName()).string()).size(), 256u);
 }
@@ -175,23 +175,23 @@ TEST_F(LinkTest, AnExistingImageFileIsReplaced) {
         old << std::string(10000, 'x');
     }
     open();
-    ASSERT_EQ(link->StartRead(image(), 0x500000, 128, kRegionBRange), 0);
+    ASSERT_EQ(link->StartRead(image(), 0x500000, 128, kRegionBRange), Status::Ok);
     clock.advance(1);
     EXPECT_EQ(readFile(image()), ringBytes(0x500000, 128, kRegionBStart, kRegionBEnd));
 }
 
 TEST_F(LinkTest, AnImageFileThatCannotBeCreatedIsMinusOne) {
     open();
-    EXPECT_EQ(link->StartRead((dir_ / "missing" / "image.bin").string(), 0x500000, 128, kRegionBRange), -1);
+    EXPECT_EQ(link->StartRead((dir_ / "missing" / "image.bin").string(), 0x500000, 128, kRegionBRange), Status::Failed);
     EXPECT_TRUE(log().frames.empty());
-    EXPECT_EQ(link->StartRead(image(), 0x500000, 128, 3), -1);  // no such transfer kind
+    EXPECT_EQ(link->StartRead(image(), 0x500000, 128, 3), Status::Failed);  // no such transfer kind
 }
 
 TEST_F(LinkTest, ASecondTransferFollowsTheFirst) {
     open();
-    ASSERT_EQ(link->StartRead(image("a.bin"), 0x500000, 512, kRegionBRange), 0);
+    ASSERT_EQ(link->StartRead(image("a.bin"), 0x500000, 512, kRegionBRange), Status::Ok);
     clock.advance(1);
-    ASSERT_EQ(link->StartRead(image("b.bin"), 0x10000, 512, kRegionARange), 0);
+    ASSERT_EQ(link->StartRead(image("b.bin"), 0x10000, 512, kRegionARange), Status::Ok);
     clock.advance(1);
     EXPECT_EQ(readFile(image("a.bin")), ringBytes(0x500000, 512, kRegionBStart, kRegionBEnd));
     EXPECT_EQ(readFile(image("b.bin")), ringBytes(0x10000, 512, kRegionAStart, kRegionAEnd));

@@ -42,7 +42,7 @@ TEST_P(GeneratorRoundTrip, LogHeaderImageGivesTheSessions) {
     const std::string image = testing::writeFile(dir_.file("b.img"), testing::headerImage(g.flash, kRegionB));
     DataFile decoder;
     arTLogData index;
-    ASSERT_EQ(decoder.DecodeLogImage(image, kLogHeaders, index), static_cast<int>(g.sessions.size()));
+    ASSERT_EQ(decoder.DecodeLogImage(image, kLogHeaders, index), Counted::of(static_cast<int>(g.sessions.size())));
     // Newest first.
     for (std::size_t i = 0; i < index.size(); ++i) {
         const GeneratedSession& s = g.sessions[g.sessions.size() - 1 - i];
@@ -78,7 +78,7 @@ TEST_P(GeneratorRoundTrip, RealtimeHeaderImageGivesTheSessions) {
     const std::string image = testing::writeFile(dir_.file("a.img"), testing::headerImage(g.flash, kRegionA));
     DataFile decoder;
     arTRealTimeData index;
-    ASSERT_EQ(decoder.DecodeRealtimeImage(image, kRealtimeHeaders, index), static_cast<int>(g.sessions.size()));
+    ASSERT_EQ(decoder.DecodeRealtimeImage(image, kRealtimeHeaders, index), Counted::of(static_cast<int>(g.sessions.size())));
     for (std::size_t i = 0; i < index.size(); ++i) {  // oldest first
         const GeneratedSession& s = g.sessions[i];
         SCOPED_TRACE(s.id);
@@ -104,7 +104,7 @@ TEST_P(GeneratorRoundTrip, LogDataImageGivesSettingsEventsSamplesAndDuration) {
         decoder.Header.FileKind = kLogFileKind;
         decoder.SetChannels({channel("Pressure", 16, 0, 1, step), channel("Leak", 17, 0, 1, step)});
         arTLogData r;
-        ASSERT_EQ(decoder.DecodeLogImage(image, kLogSession, r), 1);
+        ASSERT_EQ(decoder.DecodeLogImage(image, kLogSession, r), Counted::of(1));
         EXPECT_EQ(r[0].Id, s.id);
         EXPECT_EQ(r[0].Times, s.durationSeconds);
         EXPECT_EQ(r[0].Settings.WorkMode, s.log.Settings.WorkMode);
@@ -137,20 +137,20 @@ TEST_P(GeneratorRoundTrip, RealtimeDataImageGivesWaveformsAndBreathEvents) {
         decoder.Header.FileKind = kRealtimeFileKind;
         decoder.SetChannels({channel("Pressure", 1, 0, 25, 1), channel("Flow", 1, 1, 25, 1)});
         arTRealTimeData r;
-        ASSERT_EQ(decoder.DecodeRealtimeImage(image, kRealtimeSession, r), 1);
+        ASSERT_EQ(decoder.DecodeRealtimeImage(image, kRealtimeSession, r), Counted::of(1));
         EXPECT_EQ(r[0].Id, s.id);
         EXPECT_EQ(decoder.RealtimeSeconds(), s.durationSeconds - 1) << "the last frame is never complete";
         const std::string file = dir_.folder() + *FormatDeviceTime(DateTimeForm::FileStamp, s.realtimeRange.time) + ".hidr";
         ASSERT_TRUE(std::filesystem::exists(file));
         DataFile reader;
         arTRealTimeEvent stored;
-        ASSERT_EQ(reader.ReadRealtimeEvents(stored, file), 6 * s.breaths);
+        ASSERT_EQ(reader.ReadRealtimeEvents(stored, file), Counted::of(6 * s.breaths));
         ASSERT_FALSE(stored.empty());
         const double start = DeviceTimeToDateTime(s.realtimeRange.time)->days();
         EXPECT_GE(stored.front().Time, start);
         EXPECT_LE(stored.back().Time, start + s.durationSeconds / 86400.0 + 1e-6);
         arInteger pressure;
-        ASSERT_EQ(reader.ReadChannelValues(pressure, file, 1, 0, 0, 0, -1), 25 * (s.durationSeconds - 1));
+        ASSERT_EQ(reader.ReadChannelValues(pressure, file, 1, 0, 0, 0, -1), Counted::of(25 * (s.durationSeconds - 1)));
         const auto [lo, hi] = std::minmax_element(pressure.begin(), pressure.end());
         EXPECT_GT(*lo, 200) << "above 2 cmH2O";
         EXPECT_LT(*hi, 3000) << "below 30 cmH2O";

@@ -94,7 +94,7 @@ protected:
 TEST_F(LinkOverSimulator, HeaderImagesReadThroughTheLinkIndexTheGeneratedSessions) {
     plugIn();
     const std::string file = dir_.file("headers-b.img");
-    ASSERT_EQ(link_->StartRead(file, kRegionBStart, kRegionBHeaderBytes, device::kRegionBHeaders), 0);
+    ASSERT_EQ(link_->StartRead(file, kRegionBStart, kRegionBHeaderBytes, device::kRegionBHeaders), Status::Ok);
     runTransfer();
     ASSERT_EQ(inbox_.endings().size(), 1u);
     EXPECT_EQ(inbox_.endings()[0].wParam, 3);
@@ -102,7 +102,7 @@ TEST_F(LinkOverSimulator, HeaderImagesReadThroughTheLinkIndexTheGeneratedSession
 
     DataFile decoder;
     arTLogData index;
-    ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, index), static_cast<int>(generated().sessions.size()));
+    ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, index), Counted::of(static_cast<int>(generated().sessions.size())));
     EXPECT_EQ(index.front().Id, generated().sessions.back().id);
 }
 
@@ -114,7 +114,7 @@ TEST_F(LinkOverSimulator, ARealtimeSessionAcrossTheRegionEndArrivesWhole) {
     ASSERT_NE(wrapped, nullptr);
     const std::string file = dir_.file("session.img");
     ASSERT_EQ(link_->StartRead(file, wrapped->realtimeRange.address, wrapped->realtimeRange.size, device::kRegionARange),
-              0);
+              Status::Ok);
     runTransfer();
     ASSERT_EQ(inbox_.endings().size(), 1u);
     EXPECT_EQ(inbox_.endings()[0].wParam, 5);
@@ -142,15 +142,15 @@ TEST_P(LinkUnderFaults, EndsOnceWithTheFileClosed) {
     const std::uint32_t address = kRegionA.start + 16 * kSectorSize;
     const std::uint32_t size = 4 * kSectorSize;
     const std::string file = dir_.file("range.img");
-    const std::int32_t started = link_->StartRead(file, address, size, device::kRegionARange);
+    const Status started = link_->StartRead(file, address, size, device::kRegionARange);
     if (GetParam().expect == Expect::NotStarted) {
-        EXPECT_LT(started, 0);
+        EXPECT_NE(started, Status::Ok);
         EXPECT_FALSE(link_->imageOpen());
         clock_.advance(5'000);
         EXPECT_TRUE(inbox_.endings().empty());
         return;
     }
-    ASSERT_EQ(started, 0);
+    ASSERT_EQ(started, Status::Ok);
     runTransfer();
     EXPECT_FALSE(link_->imageOpen());
     ASSERT_EQ(inbox_.endings().size(), 1u) << "exactly one ending";
@@ -207,7 +207,7 @@ TEST_F(LinkOverSimulator, UnplugMidTransferGivesExactlyOneFailureMessage) {
     options.faults.vanishAfterReports = 40;
     plugIn(options);
     const std::string file = dir_.file("range.img");
-    ASSERT_EQ(link_->StartRead(file, kRegionA.start, 8 * kSectorSize, device::kRegionARange), 0);
+    ASSERT_EQ(link_->StartRead(file, kRegionA.start, 8 * kSectorSize, device::kRegionARange), Status::Ok);
     runTransfer();
     EXPECT_FALSE(link_->imageOpen());
     // The read error (which the download window turns into the failure) or a
@@ -229,7 +229,7 @@ TEST_F(LinkOverSimulator, PacedReportsFromTheDeviceThreadArriveWholeDespiteDrops
     const std::uint32_t address = kRegionA.end - 2 * kSectorSize;
     const std::uint32_t size = 4 * kSectorSize;
     const std::string file = dir_.file("paced.img");
-    ASSERT_EQ(link_->StartRead(file, address, size, device::kRegionARange), 0);
+    ASSERT_EQ(link_->StartRead(file, address, size, device::kRegionARange), Status::Ok);
     runTransfer();
     ASSERT_EQ(inbox_.endings().size(), 1u);
     EXPECT_EQ(inbox_.endings()[0].wParam, 5);
@@ -258,7 +258,7 @@ TEST_F(LinkOverSimulator, ALostReportOfTheLastRequestNeverPutsWrongBytesInTheIma
             vent_->setFaults(faults);
             inbox_.messages.clear();
             const std::string file = dir_.file("short.img");
-            ASSERT_EQ(link_->StartRead(file, address, size, device::kRegionARange), 0);
+            ASSERT_EQ(link_->StartRead(file, address, size, device::kRegionARange), Status::Ok);
             runTransfer();
             ASSERT_EQ(inbox_.endings().size(), 1u);
             // So many losses may make the link give up, but never keep a wrong byte.

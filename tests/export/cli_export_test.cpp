@@ -138,7 +138,7 @@ TEST_F(ExportCommands, EdfOfEverySessionOfARange) {
         // The waveforms hold every second of the session's realtime file.
         const std::string stem = std::filesystem::path(name).stem().string();
         DataFile realtime;
-        ASSERT_EQ(realtime.ReadHeader(folder->file("P/" + stem + ".hidr")), 0);
+        ASSERT_EQ(realtime.ReadHeader(folder->file("P/" + stem + ".hidr")), Status::Ok);
         ASSERT_GE(e.traces.size(), 2u);
         EXPECT_GE(static_cast<std::int64_t>(e.traces[0].digital.size()), realtime.FrameCount() * 25) << name;
         EXPECT_LT(static_cast<std::int64_t>(e.traces[0].digital.size()),

@@ -76,16 +76,16 @@ protected:
         file.Header.FileKind = kRealtimeFileKind;
         file.Header.StartTime = at(start).days();
         const std::string name = realtimeName(start);
-        ASSERT_EQ(file.CreateDataFile(name), 0);
+        ASSERT_EQ(file.CreateDataFile(name), Status::Ok);
         std::vector<std::int32_t> frame(50);
         for (int f = 0; f < frames; ++f) {
             for (int k = 0; k < 25; ++k) {
                 frame[static_cast<std::size_t>(k)] = realtimeValue(f, k, 0);
                 frame[static_cast<std::size_t>(25 + k)] = realtimeValue(f, k, 1);
             }
-            ASSERT_GT(file.AppendFrame(name, frame), 0);
+            ASSERT_GT(file.AppendFrame(name, frame).count, 0);
         }
-        ASSERT_EQ(file.FinishRealtimeFile(name, {}), 0);
+        ASSERT_EQ(file.FinishRealtimeFile(name, {}), Status::Ok);
     }
 
     void writeLog(const std::string& start, int frames) {

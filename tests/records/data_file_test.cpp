@@ -32,15 +32,15 @@ std::string writeFile(const TempDir& dir, const arTChannleInfo& channels, int fr
     setFixedText(f.PatientBlockData.Info.PatientID, "20191031001");
     setFixedText(f.PatientBlockData.Info.PatientName, "Li Ming");
     const std::string name = dir.file("20191031120000.hidr");
-    EXPECT_EQ(f.CreateDataFile(name), 0);
+    EXPECT_EQ(f.CreateDataFile(name), Status::Ok);
     std::int32_t length = 0;
     for (const auto& c : channels) length += c.Rate;
     std::vector<std::int32_t> frame(static_cast<std::size_t>(length));
     for (int i = 0; i < frames; ++i) {
         for (std::int32_t k = 0; k < length; ++k) frame[static_cast<std::size_t>(k)] = i * 1000 + k;
-        EXPECT_EQ(f.AppendFrame(name, frame), length * 4);
+        EXPECT_EQ(f.AppendFrame(name, frame), Counted::of(length * 4));
     }
-    EXPECT_EQ(f.FinishRealtimeFile(name, events), 0);
+    EXPECT_EQ(f.FinishRealtimeFile(name, events), Status::Ok);
     return name;
 }
 
@@ -94,23 +94,23 @@ TEST(DataFile, ReadChannelPointsRepeatsSamplesAndAlignsToTheStart) {
     DataFile f;
     arTPoint points;
     // Start 30: the frame of second 40 (frame 2) with 30 leading points before its 20.
-    ASSERT_EQ(f.ReadChannelPoints(points, name, 16, 0, 100, 30, 1), 50);
+    ASSERT_EQ(f.ReadChannelPoints(points, name, 16, 0, 100, 30, 1), Counted::of(50));
     EXPECT_EQ(points.front(), (TPoint{100, 2000}));
     EXPECT_EQ(points[29], (TPoint{100, 2000}));
     EXPECT_EQ(points[30], (TPoint{100, 2000}));
     // Start 40: frame 2, no leading points.
-    ASSERT_EQ(f.ReadChannelPoints(points, name, 16, 0, 100, 40, 0), 60);
+    ASSERT_EQ(f.ReadChannelPoints(points, name, 16, 0, 100, 40, 0), Counted::of(60));
     EXPECT_EQ(points[0], (TPoint{100, 2000}));
     EXPECT_EQ(points[20], (TPoint{101, 3000}));
     EXPECT_EQ(points[59], (TPoint{102, 4000}));
     // MaxFrames -1 reads to the end; the second channel has its own samples.
-    ASSERT_EQ(f.ReadChannelPoints(points, name, 17, 0, 0, 0, -1), 100);
+    ASSERT_EQ(f.ReadChannelPoints(points, name, 17, 0, 0, 0, -1), Counted::of(100));
     EXPECT_EQ(points[0].y, 1);
     EXPECT_EQ(points[99], (TPoint{4, 4001}));
     EXPECT_EQ(f.TotalPoints(), 100);
     // A channel the file lacks, and a start past the end.
-    EXPECT_EQ(f.ReadChannelPoints(points, name, 1, 0, 0, 0, -1), 0);
-    EXPECT_EQ(f.ReadChannelPoints(points, name, 16, 0, 0, 1000, -1), 0);
+    EXPECT_EQ(f.ReadChannelPoints(points, name, 1, 0, 0, 0, -1), Counted::of(0));
+    EXPECT_EQ(f.ReadChannelPoints(points, name, 16, 0, 0, 1000, -1), Counted::of(0));
     EXPECT_TRUE(points.empty());
 }
 
@@ -131,7 +131,7 @@ TEST(DataFile, MultiChannelReadEqualsSingleChannelReads) {
                     reads[i].CodePos = codes[i][1];
                     reads[i].MaxSeconds = maxSeconds;
                 }
-                ASSERT_EQ(f.ReadChannelsPoints(reads, name, 7, start, maxFrames), 0);
+                ASSERT_EQ(f.ReadChannelsPoints(reads, name, 7, start, maxFrames), Status::Ok);
                 for (int i = 0; i < 4; ++i) {
                     arTPoint whole;
                     f.ReadChannelPoints(whole, name, codes[i][0], codes[i][1], 7, start, -1);
@@ -155,17 +155,17 @@ TEST(DataFile, MultiChannelReadEqualsSingleChannelReads) {
         }
     }
     std::vector<ChannelRead> missing(1);
-    EXPECT_EQ(f.ReadChannelsPoints(missing, dir.folder() + "none.hidl", 0, 0, -1), kMissingFile);
+    EXPECT_EQ(f.ReadChannelsPoints(missing, dir.folder() + "none.hidl", 0, 0, -1), Status::MissingFile);
 }
 
 TEST(DataFile, ChannelWithZeroPointsPerSampleIsReadAsOne) {
     TempDir dir;
     const std::string name = writeFile(dir, {testing::channel("Pressure", 16, 0, 2, 0)}, 3);
     DataFile f;
-    ASSERT_EQ(f.ReadHeader(name), 0);
+    ASSERT_EQ(f.ReadHeader(name), Status::Ok);
     EXPECT_EQ(f.Channels()[0].PointsPerSample, 1);
     arTPoint points;
-    EXPECT_EQ(f.ReadChannelPoints(points, name, 16, 0, 0, 0, -1), 6);
+    EXPECT_EQ(f.ReadChannelPoints(points, name, 16, 0, 0, 0, -1), Counted::of(6));
     EXPECT_EQ(f.TotalPoints(), 3);
 }
 
@@ -174,11 +174,11 @@ TEST(DataFile, ReadChannelValuesFromAStartFrame) {
     const std::string name = writeFile(dir, {testing::channel("A", 1, 0, 3), testing::channel("B", 1, 1, 2)}, 10);
     DataFile f;
     arInteger v;
-    ASSERT_EQ(f.ReadChannelValues(v, name, 1, 1, 0, 8, 0), 4);
+    ASSERT_EQ(f.ReadChannelValues(v, name, 1, 1, 0, 8, 0), Counted::of(4));
     EXPECT_EQ(v, (arInteger{8003, 8004, 9003, 9004}));
-    ASSERT_EQ(f.ReadChannelValues(v, name, 1, 0, 0, 2, 1), 3);
+    ASSERT_EQ(f.ReadChannelValues(v, name, 1, 0, 0, 2, 1), Counted::of(3));
     EXPECT_EQ(v, (arInteger{2000, 2001, 2002}));
-    EXPECT_EQ(f.ReadChannelValues(v, name, 1, 0, 0, 10, 0), 0);
+    EXPECT_EQ(f.ReadChannelValues(v, name, 1, 0, 0, 10, 0), Counted::of(0));
 }
 
 TEST(DataFile, EventsOfAFileWithoutEvents) {
@@ -186,9 +186,9 @@ TEST(DataFile, EventsOfAFileWithoutEvents) {
     const std::string name = writeFile(dir, {testing::channel("A", 1, 0, 1)}, 2);
     DataFile f;
     arTRealTimeEvent events(3);
-    EXPECT_EQ(f.ReadRealtimeEvents(events, name), 0);
+    EXPECT_EQ(f.ReadRealtimeEvents(events, name), Counted::of(0));
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(f.ReadRealtimeEvents(events, dir.file("none.hidr")), kMissingFile);
+    EXPECT_EQ(f.ReadRealtimeEvents(events, dir.file("none.hidr")), Status::MissingFile);
 }
 
 TEST(DataFile, MissingFileCodes) {
@@ -196,18 +196,18 @@ TEST(DataFile, MissingFileCodes) {
     DataFile f;
     arTPoint p;
     arInteger v;
-    EXPECT_EQ(f.ReadHeader(dir.file("x.hidl")), kMissingFile);
-    EXPECT_EQ(f.ReadChannelPoints(p, dir.file("x.hidl"), 16, 0, 0, 0, -1), kMissingFile);
-    EXPECT_EQ(f.ReadChannelValues(v, dir.file("x.hidl"), 16, 0, 0, 0, -1), kMissingFile);
-    EXPECT_EQ(f.AppendFrame(dir.file("x.hidl"), v), kMissingFile);
-    EXPECT_EQ(f.FinishLogFile(dir.file("x.hidl"), {}), kMissingFile);
+    EXPECT_EQ(f.ReadHeader(dir.file("x.hidl")), Status::MissingFile);
+    EXPECT_EQ(f.ReadChannelPoints(p, dir.file("x.hidl"), 16, 0, 0, 0, -1), Status::MissingFile);
+    EXPECT_EQ(f.ReadChannelValues(v, dir.file("x.hidl"), 16, 0, 0, 0, -1), Status::MissingFile);
+    EXPECT_EQ(f.AppendFrame(dir.file("x.hidl"), v), Status::MissingFile);
+    EXPECT_EQ(f.FinishLogFile(dir.file("x.hidl"), {}), Status::MissingFile);
     // A folder, or a path through a file, by the name of a data file is no data file.
     std::filesystem::create_directory(dir.file("folder.hidl"));
     arTLogEvent events;
     for (const std::string& name : {dir.file("folder.hidl"), dir.file("folder.hidl/x.hidl")}) {
-        EXPECT_EQ(f.ReadHeader(name), kMissingFile) << name;
-        EXPECT_EQ(f.ReadChannelPoints(p, name, 16, 0, 0, 0, -1), kMissingFile) << name;
-        EXPECT_EQ(f.ReadLogEvents(events, name), kMissingFile) << name;
+        EXPECT_EQ(f.ReadHeader(name), Status::MissingFile) << name;
+        EXPECT_EQ(f.ReadChannelPoints(p, name, 16, 0, 0, 0, -1), Status::MissingFile) << name;
+        EXPECT_EQ(f.ReadLogEvents(events, name), Status::MissingFile) << name;
     }
 }
 
@@ -247,10 +247,10 @@ TEST(DataFile, CorruptHeadersAreRejected) {
         arTPoint p{{1, 1}};
         arInteger v{1};
         arTLogEvent e(1);
-        EXPECT_EQ(f.ReadHeader(name), kFailed) << c.name;
-        EXPECT_EQ(f.ReadChannelPoints(p, name, 16, 0, 0, 0, -1), kUnreadable) << c.name;
-        EXPECT_EQ(f.ReadChannelValues(v, name, 16, 0, 0, 0, -1), kUnreadable) << c.name;
-        EXPECT_EQ(f.ReadLogEvents(e, name), kFailed) << c.name;
+        EXPECT_EQ(f.ReadHeader(name), Status::Failed) << c.name;
+        EXPECT_EQ(f.ReadChannelPoints(p, name, 16, 0, 0, 0, -1), Status::Unreadable) << c.name;
+        EXPECT_EQ(f.ReadChannelValues(v, name, 16, 0, 0, 0, -1), Status::Unreadable) << c.name;
+        EXPECT_EQ(f.ReadLogEvents(e, name), Status::Failed) << c.name;
         EXPECT_TRUE(p.empty() && v.empty() && e.empty()) << c.name;
         EXPECT_EQ(f.TotalPoints(), 0) << c.name;
     }
@@ -261,7 +261,7 @@ TEST(DataFile, AbsurdPointsPerSampleIsNotAnAllocation) {
     const std::string name = writeFile(dir, {testing::channel("A", 16, 0, 255, 65535)}, 20);
     DataFile f;
     arTPoint p;
-    EXPECT_EQ(f.ReadChannelPoints(p, name, 16, 0, 0, 0, -1), kUnreadable);
+    EXPECT_EQ(f.ReadChannelPoints(p, name, 16, 0, 0, 0, -1), Status::Unreadable);
     EXPECT_TRUE(p.empty());
 }
 
@@ -272,9 +272,9 @@ TEST(DataFile, UnfinishedFileNeverAppearsUnderItsName) {
     {
         DataFile f;
         f.SetChannels({testing::channel("A", 16, 0, 1)});
-        ASSERT_EQ(f.CreateDataFile(name), 0);
+        ASSERT_EQ(f.CreateDataFile(name), Status::Ok);
         std::int32_t frame[] = {7};
-        ASSERT_EQ(f.AppendFrame(name, frame), 4);
+        ASSERT_EQ(f.AppendFrame(name, frame), Counted::of(4));
         EXPECT_TRUE(std::filesystem::exists(name + ".part"));
         // Destroyed mid-write, as when a transfer fails or the program stops.
     }
@@ -285,18 +285,18 @@ TEST(DataFile, UnfinishedFileNeverAppearsUnderItsName) {
 
     DataFile f;
     f.SetChannels({testing::channel("A", 16, 0, 1)});
-    ASSERT_EQ(f.CreateDataFile(name), 0);
-    ASSERT_EQ(f.FinishLogFile(name, {}), 0);
-    ASSERT_EQ(f.ReadHeader(name), 0);
+    ASSERT_EQ(f.CreateDataFile(name), Status::Ok);
+    ASSERT_EQ(f.FinishLogFile(name, {}), Status::Ok);
+    ASSERT_EQ(f.ReadHeader(name), Status::Ok);
     EXPECT_EQ(f.Header.DataSize, 0);
     EXPECT_EQ(f.Header.EventOffset, 6144);
 }
 
 TEST(DataFile, CreateFailsInAFolderThatDoesNotExist) {
     DataFile f;
-    EXPECT_EQ(f.CreateDataFile("/nonexistent-folder/x.hidr"), kFailed);
+    EXPECT_EQ(f.CreateDataFile("/nonexistent-folder/x.hidr"), Status::Failed);
     std::int32_t frame[] = {1};
-    EXPECT_EQ(f.AppendFrame("/nonexistent-folder/x.hidr", frame), kMissingFile);
+    EXPECT_EQ(f.AppendFrame("/nonexistent-folder/x.hidr", frame), Status::MissingFile);
 }
 
 }  // namespace

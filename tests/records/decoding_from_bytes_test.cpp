@@ -46,7 +46,8 @@ arTChannleInfo logChannels() {
 TEST(DecodeFromBytes, ALogSessionGivesRecordsEventsAndFramesWithoutAnyFile) {
     const auto img = logSession();
     const DecodedLogSession s = DecodeLogSession(img.bytes(), logChannels());
-    ASSERT_EQ(s.result, 1);
+    ASSERT_EQ(s.status, Status::Ok);
+    ASSERT_EQ(s.records.size(), 1u);
     EXPECT_EQ(s.records[0].Id, 42);
     EXPECT_EQ(s.records[0].Times, 42 * 20);
     ASSERT_EQ(s.events.size(), 2u);
@@ -69,14 +70,14 @@ TEST(DecodeFromBytes, TheImageFileLayerWritesWhatTheBytesDecodeTo) {
     decoder.Header.FileKind = kLogFileKind;
     decoder.SetChannels(logChannels());
     arTLogData records;
-    ASSERT_EQ(decoder.DecodeLogImage(image, kLogSession, records), 1);
+    ASSERT_EQ(decoder.DecodeLogImage(image, kLogSession, records), Counted::of(1));
 
     const DecodedLogSession s = DecodeLogSession(img.bytes(), logChannels());
     DataFileHeader header;
     header.FileKind = kLogFileKind;
     header.StartTime = decoder.Header.StartTime;
     const std::string direct = dir.file("direct.hidl");
-    ASSERT_EQ(WriteDataFile(direct, header, PatientBlock{}, logChannels(), s.frames.samples, EventBytes(s.events)), 0);
+    ASSERT_EQ(WriteDataFile(direct, header, PatientBlock{}, logChannels(), s.frames.samples, EventBytes(s.events)), Status::Ok);
     EXPECT_EQ(fileBytes(direct), fileBytes(decoder.LastWrittenFile()));
 }
 
@@ -86,11 +87,11 @@ TEST(DecodeFromBytes, IndexesAreDecodedFromBytes) {
     img.unit().headerB(7, 2019, 10, 30, 22, 0, 0);
     img.unit().headerB(9, 2019, 10, 31, 22, 15, 3);
     arTLogData log;
-    ASSERT_EQ(DecodeLogIndex(img.bytes(), log), 2);
+    ASSERT_EQ(DecodeLogIndex(img.bytes(), log), Counted::of(2));
     EXPECT_EQ(log[0].Id, 9);
     EXPECT_EQ(log[1].Address, static_cast<std::int32_t>(kRegionBStart + kSectorSize));
     arTRealTimeData realtime;
-    EXPECT_EQ(DecodeRealtimeIndex(std::span<const std::uint8_t>(), realtime), 0);
+    EXPECT_EQ(DecodeRealtimeIndex(std::span<const std::uint8_t>(), realtime), Counted::of(0));
 }
 
 struct UnwritableCase {
@@ -112,7 +113,7 @@ TEST(DataFileWriter, AFailedWriteLeavesNoFileAndSaysWhy) {
         c.arrange(name);
         std::vector<std::int32_t> samples(1 << 20, 7);  // more than the stream's buffer
         int error = 0;
-        EXPECT_EQ(WriteDataFile(name, DataFileHeader{}, PatientBlock{}, logChannels(), samples, {}, &error), kFailed);
+        EXPECT_EQ(WriteDataFile(name, DataFileHeader{}, PatientBlock{}, logChannels(), samples, {}, &error), Status::Failed);
         EXPECT_EQ(error, c.error);
         EXPECT_FALSE(fs::exists(name));
         EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(name + ".part")));
@@ -131,7 +132,7 @@ TEST(DecodeLogImage, ADataFileThatCannotBeWrittenKeepsTheImageAndReportsMissingF
     arTLogData records;
     records.resize(1);
     records[0].Id = 5;
-    EXPECT_EQ(decoder.DecodeLogImage(image, kLogSession, records), kMissingFile);
+    EXPECT_EQ(decoder.DecodeLogImage(image, kLogSession, records), Status::MissingFile);
     EXPECT_EQ(fileBytes(image), before) << "the image stays for another try";
     EXPECT_EQ(decoder.FailedFile(), dir.file("20191031221503.hidl"));
     EXPECT_EQ(decoder.WriteError(), EISDIR);
@@ -151,7 +152,7 @@ TEST(DecodeRealtimeImage, TheImageFileIsNeverRewritten) {
     const auto before = fileBytes(image);
     DataFile decoder;
     arTRealTimeData records;
-    ASSERT_EQ(decoder.DecodeRealtimeImage(image, kRealtimeHeaders, records), 2);
+    ASSERT_EQ(decoder.DecodeRealtimeImage(image, kRealtimeHeaders, records), Counted::of(2));
     EXPECT_EQ(records[0].Id, 4) << "decoded in ring order";
     EXPECT_EQ(fileBytes(image), before);
 }

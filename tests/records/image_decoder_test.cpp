@@ -34,7 +34,7 @@ TEST(RotateImage, RegionAHeaderImageStartsAtTheOldestSector) {
     const std::string file = img.write(dir.file("a.img"));
     DataFile decoder;
     arTRealTimeData records;
-    ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeHeaders, records), 851);
+    ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeHeaders, records), Counted::of(851));
     EXPECT_EQ(records.front().Id, 301);
     EXPECT_EQ(records.front().Address, kRegionAStart + 300 * kSectorSize);
     EXPECT_EQ(records.front().Size, kSectorSize);
@@ -53,14 +53,14 @@ TEST(RotateImage, RotationOfOneWrapsTheLastUnitToTheRegionStart) {
     img.unit().raw(0, {0xFF, 0xFF, 0xFF, 0xFF}).raw(4, {0x80 | (kASessionId << 3), 0, 0, 99});
     for (int i = 1; i < 1051; ++i) img.unit().a(encodeNumber24A(kASessionId, static_cast<std::uint32_t>(i)));
     const std::string file = img.write(dir.file("a.img"));
-    EXPECT_EQ(RotateImage(file, kHeaderUnitSize), 1);
+    EXPECT_EQ(RotateImage(file, kHeaderUnitSize), Counted::of(1));
     // Decoding the already rotated file again: rotation 0, addresses follow the image.
     std::vector<std::uint8_t> bytes = img.bytes();
     ASSERT_EQ(RotateImageBytes(bytes, kHeaderUnitSize), 1);
     const std::string original = img.write(dir.file("b.img"));
     DataFile decoder;
     arTRealTimeData records;
-    ASSERT_EQ(decoder.DecodeRealtimeImage(original, kRealtimeHeaders, records), 1051);
+    ASSERT_EQ(decoder.DecodeRealtimeImage(original, kRealtimeHeaders, records), Counted::of(1051));
     EXPECT_EQ(records.front().Address, kRegionAStart + kSectorSize);
     EXPECT_EQ(records.back().Id, 99);
     EXPECT_EQ(records.back().Address, kRegionAStart);
@@ -93,7 +93,7 @@ TEST(RotateImage, CasesWithoutAGapLeaveTheImageAlone) {
             EXPECT_EQ(bytes, img.bytes()) << c.name;
         }
     }
-    EXPECT_EQ(RotateImage("/nonexistent/image", 64), -1);
+    EXPECT_EQ(RotateImage("/nonexistent/image", 64), Status::Failed);
 }
 
 TEST(DecodeLogImage, PacketsNeverStraddleA256BytePage) {
@@ -111,7 +111,7 @@ TEST(DecodeLogImage, PacketsNeverStraddleA256BytePage) {
     const std::string file = img.write(dir.file("b.img"));
     DataFile decoder;
     arTLogData records;
-    ASSERT_EQ(decoder.DecodeLogImage(file, kLogSession, records), 1);
+    ASSERT_EQ(decoder.DecodeLogImage(file, kLogSession, records), Counted::of(1));
     EXPECT_EQ(records[0].Times, 1 * 128 + 2);
     EXPECT_EQ(records[0].Settings.WorkPress, 0x0A);
     EXPECT_EQ(records[0].Settings.BPM, 0x1B);
@@ -127,7 +127,7 @@ TEST(DecodeLogImage, HeaderUnitsHoldTwelvePackets) {
     const std::string file = img.write(dir.file("b.img"));
     DataFile decoder;
     arTLogData records;
-    ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, records), 1);
+    ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, records), Counted::of(1));
     EXPECT_EQ(records[0].Times, 3600);
     EXPECT_EQ(FormatDeviceTime(DateTimeForm::DateTimeText, records[0].Time), "2020-01-02 03:04:05");
     EXPECT_EQ(records[0].Address, kRegionBStart);
@@ -149,7 +149,7 @@ TEST(DecodeLogImage, SettingsPacketsFillTheirFields) {
     const std::string file = img.write(dir.file("b.img"));
     DataFile decoder;
     arTLogData r;
-    ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, r), 1);
+    ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, r), Counted::of(1));
     EXPECT_EQ(r[0].Id, 0x123456);
     const int expected[] = {4, 1, 15, 3, 40, 120, 200, 40, 45, 2, 3, 4, 100, 12, 150, 50, 6, 28800};
     const TSessionSettings& set = r[0].Settings;
@@ -177,7 +177,7 @@ TEST(Merge, ConsecutiveSectorsOfOneSessionBecomeOneEntry) {
         DataFile decoder;
         if (log) {
             arTLogData r;
-            ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, r), 2);
+            ASSERT_EQ(decoder.DecodeLogImage(file, kLogHeaders, r), Counted::of(2));
             EXPECT_EQ(r[0].Id, 9) << "the log index lists the newest session first";
             EXPECT_EQ(r[0].Size, 4096);
             EXPECT_EQ(r[1].Id, 7);
@@ -185,7 +185,7 @@ TEST(Merge, ConsecutiveSectorsOfOneSessionBecomeOneEntry) {
             EXPECT_EQ(r[1].Address, kRegionBStart);
         } else {
             arTRealTimeData r;
-            ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeHeaders, r), 2);
+            ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeHeaders, r), Counted::of(2));
             EXPECT_EQ(r[0].Id, 7);
             EXPECT_EQ(r[0].Size, 8192);
             EXPECT_EQ(r[1].Id, 9);
@@ -214,7 +214,7 @@ TEST(DecodeLogImage, LogSessionWritesFramesAndDuration) {
     decoder.Header.FileKind = kLogFileKind;
     decoder.SetChannels({testing::channel("Pressure", 16, 0, 1, 20), testing::channel("Leak", 17, 0, 1, 20)});
     arTLogData r;
-    ASSERT_EQ(decoder.DecodeLogImage(file, kLogSession, r), 1);
+    ASSERT_EQ(decoder.DecodeLogImage(file, kLogSession, r), Counted::of(1));
     EXPECT_EQ(decoder.LogFrames(), 2999);
     EXPECT_EQ(r[0].Times, 59980);
     EXPECT_EQ(r[0].DeviceData.size(), 6000u);
@@ -230,12 +230,12 @@ TEST(DecodeLogImage, LogSessionWritesFramesAndDuration) {
     EXPECT_FALSE(std::filesystem::exists(data + ".part"));
     DataFile reader;
     arInteger values;
-    ASSERT_EQ(reader.ReadChannelValues(values, data, 16, 0, 0, 0, -1), 2999);
+    ASSERT_EQ(reader.ReadChannelValues(values, data, 16, 0, 0, 0, -1), Counted::of(2999));
     EXPECT_EQ(values[0], 1000);
     EXPECT_EQ(values[8], 1001);
     EXPECT_EQ(reader.TotalPoints(), 2999 * 20);
     arTLogEvent events;
-    ASSERT_EQ(reader.ReadLogEvents(events, data), 3);
+    ASSERT_EQ(reader.ReadLogEvents(events, data), Counted::of(3));
     EXPECT_EQ(events[1].Code, 19);
     EXPECT_EQ(events[1].Offset, 900);
 }
@@ -255,7 +255,7 @@ TEST(DecodeRealtimeImage, FramesAndEventTiming) {
     decoder.Header.FileKind = kRealtimeFileKind;
     decoder.SetChannels({testing::channel("Pressure", 1, 0, 25), testing::channel("Flow", 1, 1, 25)});
     arTRealTimeData r;
-    ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeSession, r), 1);
+    ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeSession, r), Counted::of(1));
     EXPECT_EQ(decoder.RealtimeSeconds(), 2);
     EXPECT_EQ(r[0].Size, 8192);
     EXPECT_TRUE(std::filesystem::exists(file)) << "realtime images stay for the start-up clean-up";
@@ -264,7 +264,7 @@ TEST(DecodeRealtimeImage, FramesAndEventTiming) {
     ASSERT_EQ(decoder.LastWrittenFile(), data);
     DataFile reader;
     arTRealTimeEvent events;
-    ASSERT_EQ(reader.ReadRealtimeEvents(events, data), 2);
+    ASSERT_EQ(reader.ReadRealtimeEvents(events, data), Counted::of(2));
     EXPECT_EQ(events[0].Code, 6);
     EXPECT_EQ(events[0].CodePos, 1);
     EXPECT_EQ(events[0].Value, 480);
@@ -275,7 +275,7 @@ TEST(DecodeRealtimeImage, FramesAndEventTiming) {
                   toMilliseconds(*DateTime::fromCalendar(2019, 10, 31, 23, 59, 59)),
               1200);
     arInteger flow;
-    ASSERT_EQ(reader.ReadChannelValues(flow, data, 1, 1, 0, 1, 0), 25);
+    ASSERT_EQ(reader.ReadChannelValues(flow, data, 1, 1, 0, 1, 0), Counted::of(25));
     EXPECT_EQ(flow[0], 4095 - 25);
     EXPECT_EQ(reader.FrameLength(), 50);
 }
@@ -289,7 +289,7 @@ TEST(DecodeRealtimeImage, NoSamplePairsWritesNoFile) {
     decoder.OutputFolder = dir.folder();
     decoder.SetChannels({testing::channel("Pressure", 1, 0, 25), testing::channel("Flow", 1, 1, 25)});
     arTRealTimeData r;
-    ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeSession, r), 1);
+    ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeSession, r), Counted::of(1));
     EXPECT_EQ(r[0].Events.size(), 2u);
     std::size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.path().extension() != ".img";
@@ -314,9 +314,9 @@ TEST(DecodeImage, InvalidStartTimeIsAnErrorAndKeepsEverything) {
         decoder.SetChannels({testing::channel("P", c.log ? 16 : 1, 0, 1), testing::channel("F", 1, 1, 1)});
         arTLogData logRecords(3);
         arTRealTimeData realtimeRecords(3);
-        const int result = c.log ? decoder.DecodeLogImage(file, kLogSession, logRecords)
+        const Counted result = c.log ? decoder.DecodeLogImage(file, kLogSession, logRecords)
                                  : decoder.DecodeRealtimeImage(file, kRealtimeSession, realtimeRecords);
-        EXPECT_EQ(result, kInvalidTime) << c.name;
+        EXPECT_EQ(result, Status::InvalidTime) << c.name;
         EXPECT_EQ(logRecords.size(), 3u);
         EXPECT_EQ(realtimeRecords.size(), 3u);
         EXPECT_TRUE(std::filesystem::exists(file)) << c.name;
@@ -329,17 +329,17 @@ TEST(DecodeImage, ResultCodes) {
     DataFile decoder;
     arTRealTimeData r(1);
     arTLogData l(1);
-    EXPECT_EQ(decoder.DecodeRealtimeImage(dir.file("missing"), kRealtimeHeaders, r), kMissingFile);
-    EXPECT_EQ(decoder.DecodeLogImage(dir.file("missing"), kLogSession, l), kMissingFile);
+    EXPECT_EQ(decoder.DecodeRealtimeImage(dir.file("missing"), kRealtimeHeaders, r), Status::MissingFile);
+    EXPECT_EQ(decoder.DecodeLogImage(dir.file("missing"), kLogSession, l), Status::MissingFile);
     const std::string file = ImageBuilder(64).unit().write(dir.file("x.img"));
-    EXPECT_EQ(decoder.DecodeRealtimeImage(file, kLogHeaders, r), kFailed);
-    EXPECT_EQ(decoder.DecodeLogImage(file, kRealtimeSession, l), kFailed);
-    EXPECT_EQ(decoder.DecodeRealtimeImage(dir.path().string(), kRealtimeHeaders, r), kMissingFile);
+    EXPECT_EQ(decoder.DecodeRealtimeImage(file, kLogHeaders, r), Status::Failed);
+    EXPECT_EQ(decoder.DecodeLogImage(file, kRealtimeSession, l), Status::Failed);
+    EXPECT_EQ(decoder.DecodeRealtimeImage(dir.path().string(), kRealtimeHeaders, r), Status::MissingFile);
     EXPECT_EQ(r.size(), 1u);
     EXPECT_EQ(l.size(), 1u);
     // An empty image decodes to no sessions; a sector without a session number is dropped.
-    EXPECT_EQ(decoder.DecodeRealtimeImage(ImageBuilder(64).write(dir.file("e.img")), kRealtimeHeaders, r), 0);
-    EXPECT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeHeaders, r), 0);
+    EXPECT_EQ(decoder.DecodeRealtimeImage(ImageBuilder(64).write(dir.file("e.img")), kRealtimeHeaders, r), Counted::of(0));
+    EXPECT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeHeaders, r), Counted::of(0));
 }
 
 TEST(DecodeImage, InvalidPacketsAreSkippedWithoutResynchronising) {
@@ -354,7 +354,7 @@ TEST(DecodeImage, InvalidPacketsAreSkippedWithoutResynchronising) {
     const std::string file = img.write(dir.file("a.img"));
     DataFile decoder;
     arTRealTimeData r;
-    ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeHeaders, r), 1);
+    ASSERT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeHeaders, r), Counted::of(1));
     EXPECT_EQ(r[0].Id, 3);
 }
 
@@ -373,7 +373,7 @@ TEST(DecodeImage, SamplesForMissingOrEmptyChannelsAreDropped) {
         decoder.OutputFolder = dir.folder();
         decoder.SetChannels(channels);
         arTRealTimeData r;
-        EXPECT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeSession, r), 1);
+        EXPECT_EQ(decoder.DecodeRealtimeImage(file, kRealtimeSession, r), Counted::of(1));
     }
 }
 

@@ -212,9 +212,9 @@ TEST(PrivateFiles, ADataFileAndItsPartFileAreOwnerOnly) {
     DataFileHeader header{};
     PatientBlock patient{};
     const arTChannleInfo channels{testing::channel("Flow", 1, 0, 25)};
-    ASSERT_EQ(writer.create(name, header, patient, channels), 0);
+    ASSERT_EQ(writer.create(name, header, patient, channels), Status::Ok);
     EXPECT_EQ(modeOf(name + ".part"), 0600);
-    ASSERT_EQ(writer.finish({}), 0);
+    ASSERT_EQ(writer.finish({}), Status::Ok);
     EXPECT_EQ(modeOf(name), 0600);
 }
 

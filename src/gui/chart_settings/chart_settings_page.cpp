@@ -190,16 +190,16 @@ void ChartSettingsPage::fillList() {
     arTChannleInfo infos;
     std::vector<storage::DiagramTexts> texts;
     const QString realtime = Translate(QStringLiteral("Realtime data"));
-    if (LoadChannelInfos(context().dm(), kRealtimeDiagrams, false, infos, &texts) > 0) {
-        for (const storage::DiagramTexts& t : texts) {
+    if (LoadChannelInfos(context().dm(), kRealtimeDiagrams, false, infos, &texts).count > 0) {
+        for (const DiagramTexts& t : texts) {
             const QString name = gui::qs(t.Name);
             if (name.trimmed().isEmpty()) continue;
             cobList->addItem(listIcon(true), realtime + kItemSeparator + name);
         }
     }
     const QString log = Translate(QStringLiteral("Log data"));
-    if (LoadChannelInfos(context().dm(), kLogDiagrams, false, infos, &texts) > 0) {
-        for (const storage::DiagramTexts& t : texts) cobList->addItem(listIcon(false), log + kItemSeparator + gui::qs(t.Name));
+    if (LoadChannelInfos(context().dm(), kLogDiagrams, false, infos, &texts).count > 0) {
+        for (const DiagramTexts& t : texts) cobList->addItem(listIcon(false), log + kItemSeparator + gui::qs(t.Name));
     }
     cobList->setCurrentIndex(-1);
 }
@@ -225,8 +225,8 @@ void ChartSettingsPage::cobListChange() {
     std::string name;
     if (!chosenDefinition(type, name)) return;
     arTChannleInfo infos;
-    std::vector<storage::DiagramTexts> texts;
-    if (LoadChannelInfos(context().dm(), type, false, infos, &texts) <= 0) return;
+    std::vector<DiagramTexts> texts;
+    if (LoadChannelInfos(context().dm(), type, false, infos, &texts).count <= 0) return;
     for (std::size_t i = 0; i < infos.size(); ++i) {
         const TChannleInfo& info = infos[i];
         const storage::DiagramTexts& t = texts[i];

@@ -48,7 +48,7 @@ protected:
         decoder.Header.FileKind = kRealtimeFileKind;
         decoder.SetChannels({MakeChannelInfo("Pressure", 1, 0, 25, 1), MakeChannelInfo("Flow", 1, 1, 25, 1)});
         arTRealTimeData decoded;
-        ASSERT_EQ(decoder.DecodeRealtimeImage(imageFile, kRealtimeSession, decoded), 1);
+        ASSERT_EQ(decoder.DecodeRealtimeImage(imageFile, kRealtimeSession, decoded), Counted::of(1));
         std::remove(imageFile.c_str());
         ASSERT_TRUE(views::test::exec(dm(), "insert into tSession (OpenTime, RealTime, Times, WorkMode, StartPress) values (#" + open +
                                    "#, #" + open + "#, " + std::to_string(seconds) + ", " +

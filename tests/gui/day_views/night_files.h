@@ -44,7 +44,7 @@ inline bool writeRealtimeFile(const std::string& name, DateTime begin, std::int3
     file.SetChannels(channels);
     file.Header.FileKind = kRealtimeFileKind;
     file.Header.StartTime = begin.days();
-    if (file.CreateDataFile(name) != 0) return false;
+    if (file.CreateDataFile(name) != Status::Ok) return false;
     // Whole frames written in large pieces: the writer appends what it is given.
     std::vector<std::int32_t> block;
     constexpr std::int32_t kFramesPerBlock = 600;
@@ -54,7 +54,7 @@ inline bool writeRealtimeFile(const std::string& name, DateTime begin, std::int3
             for (std::int32_t s = 0; s < rate; ++s) block.push_back(pressureSample(f, s, rate));
             for (std::int32_t s = 0; s < rate; ++s) block.push_back(flowSample(f, s, rate));
         }
-        if (file.AppendFrame(name, block) <= 0) return false;
+        if (file.AppendFrame(name, block).count <= 0) return false;
     }
     arTRealTimeData records(1);
     if (breathEvents)
@@ -68,7 +68,7 @@ inline bool writeRealtimeFile(const std::string& name, DateTime begin, std::int3
                     e.Value = 100 * code + pos + (f % 50);
                     records[0].Events.push_back(e);
                 }
-    return file.FinishRealtimeFile(name, records) == 0;
+    return file.FinishRealtimeFile(name, records) == Status::Ok;
 }
 
 // A log file with pressure (16) and leak (17), one sample every step seconds.
@@ -84,14 +84,14 @@ inline bool writeLogFile(const std::string& name, DateTime begin, std::int32_t s
     file.SetChannels(channels);
     file.Header.FileKind = kLogFileKind;
     file.Header.StartTime = begin.days();
-    if (file.CreateDataFile(name) != 0) return false;
+    if (file.CreateDataFile(name) != Status::Ok) return false;
     std::vector<std::int32_t> block;
     for (std::int32_t f = 0; f < seconds / step; ++f) {
         block.push_back(800 + (f * 3) % 400);
         block.push_back(100 + (f * 11) % 500);
     }
-    if (!block.empty() && file.AppendFrame(name, block) <= 0) return false;
-    return file.FinishLogFile(name, {}) == 0;
+    if (!block.empty() && file.AppendFrame(name, block).count <= 0) return false;
+    return file.FinishLogFile(name, {}) == Status::Ok;
 }
 
 inline bool exec(storage::Databases& dm, const std::string& sql) {

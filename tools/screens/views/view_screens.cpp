@@ -85,7 +85,7 @@ bool LongestNight(storage::Databases& dm, DateTime& day, DateTime& realtime, std
     seconds = 0;
     for (q.First(); !q.Eof(); q.Next()) {
         const DateTime begin = q.FieldByName("realtime").AsDateTime();
-        if (file.ReadHeader(folder + begin.format(DateTimeForm::FileStamp) + ".hidr") != 0) continue;
+        if (file.ReadHeader(folder + begin.format(DateTimeForm::FileStamp) + ".hidr") != Status::Ok) continue;
         const auto frames = static_cast<std::int32_t>(file.FrameCount());
         if (frames <= seconds) continue;
         seconds = frames;
