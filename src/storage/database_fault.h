@@ -1,6 +1,6 @@
 #pragma once
 // What went wrong with a database. The results of the decoder, the data
-// files, the link and the chart definitions are a Status (records/status.h).
+// files, the link and the chart definitions are a Status (seams/status.h).
 
 namespace somnexa {
 
