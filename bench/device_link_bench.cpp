@@ -18,23 +18,21 @@
 #include <string>
 
 #include "device/hid_protocol.h"
-#include "device/message_sink.h"
+#include "device/link_listener.h"
 #include "device/qt_scheduler.h"
 #include "device/qv_hid.h"
 #include "device/virtual_scheduler.h"
 #include "devsim/simulated_backend.h"
-#include "device/device_messages.h"
 
 namespace {
 
 using namespace somnexa::device;
 
-struct Outcome : MessageSink {
-    int done = 0;  // completion code, 255 on failure
-    void postMessage(int message, std::intptr_t wParam, std::intptr_t) override {
-        if (message == somnexa::msg::WM_DEVICE_ERROR) done = 255;
-        else if (message == somnexa::msg::WM_DEVICE_NOTIFY && wParam != 1) done = static_cast<int>(wParam);
-    }
+struct Outcome : LinkListener {
+    int done = 0;  // the completed transfer's kind, 255 on failure
+    void transferDone(TransferKind kind) override { done = static_cast<int>(kind); }
+    void transferFailed(TransferError) override { done = 255; }
+    void readFailed(int) override { done = 255; }
 };
 
 somnexa::devsim::FlashImage randomFlash() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "device/device_messages.h"
 #include "records/result_codes.h"
 #include "records/text_case.h"
 
@@ -15,7 +14,7 @@ constexpr const char* kManufacturer = "Qorvel";
 
 }  // namespace
 
-TQvHid::TQvHid(HidBackend& backend, Scheduler& scheduler, MessageSink* owner)
+TQvHid::TQvHid(HidBackend& backend, Scheduler& scheduler, LinkListener* owner)
     : backend_(backend), scheduler_(scheduler), owner_(owner) {
     std::weak_ptr<int> alive = alive_;
     backend_.setChangeHandler([this, alive] {
@@ -33,10 +32,10 @@ TQvHid::~TQvHid() {
     image_.close();
 }
 
-void TQvHid::postToOwner(int message, std::intptr_t wParam, std::intptr_t lParam) {
+void TQvHid::tellOwner(const LinkEvent& event) {
     if (!owner_) return;
-    MessageSink* sink = owner_;
-    scheduler_.post([sink, message, wParam, lParam] { sink->postMessage(message, wParam, lParam); });
+    LinkListener* listener = owner_;
+    scheduler_.post([listener, event] { deliver(*listener, event); });
 }
 
 void TQvHid::releaseCurrent() {
@@ -68,9 +67,9 @@ void TQvHid::RefreshDevices() {
     }
     if (transferring) {
         abandonTransfer();
-        postToOwner(msg::WM_DEVICE_NOTIFY, 255, 11);
+        tellOwner(LinkEvent::failed(TransferError::Lost));
     }
-    postToOwner(msg::WM_DEVICE_NOTIFY, 1, 0);
+    tellOwner(LinkEvent::devices());
 }
 
 void TQvHid::installHandlers() {

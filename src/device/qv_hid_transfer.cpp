@@ -19,7 +19,6 @@
 
 #include <algorithm>
 
-#include "device/device_messages.h"
 #include "device/qv_hid.h"
 #include "records/qv_func.h"
 #include "records/result_codes.h"
@@ -289,7 +288,7 @@ bool TQvHid::commitBlocks(bool runDone) {
         const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, total_ - at));
         if (!image_.write(std::span<const std::uint8_t>(block.data(), take))) {
             abandonTransfer();
-            postToOwner(msg::WM_DEVICE_NOTIFY, 255, msg::kImageWriteFailed);
+            tellOwner(LinkEvent::failed(TransferError::ImageWriteFailed));
             return false;
         }
         ++committed_;
@@ -318,7 +317,7 @@ void TQvHid::restart(Restart why) {
         // one whose data keeps coming out of place is garbling it.
         trace_.record(ReportTrace::Kind::GaveUp, scheduler_.nowMs());
         abandonTransfer();
-        postToOwner(msg::WM_DEVICE_NOTIFY, 255, why == Restart::OutOfPlace ? msg::kLinkGarbled : msg::kTransferLost);
+        tellOwner(LinkEvent::failed(why == Restart::OutOfPlace ? TransferError::Garbled : TransferError::Lost));
         return;
     }
     // What was agreed on but not vouched for yet is asked for again.
@@ -348,7 +347,8 @@ void TQvHid::completeTransfer() {
     reading_ = false;
     expected_.clear();
     scheduler_.sleepMs(10);
-    postToOwner(msg::WM_DEVICE_NOTIFY, kept ? completionCode(regionType_) : 255, kept ? 0 : msg::kImageWriteFailed);
+    tellOwner(kept ? LinkEvent::done(static_cast<TransferKind>(regionType_))
+                   : LinkEvent::failed(TransferError::ImageWriteFailed));
     received_ = 0;
 }
 
@@ -369,7 +369,7 @@ void TQvHid::RetryTick() {
     if (idleTicks_ >= kGiveUpTick) {
         trace_.record(ReportTrace::Kind::GaveUp, scheduler_.nowMs());
         abandonTransfer();
-        postToOwner(msg::WM_DEVICE_NOTIFY, 255, 11);
+        tellOwner(LinkEvent::failed(TransferError::Lost));
         return;
     }
     if (idleTicks_ < kFirstResendTick || !reading_ || !isTransferKind(regionType_)) return;
@@ -380,7 +380,7 @@ void TQvHid::RetryTick() {
 void TQvHid::OnDataError(const HidDevice* device, int code) {
     if (device == nullptr || device != current_.get()) return;
     trace_.record(ReportTrace::Kind::ReadError, scheduler_.nowMs(), {}, code);
-    postToOwner(msg::WM_DEVICE_ERROR, code, 0);
+    tellOwner(LinkEvent::readError(code));
     // The owner turns the read error into the failure of the transfer; the
     // transfer ends here so that it is not given up a second time later.
     if (busy_) abandonTransfer();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/windows/analysis_workspace.h"
+#include "charts/chart_host.h"
 #include "charts/chart_snapshot.h"
 #include "ui/qv_form.h"
 #include "records/device_records.h"
@@ -28,7 +29,7 @@ namespace somnexa::analysis::windows {
 
 using app::ChartPanel;
 
-class TfrmTableColumnList : public app::TQvForm {
+class TfrmTableColumnList : public app::TQvForm, public charts::ChartListener {
 public:
     TfrmTableColumnList(app::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent = nullptr);
 
@@ -60,6 +61,9 @@ public:
     int chartWidth() const;
     // The read-out lines of the charts at pixel column x.
     std::vector<std::string> ReadOut(int x);
+    // The read-out of the charts under the mouse, as a tooltip beside it.
+    void hover(int x, QPoint screen) override;
+    void hoverLegend(int tag, QPoint corner) override;
     ChartPanel* chartPanel(int i) const { return panels_[static_cast<std::size_t>(i)]; }
 
     // Print of this window's month (toolbar item -4); set by the program.
@@ -73,6 +77,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showReadOut(int x, QPoint at);
+
     void loadDefinitions();
     void buildToolBar(QWidget* bar);
     void drawChart(int i, charts::TQvDiagrams& chart, int width);

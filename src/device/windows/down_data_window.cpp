@@ -397,11 +397,6 @@ bool TfrmDownData::WindowMessage(int message, std::intptr_t wParam, std::intptr_
         case msg::WM_USER_RESIZE:
             WMUserReSize();
             return true;
-        case msg::WM_DEVICE_NOTIFY:
-        case msg::WM_DEVICE_ERROR:
-            // Device messages posted to the window go to the download.
-            workflow_->handleMessage(message, wParam, lParam);
-            return true;
         default:
             return TQvForm::WindowMessage(message, wParam, lParam, result);
     }
