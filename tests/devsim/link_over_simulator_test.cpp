@@ -115,6 +115,61 @@ TEST_F(LinkOverSimulator, ARealtimeSessionAcrossTheRegionEndArrivesWhole) {
                                                   wrapped->realtimeRange.size));
 }
 
+// What the download reads of one session, in its order: the two indexes, the
+// session's realtime data, then its log. Once the device list has settled, the
+// link tells exactly one call per transfer, and nothing else.
+TEST_F(LinkOverSimulator, ADownloadOfOneSessionTellsExactlyItsSequenceOfCalls) {
+    plugIn();
+    clock_.advance(1'000);
+    inbox_.events.clear();
+    const GeneratedSession& session = generated().sessions.back();
+    struct Read {
+        std::uint32_t address;
+        std::uint32_t size;
+        int type;
+    };
+    const Read reads[] = {
+        {kRegionBStart, kRegionBHeaderBytes, device::kRegionBHeaders},
+        {kRegionAStart, kRegionAHeaderBytes, device::kRegionAHeaders},
+        {session.realtimeRange.address, session.realtimeRange.size, device::kRegionARange},
+        {session.logRange.address, session.logRange.size, device::kRegionBRange},
+    };
+    for (const Read& read : reads) {
+        const std::size_t before = inbox_.endings().size();
+        ASSERT_EQ(link_->StartRead(dir_.file("step.img"), read.address, read.size, read.type), 0);
+        const std::int64_t until = clock_.nowMs() + 60'000;
+        while (inbox_.endings().size() == before && clock_.nowMs() < until) clock_.processEvents();
+    }
+    clock_.advance(5'000);  // anything that would still follow
+    const std::vector<LinkEvent> expected = {
+        LinkEvent::done(TransferKind::LogIndex),
+        LinkEvent::done(TransferKind::RealtimeIndex),
+        LinkEvent::done(TransferKind::RealtimeSession),
+        LinkEvent::done(TransferKind::LogSession),
+    };
+    EXPECT_EQ(inbox_.events, expected);
+}
+
+// A device that falls silent for good: the transfer is given up as lost, once,
+// and nothing follows, not even after a long while.
+TEST_F(LinkOverSimulator, ALostTransferTellsOneFailureAndNothingAfter) {
+    VentilatorOptions options;
+    options.faults.silentAfterReports = 20;
+    plugIn(options);
+    clock_.advance(1'000);
+    inbox_.events.clear();
+    const GeneratedSession& session = generated().sessions.back();
+    ASSERT_EQ(link_->StartRead(dir_.file("lost.img"), session.logRange.address, session.logRange.size,
+                               device::kRegionBRange),
+              0);
+    runTransfer();
+    clock_.advance(60'000);
+    const std::vector<LinkEvent> expected = {LinkEvent::failed(TransferError::Lost)};
+    EXPECT_EQ(inbox_.events, expected);
+    EXPECT_FALSE(link_->imageOpen());
+    EXPECT_FALSE(link_->busy());
+}
+
 // SoundOrGivenUp: the link either completes with exactly the flash's bytes or
 // gives up, keeping only sound bytes: faults this dense may leave no stretch
 // long enough to get a block through twice.
