@@ -18,24 +18,22 @@
 #include <string>
 
 #include "device/hid_protocol.h"
-#include "seams/message_sink.h"
+#include "device/link_listener.h"
 #include "seams/qt/qt_scheduler.h"
 #include "device/ventilator_link.h"
 #include "seams/virtual_scheduler.h"
 #include "devsim/simulated_backend.h"
-#include "device/device_messages.h"
 
 namespace {
 
 using namespace somnexa::device;
 using somnexa::Status;
 
-struct Outcome : seams::MessageSink {
-    int done = 0;  // completion code, 255 on failure
-    void postMessage(int message, std::intptr_t wParam, std::intptr_t) override {
-        if (message == somnexa::msg::WM_DEVICE_ERROR) done = 255;
-        else if (message == somnexa::msg::WM_DEVICE_NOTIFY && wParam != 1) done = static_cast<int>(wParam);
-    }
+struct Outcome : LinkListener {
+    int done = 0;  // the completed transfer's kind, 255 on failure
+    void transferDone(TransferKind kind) override { done = static_cast<int>(kind); }
+    void transferFailed(TransferError) override { done = 255; }
+    void readFailed(int) override { done = 255; }
 };
 
 somnexa::devsim::FlashImage randomFlash() {

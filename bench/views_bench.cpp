@@ -123,7 +123,7 @@ void hover(benchmark::State& state) {
     v.SetViewState(13 * 3600, 300);
     int x = 300;
     for (auto _ : state) {
-        v.HoverReadout(x, 800 * 65536 + 400);
+        v.hover(x, QPoint(800, 400));
         QApplication::processEvents();  // the popup lays out and shows
         x = x == 300 ? 900 : 300;
     }

@@ -14,7 +14,6 @@
 #include "device/hid_protocol.h"
 #include "device/ventilator_link.h"
 #include "seams/virtual_scheduler.h"
-#include "device/device_messages.h"
 #include "fuzz_scratch_file.h"
 
 namespace {
@@ -94,11 +93,10 @@ Device::~Device() {
     if (backend->lastOpened == this) backend->lastOpened = nullptr;
 }
 
-struct Counter : seams::MessageSink {
+struct Counter : LinkListener {
     int outcomes = 0;
-    void postMessage(int message, std::intptr_t wParam, std::intptr_t) override {
-        if (message == somnexa::msg::WM_DEVICE_NOTIFY && wParam != 1) ++outcomes;
-    }
+    void transferDone(TransferKind) override { ++outcomes; }
+    void transferFailed(TransferError) override { ++outcomes; }
 };
 
 const std::string& imagePath() {

@@ -115,14 +115,6 @@ int Chart::AddColorKey(TColor color, const std::string& text) {
     return static_cast<int>(ColorKeys.size());
 }
 
-void Chart::post(int message, std::intptr_t wParam, std::intptr_t lParam) const {
-    host_.postMessage(message, wParam, lParam);
-}
-
-void Chart::send(int message, std::intptr_t wParam, std::intptr_t lParam) const {
-    host_.sendMessage(message, wParam, lParam);
-}
-
 void Chart::clearImage(QPainter& painter) {
     resetCanvas(painter);
     painter.fillRect(QRect(QPoint(0, 0), size_), host_.color());

@@ -176,8 +176,6 @@ private:
     bool markedColumns(const MarkedStretch& stretch, int& x1, int& x2) const;
     void highlightRectangles(int column);
     void drawRubberBand(int from, int to);
-    void post(int message, std::intptr_t wParam, std::intptr_t lParam) const;
-    void send(int message, std::intptr_t wParam, std::intptr_t lParam) const;
     bool rectanglePair(std::size_t i, int& x1, int& x2) const;
     std::string readLine(int x) const;
     std::string readRectangle(int x) const;

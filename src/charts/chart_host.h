@@ -1,23 +1,40 @@
 #pragma once
 // What the chart engine needs of the panel its image fills: the panel's size,
 // colour, font, tag and place on the screen, a way to show the image again
-// after the engine has drawn into it, and a way to tell the owning view of
-// mouse actions (charts/chart_messages.h). A window implements it on its
-// panel and turns the messages into its own window messages; tests and
-// picture export use FixedChartHost.
+// after the engine has drawn into it, and the calls that tell the owning view
+// of mouse actions (ChartListener). A window implements it on its panel and
+// passes the calls on to the view; tests and picture export use
+// FixedChartHost.
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
-#include <cstdint>
-
 namespace somnexa::charts {
 
-class ChartHost {
+// What a chart tells the view that owns it about the mouse. The host hands
+// the calls marked "later" on after the current event, press at once,
+// before the engine goes on.
+class ChartListener {
 public:
-    virtual ~ChartHost() = default;
+    virtual ~ChartListener() = default;
+    // Later: the mouse moved over column x of the panel; screen: where it is on the screen.
+    virtual void hover(int /*x*/, QPoint /*screen*/) {}
+    // Later: the mouse moved over the legend band of a line chart; tag: the
+    // chart's tag, corner: the panel's top right corner on the screen.
+    virtual void hoverLegend(int /*tag*/, QPoint /*corner*/) {}
+    // Later: a drag over the columns from..to (from <= to); timeAxis: on the time axis.
+    virtual void select(int /*from*/, int /*to*/, bool /*timeAxis*/) {}
+    // Later: a click on the time axis, tick columns of the chart right of the plot's left edge.
+    virtual void click(int /*tick*/) {}
+    // At once: a press on a rectangle chart.
+    virtual void press() {}
+};
+
+class ChartHost : public ChartListener {
+public:
     virtual QSize clientSize() const = 0;
     virtual QColor color() const = 0;
     virtual QFont font() const = 0;
@@ -26,10 +43,6 @@ public:
     virtual QRect screenRect() const = 0;
     // The engine has drawn into its image.
     virtual void imageChanged() {}
-    // A mouse action for the owning view, handled after the current event.
-    virtual void postMessage(int /*message*/, std::intptr_t /*wParam*/, std::intptr_t /*lParam*/) {}
-    // A mouse action the owning view handles at once, before the engine goes on.
-    virtual void sendMessage(int /*message*/, std::intptr_t /*wParam*/, std::intptr_t /*lParam*/) {}
     // Device pixels per panel pixel. The engine lays a chart out in panel
     // pixels and draws it this many times finer, so that a printout gets the
     // screen's layout with lines and texts at the paper's resolution.

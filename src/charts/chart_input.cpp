@@ -1,4 +1,4 @@
-// Mouse actions turned into messages for the owning view, the rubber band of
+// Mouse actions told to the owning view through the host, the rubber band of
 // a drag selection, and the read-out of the value under a pixel column.
 
 #include <QPainter>
@@ -10,7 +10,6 @@
 #include "charts/float_format.h"
 #include "charts/line_layout.h"
 #include "charts/chart.h"
-#include "charts/chart_messages.h"
 
 namespace somnexa::charts {
 
@@ -31,12 +30,11 @@ void Chart::MouseDown(Qt::MouseButton button, QPoint pos) {
     if (IsTimeAxis && pos.x() >= kPlotLeft && pos.x() <= DrawWidth && pos.y() >= h - kAxisClickBand && pos.y() <= h) {
         axisClick_ = true;
         const int plotWidth = DrawWidth - kPlotLeft;
-        const std::intptr_t tick =
-            plotWidth > 0 ? static_cast<std::intptr_t>(pos.x() - kPlotLeft) * Cols / plotWidth : 0;
-        post(msg::WM_CHART_CLICK, tick, 0);
+        const int tick = plotWidth > 0 ? static_cast<int>(std::int64_t{pos.x() - kPlotLeft} * Cols / plotWidth) : 0;
+        host_.click(tick);
     }
     if (DiagramModel == kRectangleChart) {
-        send(msg::WM_CHART_CLICK, -1, 0);
+        host_.press();
         highlightRectangles(pos.x());
     }
     selectStart_ = std::max(pos.x(), kPlotLeft);
@@ -56,10 +54,9 @@ void Chart::MouseMove(Qt::MouseButtons buttons, QPoint pos, QPoint globalPos) {
     if (buttons != Qt::NoButton || IsTimeAxis) return;
     if (DiagramModel == kLineChart && pos.y() <= kLegendButtonBand) {
         const QRect panel = host_.screenRect();
-        post(msg::WM_CHART_HOVER, -static_cast<std::intptr_t>(host_.tag()),
-             static_cast<std::intptr_t>(panel.x() + panel.width()) * 65536 + panel.y());
+        host_.hoverLegend(host_.tag(), QPoint(panel.x() + panel.width(), panel.y()));
     } else {
-        post(msg::WM_CHART_HOVER, pos.x(), static_cast<std::intptr_t>(globalPos.x()) * 65536 + globalPos.y());
+        host_.hover(pos.x(), globalPos);
     }
 }
 
@@ -82,7 +79,7 @@ void Chart::MouseUp(Qt::MouseButton button, QPoint pos) {
     selectStart_ = from;
     selectEnd_ = to;
     if (GetPointTimeLength(to - from) > 0)
-        post(msg::WM_CHART_SELECT, static_cast<std::intptr_t>(from) * 65536 + to, IsTimeAxis ? 1 : 0);
+        host_.select(from, to, IsTimeAxis);
 }
 
 std::string Chart::GetPointData(int x) const {

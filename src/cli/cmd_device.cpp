@@ -16,13 +16,12 @@
 #include "cli/simulator_options.h"
 #include "device/hid_protocol.h"
 #include "device/hidapi_backend.h"
-#include "seams/message_sink.h"
 #include "seams/qt/qt_scheduler.h"
 #include "device/ventilator_link.h"
 #include "device/result_messages.h"
 #include "seams/status.h"
 #include "devsim/simulated_backend.h"
-#include "device/device_messages.h"
+#include "device/link_listener.h"
 
 namespace somnexa::cli {
 
@@ -40,19 +39,6 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-// The messages the link posted, in order, kept for the command to look at.
-struct Inbox : seams::MessageSink {
-    struct Message {
-        int message;
-        std::intptr_t wParam;
-        std::intptr_t lParam;
-    };
-    std::vector<Message> messages;
-    void postMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
-        messages.push_back({message, wParam, lParam});
-    }
-};
-
 QCoreApplication& application() {
     static int argc = 1;
     static char name[] = "somnexa-tool";
@@ -65,7 +51,8 @@ QCoreApplication& application() {
 struct Connection {
     seams::QtScheduler scheduler;
     std::unique_ptr<HidBackend> backend;
-    Inbox inbox;
+    // What the link told, in order, kept for the command to look at.
+    LinkEventQueue inbox;
     std::unique_ptr<VentilatorLink> link;
 };
 
@@ -83,8 +70,8 @@ std::unique_ptr<Connection> connect(Args& args, std::string& error) {
         c->backend = std::make_unique<HidapiBackend>(c->scheduler);
     }
     c->link = std::make_unique<VentilatorLink>(*c->backend, c->scheduler, &c->inbox);
-    // The device list comes with the first WM_DEVICE_NOTIFY 1; let it arrive.
-    while (c->inbox.messages.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The device list comes with the first devicesChanged; let it arrive.
+    while (c->inbox.events.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return c;
 }
 
@@ -161,7 +148,7 @@ int readRange(Args& args) {
     if (!link.currentDevice()) return fail("the ventilator cannot be opened");
 
     const auto started = std::chrono::steady_clock::now();
-    const std::size_t seen = c->inbox.messages.size();
+    const std::size_t seen = c->inbox.events.size();
     const Status r = link.StartRead(out, request->address, request->size, request->type);
     // From here on the image file is the link's: a read that fails leaves none,
     // so that an empty or partial image is never taken for a copy of the flash.
@@ -178,22 +165,20 @@ int readRange(Args& args) {
     }
 
     // Wait for the transfer's outcome.
-    std::optional<Inbox::Message> outcome;
+    std::optional<LinkEvent> outcome;
     while (!outcome) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        for (std::size_t i = seen; i < c->inbox.messages.size() && !outcome; ++i) {
-            const auto& m = c->inbox.messages[i];
-            if (m.message == msg::WM_DEVICE_ERROR || (m.message == msg::WM_DEVICE_NOTIFY && m.wParam != 1))
-                outcome = m;
-        }
+        for (std::size_t i = seen; i < c->inbox.events.size() && !outcome; ++i)
+            if (c->inbox.events[i].endsTransfer()) outcome = c->inbox.events[i];
     }
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    if (outcome->message == msg::WM_DEVICE_ERROR)
-        return failWithoutImage("An error occurred while reading data! (read error " +
-                                std::to_string(outcome->wParam) + ")");
-    if (outcome->wParam == 255 && outcome->lParam == msg::kLinkGarbled)
+    if (outcome->type == LinkEvent::Type::ReadFailed)
+        return failWithoutImage("An error occurred while reading data! (read error " + std::to_string(outcome->code) +
+                                ")");
+    if (outcome->type == LinkEvent::Type::TransferFailed && outcome->error == TransferError::Garbled)
         return failWithoutImage(device::GarbledLinkText());
-    if (outcome->wParam == 255) return failWithoutImage("An error occurred while reading data!");
+    if (outcome->type == LinkEvent::Type::TransferFailed)
+        return failWithoutImage("An error occurred while reading data!");
 
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(out, ec);

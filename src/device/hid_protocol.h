@@ -68,9 +68,6 @@ constexpr std::uint8_t requestCommand(int type) {
     return (type == kRegionAHeaders || type == kRegionBHeaders) ? kCmdReadHeaders : kCmdReadRange;
 }
 
-// The code a transfer kind's completion message carries.
-constexpr int completionCode(int type) { return type - 3; }
-
 // The ring a transfer kind reads: region A for 5 and 8, region B for 6 and 7.
 constexpr std::uint32_t ringStart(int type) {
     return (type == kRegionAHeaders || type == kRegionARange) ? kRegionAStart : kRegionBStart;

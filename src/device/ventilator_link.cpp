@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "device/device_messages.h"
+#include "seams/result_codes.h"
 #include "records/text_case.h"
 
 namespace somnexa::device {
@@ -14,7 +14,7 @@ constexpr const char* kManufacturer = "Qorvel";
 
 }  // namespace
 
-VentilatorLink::VentilatorLink(HidBackend& backend, seams::Scheduler& scheduler, seams::MessageSink* owner)
+VentilatorLink::VentilatorLink(HidBackend& backend, Scheduler& scheduler, LinkListener* owner)
     : backend_(backend), scheduler_(scheduler), owner_(owner) {
     std::weak_ptr<int> alive = alive_;
     backend_.setChangeHandler([this, alive] {
@@ -32,10 +32,10 @@ VentilatorLink::~VentilatorLink() {
     image_.close();
 }
 
-void VentilatorLink::postToOwner(int message, std::intptr_t wParam, std::intptr_t lParam) {
+void VentilatorLink::tellOwner(const LinkEvent& event) {
     if (!owner_) return;
-    seams::MessageSink* sink = owner_;
-    scheduler_.post([sink, message, wParam, lParam] { sink->postMessage(message, wParam, lParam); });
+    LinkListener* listener = owner_;
+    scheduler_.post([listener, event] { deliver(*listener, event); });
 }
 
 void VentilatorLink::releaseCurrent() {
@@ -67,9 +67,9 @@ void VentilatorLink::RefreshDevices() {
     }
     if (transferring) {
         abandonTransfer();
-        postToOwner(msg::WM_DEVICE_NOTIFY, 255, 11);
+        tellOwner(LinkEvent::failed(TransferError::Lost));
     }
-    postToOwner(msg::WM_DEVICE_NOTIFY, 1, 0);
+    tellOwner(LinkEvent::devices());
 }
 
 void VentilatorLink::installHandlers() {

@@ -2,7 +2,7 @@
 // VentilatorLink: the link to the ventilator. It lists the Qorvel devices among the HID
 // devices, lets its owner choose one, and copies ranges of the device's flash
 // into image files by a request/answer protocol in 64-byte reports. It tells
-// its owner what happened by posting WM_DEVICE_NOTIFY / WM_DEVICE_ERROR.
+// its owner what happened through its LinkListener.
 //
 // Everything runs on the user-interface thread. Time, the 200 ms resend timer
 // and the waits come from the Scheduler; devices from the HidBackend.
@@ -31,7 +31,7 @@
 #include "device/hid_backend.h"
 #include "device/hid_protocol.h"
 #include "device/image_file.h"
-#include "seams/message_sink.h"
+#include "device/link_listener.h"
 #include "device/report_trace.h"
 #include "seams/scheduler.h"
 #include "seams/status.h"
@@ -64,9 +64,9 @@ public:
     static constexpr int kStateQueryAttempts = 3;
 
     // Installs the device-change handler and builds the device list at once
-    // (posting WM_DEVICE_NOTIFY 1). owner may be null (messages are dropped).
+    // (devicesChanged follows). owner may be null (nothing is told).
     // backend, scheduler and owner must outlive the link.
-    VentilatorLink(HidBackend& backend, seams::Scheduler& scheduler, seams::MessageSink* owner);
+    VentilatorLink(HidBackend& backend, Scheduler& scheduler, LinkListener* owner);
     ~VentilatorLink();
     VentilatorLink(const VentilatorLink&) = delete;
     VentilatorLink& operator=(const VentilatorLink&) = delete;
@@ -123,7 +123,7 @@ public:
     bool timerEnabled() const { return timerId_ != 0; }
     bool imageOpen() const { return image_.isOpen(); }
     // The errno of the image file's last failure (0 when none): a StartRead
-    // that could not create it, or a transfer that ended with kImageWriteFailed.
+    // that could not create it, or a transfer that failed with ImageWriteFailed.
     int imageError() const { return image_.lastError(); }
     int idleTicks() const { return idleTicks_; }
     std::uint32_t currentAddress() const { return address_; }
@@ -140,7 +140,8 @@ public:
 private:
     // The last answer is the awaited command's, with the protocol's header.
     bool answerIsWellFormed(std::uint8_t code) const;
-    void postToOwner(int message, std::intptr_t wParam, std::intptr_t lParam);
+    // Calls the owner later, from the event loop, like a posted message.
+    void tellOwner(const LinkEvent& event);
     bool writeFrame(const Frame& frame);
     void enableTimer();
     void disableTimer();
@@ -174,8 +175,8 @@ private:
     void installHandlers();
 
     HidBackend& backend_;
-    seams::Scheduler& scheduler_;
-    seams::MessageSink* owner_;
+    Scheduler& scheduler_;
+    LinkListener* owner_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // guards handlers queued past our life
 
     std::vector<HidDeviceInfo> devices_;

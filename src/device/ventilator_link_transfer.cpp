@@ -19,9 +19,9 @@
 
 #include <algorithm>
 
-#include "device/device_messages.h"
 #include "device/ventilator_link.h"
 #include "records/device_time.h"
+#include "seams/result_codes.h"
 
 namespace somnexa::device {
 
@@ -288,7 +288,7 @@ bool VentilatorLink::commitBlocks(bool runDone) {
         const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, total_ - at));
         if (!image_.write(std::span<const std::uint8_t>(block.data(), take))) {
             abandonTransfer();
-            postToOwner(msg::WM_DEVICE_NOTIFY, 255, msg::kImageWriteFailed);
+            tellOwner(LinkEvent::failed(TransferError::ImageWriteFailed));
             return false;
         }
         ++committed_;
@@ -317,7 +317,7 @@ void VentilatorLink::restart(Restart why) {
         // one whose data keeps coming out of place is garbling it.
         trace_.record(ReportTrace::Kind::GaveUp, scheduler_.nowMs());
         abandonTransfer();
-        postToOwner(msg::WM_DEVICE_NOTIFY, 255, why == Restart::OutOfPlace ? msg::kLinkGarbled : msg::kTransferLost);
+        tellOwner(LinkEvent::failed(why == Restart::OutOfPlace ? TransferError::Garbled : TransferError::Lost));
         return;
     }
     // What was agreed on but not vouched for yet is asked for again.
@@ -347,7 +347,8 @@ void VentilatorLink::completeTransfer() {
     reading_ = false;
     expected_.clear();
     scheduler_.sleepMs(10);
-    postToOwner(msg::WM_DEVICE_NOTIFY, kept ? completionCode(regionType_) : 255, kept ? 0 : msg::kImageWriteFailed);
+    tellOwner(kept ? LinkEvent::done(static_cast<TransferKind>(regionType_))
+                   : LinkEvent::failed(TransferError::ImageWriteFailed));
     received_ = 0;
 }
 
@@ -368,7 +369,7 @@ void VentilatorLink::RetryTick() {
     if (idleTicks_ >= kGiveUpTick) {
         trace_.record(ReportTrace::Kind::GaveUp, scheduler_.nowMs());
         abandonTransfer();
-        postToOwner(msg::WM_DEVICE_NOTIFY, 255, 11);
+        tellOwner(LinkEvent::failed(TransferError::Lost));
         return;
     }
     if (idleTicks_ < kFirstResendTick || !reading_ || !isTransferKind(regionType_)) return;
@@ -379,7 +380,7 @@ void VentilatorLink::RetryTick() {
 void VentilatorLink::OnDataError(const HidDevice* device, int code) {
     if (device == nullptr || device != current_.get()) return;
     trace_.record(ReportTrace::Kind::ReadError, scheduler_.nowMs(), {}, code);
-    postToOwner(msg::WM_DEVICE_ERROR, code, 0);
+    tellOwner(LinkEvent::readError(code));
     // The owner turns the read error into the failure of the transfer; the
     // transfer ends here so that it is not given up a second time later.
     if (busy_) abandonTransfer();

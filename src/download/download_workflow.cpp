@@ -16,8 +16,6 @@
 #include "records/fixed_text.h"
 #include "records/image_decoding.h"
 #include "records/device_time.h"
-#include "records/guid_names.h"
-#include "device/device_messages.h"
 #include "storage/file_digests.h"
 
 namespace somnexa::download {
@@ -117,60 +115,76 @@ struct DownloadWorkflow::Step {
 void DownloadWorkflow::flushDeferred() {
     auto deferred = std::move(deferred_);
     deferred_.clear();
-    for (const auto& m : deferred) postMessage(m.message, m.wParam, m.lParam);
+    for (auto& m : deferred) post(std::move(m));
 }
 
 bool DownloadWorkflow::failurePending() const {
-    return std::any_of(deferred_.begin(), deferred_.end(), [](const Deferred& m) {
-        return m.message == msg::WM_DEVICE_ERROR || (m.message == msg::WM_DEVICE_NOTIFY && m.wParam == 255);
+    return std::any_of(deferred_.begin(), deferred_.end(), [](const Message& m) {
+        if (std::holds_alternative<Cancelled>(m)) return true;
+        const auto* event = std::get_if<LinkEvent>(&m);
+        return event && (event->type == LinkEvent::Type::TransferFailed || event->type == LinkEvent::Type::ReadFailed);
     });
 }
 
 // ---- messages ------------------------------------------------------------------
 
-void DownloadWorkflow::postMessage(int message, std::intptr_t wParam, std::intptr_t lParam) {
+void DownloadWorkflow::devicesChanged() { post(LinkEvent::devices()); }
+void DownloadWorkflow::transferDone(TransferKind kind) { post(LinkEvent::done(kind)); }
+void DownloadWorkflow::transferFailed(TransferError error) { post(LinkEvent::failed(error)); }
+void DownloadWorkflow::readFailed(int code) { post(LinkEvent::readError(code)); }
+
+void DownloadWorkflow::post(Message message) {
     std::weak_ptr<int> alive = alive_;
-    scheduler_.post([this, alive, message, wParam, lParam] {
-        if (!alive.expired()) handleMessage(message, wParam, lParam);
+    scheduler_.post([this, alive, message = std::move(message)] {
+        if (!alive.expired()) handle(message);
     });
 }
 
-void DownloadWorkflow::handleMessage(int message, std::intptr_t wParam, std::intptr_t lParam) {
+void DownloadWorkflow::handle(const Message& message) {
     if (nesting_ > 0) {
-        deferred_.push_back({message, wParam, lParam});
+        deferred_.push_back(message);
         return;
     }
     Step step(*this);
-    if (message == msg::WM_DEVICE_ERROR) {
-        postMessage(msg::WM_DEVICE_NOTIFY, 255, 11);
-        return;
+    if (const auto* event = std::get_if<LinkEvent>(&message)) {
+        handleLink(*event);
+    } else if (const auto* phase = std::get_if<SessionPhase>(&message)) {
+        // The log phase follows the realtime phase; neither starts in any other state.
+        if (state_ == DownloadState::RealtimePhase) beginPhase(*phase);
+    } else {
+        onCancel();
     }
-    if (message != msg::WM_DEVICE_NOTIFY) return;
+}
+
+void DownloadWorkflow::handleLink(const LinkEvent& event) {
+    switch (event.type) {
+        case LinkEvent::Type::DevicesChanged:
+            refreshDeviceList();
+            return;
+        case LinkEvent::Type::ReadFailed:
+            // A read error ends the transfer as lost, one step later.
+            post(LinkEvent::failed(TransferError::Lost));
+            return;
+        case LinkEvent::Type::TransferFailed:
+            onFailure(event.error);
+            return;
+        case LinkEvent::Type::TransferDone:
+            break;
+    }
     // Completions that belong to no step in progress (a stale one after a
     // cancel, say) are dropped.
-    switch (wParam) {
-        case 1:
-            refreshDeviceList();
-            break;
-        case 2:
+    switch (event.kind) {
+        case TransferKind::RealtimeIndex:
             if (state_ == DownloadState::LoadingRealtimeIndex) onRealtimeIndex();
             break;
-        case 3:
+        case TransferKind::LogIndex:
             if (state_ == DownloadState::LoadingLogIndex) onLogIndex();
             break;
-        case 4:
-            if (lParam == 1 && state_ == DownloadState::RealtimePhase) startLogPhase();
-            else if (lParam == 0 && state_ == DownloadState::LogPhase) onLogSession();
+        case TransferKind::RealtimeSession:
+            if (state_ == DownloadState::RealtimePhase) onSessionImage(SessionPhase::Realtime);
             break;
-        case 5:
-            if (state_ != DownloadState::RealtimePhase) break;
-            if (lParam == 1) startRealtimePhase();
-            else onRealtimeSession();
-            break;
-        case 255:
-            onFailure(lParam);
-            break;
-        default:
+        case TransferKind::LogSession:
+            if (state_ == DownloadState::LogPhase) onSessionImage(SessionPhase::Log);
             break;
     }
 }
@@ -186,8 +200,8 @@ void DownloadWorkflow::Show() {
     rowIds_.clear();
     selected_ = -1;
     setState(DownloadState::NoDevice);
-    // The new link lists the devices at once and posts WM_DEVICE_NOTIFY 1.
-    link_ = std::make_unique<device::VentilatorLink>(backend_, scheduler_, this);
+    // The new link lists the devices at once and tells devicesChanged.
+    link_ = std::make_unique<VentilatorLink>(backend_, scheduler_, static_cast<LinkListener*>(this));
 }
 
 void DownloadWorkflow::setPatient(const std::string& patientId, const std::string& caption) {
@@ -245,7 +259,7 @@ void DownloadWorkflow::ChooseDevice(int index) {
         showError(kNoPermissionText);
         return;
     }
-    if (const Status r = startRead(kRegionBStart, kRegionBHeaderBytes, kRegionBHeaders); r != Status::Ok) {
+    if (const Status r = startRead(kRegionBStart, kRegionBHeaderBytes, TransferKind::LogIndex); r != Status::Ok) {
         setState(DownloadState::Failed);
         showError(refusedText(r));
         return;
@@ -270,7 +284,7 @@ void DownloadWorkflow::onLogIndex() {
             return;
         }
         transferTotal_ = kRegionAHeaderBytes;
-        if (const Status s = startRead(kRegionAStart, kRegionAHeaderBytes, kRegionAHeaders); s != Status::Ok) {
+        if (const Status s = startRead(kRegionAStart, kRegionAHeaderBytes, TransferKind::RealtimeIndex); s != Status::Ok) {
             stopWithError(refusedText(s));
             return;
         }
@@ -390,7 +404,7 @@ bool DownloadWorkflow::StartDownload() {
     rate_.reset();
     link_->StopDevice();
     setState(DownloadState::RealtimePhase);
-    postMessage(msg::WM_DEVICE_NOTIFY, 5, 1);
+    post(SessionPhase::Realtime);
     transferTotal_ = 0;
     // What each chosen row will fetch, looked up once: the estimate of the
     // time left sums what is still to come on every progress tick.
@@ -406,7 +420,7 @@ bool DownloadWorkflow::StartDownload() {
     return true;
 }
 
-void DownloadWorkflow::Cancel() { postMessage(msg::WM_DEVICE_NOTIFY, 255, 0); }
+void DownloadWorkflow::Cancel() { post(Cancelled{}); }
 
 std::string DownloadWorkflow::readPatientIdentity(TPatientInfo& info) const {
     storage::Databases* dm = settings_.dm;
@@ -461,7 +475,8 @@ std::string DownloadWorkflow::databaseFailureText(const std::string& key,
     return withValues(catalogue(key), {"'" + path + "'"});
 }
 
-bool DownloadWorkflow::preparePhase(int type) {
+bool DownloadWorkflow::preparePhase(SessionPhase phase) {
+    const int type = phase == SessionPhase::Realtime ? kRealtimeChannels : kLogChannels;
     nextRow_ = 0;
     fileHeader_ = DataFileHeader{};
     patientInfoBlock_ = TPatientInfo{};
@@ -514,58 +529,71 @@ bool DownloadWorkflow::writeDataFile(const Decoded& session, std::uint8_t fileKi
     return true;
 }
 
-void DownloadWorkflow::startRealtimePhase() {
-    if (!preparePhase(kRealtimeChannels)) return;
-    continueRealtimePhase();
+void DownloadWorkflow::beginPhase(SessionPhase phase) {
+    if (phase == SessionPhase::Log) setState(DownloadState::LogPhase);
+    if (!preparePhase(phase)) return;
+    continuePhase(phase);
 }
 
-void DownloadWorkflow::onRealtimeSession() {
-    if (currentSession_ < 0 || static_cast<std::size_t>(currentSession_) >= realtimeIndex_.size()) return;
-    const TRealTimeData& entry = realtimeIndex_[static_cast<std::size_t>(currentSession_)];
-    realtimeSessions_.clear();
+void DownloadWorkflow::onSessionImage(SessionPhase phase) {
+    const bool realtime = phase == SessionPhase::Realtime;
+    const std::size_t entries = realtime ? realtimeIndex_.size() : logIndex_.size();
+    if (currentSession_ < 0 || static_cast<std::size_t>(currentSession_) >= entries) return;
+    const auto at = static_cast<std::size_t>(currentSession_);
+    if (realtime) realtimeSessions_.clear();
+    else logSessions_.clear();
     std::vector<std::uint8_t> image;
     if (!takeImage(image)) {
         stopWithError(ImageFailedText(Status::Unreadable));
         return;
     }
+    const bool goOn = realtime ? takeRealtimeSession(realtimeIndex_[at], image) : takeLogSession(logIndex_[at], image);
+    if (goOn) continuePhase(phase);
+}
+
+bool DownloadWorkflow::takeRealtimeSession(const TRealTimeData& entry, const std::vector<std::uint8_t>& image) {
     DecodedRealtimeSession session = DecodeRealtimeSession(image, channelList_);
     // A session without a valid start is named and skipped by its log step.
-    if (session.status == Status::InvalidTime) {
-        continueRealtimePhase();
-        return;
-    }
+    if (session.status == Status::InvalidTime) return true;
     if (!session.ok()) {
         stopWithError(ImageFailedText(session.status));
-        return;
+        return false;
     }
     std::string file;
-    if (!writeDataFile(session, kRealtimeFileKind, entry.Time, file)) return;
+    if (!writeDataFile(session, kRealtimeFileKind, entry.Time, file)) return false;
     realtimeSessions_ = std::move(session.records);
     if (!file.empty()) {
         writtenFiles_.push_back(file);
         realtimeFiles_.emplace_back(entry.Id, file);
         if (view_) view_->fileWritten(file);
     }
-    continueRealtimePhase();
+    return true;
 }
 
-void DownloadWorkflow::continueRealtimePhase() {
+bool DownloadWorkflow::keepsRealtimeFile(const TRealTimeData& entry) const {
+    const auto name = DataFileName(entry.Time, kRealtimeFileKind);
+    if (!name || overwrite_) return false;
+    const std::string file = patientFolder() + *name;
+    if (!hasFrames(file)) return false;
+    // Kept as it is: what a cut-off overwrite of it left goes.
+    RemoveStalePart(file);
+    return true;
+}
+
+void DownloadWorkflow::continuePhase(SessionPhase phase) {
     if (failurePending()) return;
+    const bool realtime = phase == SessionPhase::Realtime;
     currentSession_ = -1;
-    const std::string folder = patientFolder();
     for (std::size_t i = nextRow_; i < rows_.size(); ++i) {
         if (!rows_[i].checked) continue;
-        currentSession_ = FindSession(rowIds_[i], 1);
+        currentSession_ = FindSession(rowIds_[i], realtime ? 1 : 0);
         if (currentSession_ < 0) continue;
-        const TRealTimeData& entry = realtimeIndex_[static_cast<std::size_t>(currentSession_)];
-        const auto name = DataFileName(entry.Time, kRealtimeFileKind);
-        if (name && !overwrite_ && hasFrames(folder + *name)) {
-            // Kept as it is: what a cut-off overwrite of it left goes.
-            RemoveStalePart(folder + *name);
-            continue;
-        }
-        if (const Status r = startRead(static_cast<std::uint32_t>(entry.Address),
-                                       static_cast<std::uint32_t>(entry.Size), kRegionARange);
+        const auto at = static_cast<std::size_t>(currentSession_);
+        if (realtime && keepsRealtimeFile(realtimeIndex_[at])) continue;
+        const std::int32_t address = realtime ? realtimeIndex_[at].Address : logIndex_[at].Address;
+        const std::int32_t size = realtime ? realtimeIndex_[at].Size : logIndex_[at].Size;
+        if (const Status r = startRead(static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(size),
+                                       realtime ? TransferKind::RealtimeSession : TransferKind::LogSession);
             r != Status::Ok) {
             stopWithError(refusedText(r));
             return;
@@ -574,39 +602,30 @@ void DownloadWorkflow::continueRealtimePhase() {
         nextRow_ = i + 1;
         return;
     }
-    postMessage(msg::WM_DEVICE_NOTIFY, 4, 1);
-}
-
-void DownloadWorkflow::startLogPhase() {
-    setState(DownloadState::LogPhase);
-    if (!preparePhase(kLogChannels)) return;
-    continueLogPhase();
-}
-
-void DownloadWorkflow::onLogSession() {
-    if (currentSession_ < 0 || static_cast<std::size_t>(currentSession_) >= logIndex_.size()) return;
-    const TLogData& entry = logIndex_[static_cast<std::size_t>(currentSession_)];
-    logSessions_.clear();
-    std::vector<std::uint8_t> image;
-    if (!takeImage(image)) {
-        stopWithError(ImageFailedText(Status::Unreadable));
+    if (realtime) {
+        post(SessionPhase::Log);
         return;
     }
+    CloseProgress();
+    setState(DownloadState::Done);
+    showInfo(summaryText());
+}
+
+bool DownloadWorkflow::takeLogSession(const TLogData& entry, const std::vector<std::uint8_t>& image) {
     DecodedLogSession session = DecodeLogSession(image, channelList_);
     if (session.status == Status::InvalidTime ||
         (session.ok() && !session.records.empty() && !DeviceTimeToDateTime(session.records.front().Time))) {
         // One session the device dated wrongly must not cost the others.
         showError(withValues(catalogue(kInvalidStartText), {std::to_string(entry.Id)}));
-        continueLogPhase();
-        return;
+        return true;
     }
     if (!session.ok() || session.records.empty()) {
         stopWithError(ImageFailedText(session.status));
-        return;
+        return false;
     }
     if (!settings_.dm) {
         stopWithError("Database connection failed!");
-        return;
+        return false;
     }
     logSessions_ = std::move(session.records);
     DownloadedSession done;
@@ -636,7 +655,7 @@ void DownloadWorkflow::onLogSession() {
         return !digestsFailed;
     };
     done.store = StoreSessionRows(*settings_.dm, logSessions_.front(), realtimeIndex_, options);
-    if (writeFailed) return;
+    if (writeFailed) return false;
     // The rows are committed: now the progress may show them.
     ProgressTick();
     if (!done.logFile.empty()) {
@@ -655,10 +674,10 @@ void DownloadWorkflow::onLogSession() {
         const storage::DatabaseFailure& failure = digestsFailed ? digestFailure : done.store.failure;
         CloseProgress();
         setState(DownloadState::Failed);
-        showError(databaseFailureText(device::DatabaseFaultText(failure.fault), failure));
-        return;
+        showError(databaseFailureText(DatabaseFaultText(failure.fault), failure));
+        return false;
     }
-    continueLogPhase();
+    return true;
 }
 
 std::pair<std::string, std::string> DownloadWorkflow::sessionFiles(const TLogData& entry) const {
@@ -691,29 +710,6 @@ bool DownloadWorkflow::recordDigests(const DownloadedSession& done, const std::p
     return true;
 }
 
-void DownloadWorkflow::continueLogPhase() {
-    if (failurePending()) return;
-    currentSession_ = -1;
-    for (std::size_t i = nextRow_; i < rows_.size(); ++i) {
-        if (!rows_[i].checked) continue;
-        currentSession_ = FindSession(rowIds_[i], 0);
-        if (currentSession_ < 0) continue;
-        const TLogData& entry = logIndex_[static_cast<std::size_t>(currentSession_)];
-        if (const Status r = startRead(static_cast<std::uint32_t>(entry.Address),
-                                       static_cast<std::uint32_t>(entry.Size), kRegionBRange);
-            r != Status::Ok) {
-            stopWithError(refusedText(r));
-            return;
-        }
-        ShowProgress();
-        nextRow_ = i + 1;
-        return;
-    }
-    CloseProgress();
-    setState(DownloadState::Done);
-    showInfo(summaryText());
-}
-
 std::string DownloadWorkflow::summaryText() const {
     int added = 0;
     int kept = 0;
@@ -730,34 +726,31 @@ std::string DownloadWorkflow::summaryText() const {
     return catalogue("Data download!") + "\n" + counts;
 }
 
-void DownloadWorkflow::onFailure(std::intptr_t lParam) {
+void DownloadWorkflow::onFailure(TransferError error) {
     if (progressVisible_) CloseProgress();
-    if (lParam == msg::kImageWriteFailed) {
-        showErrorAfter(DownloadState::Failed, tempFolderText());
-        return;
+    switch (error) {
+        case TransferError::ImageWriteFailed: showErrorAfter(DownloadState::Failed, tempFolderText()); return;
+        case TransferError::Garbled: showErrorAfter(DownloadState::Failed, device::GarbledLinkText()); return;
+        case TransferError::Lost: showErrorAfter(DownloadState::Failed, ImageFailedText(Status::Failed)); return;
     }
-    if (lParam == msg::kLinkGarbled) {
-        showErrorAfter(DownloadState::Failed, device::GarbledLinkText());
-        return;
-    }
-    if (lParam != 0) {
-        showErrorAfter(DownloadState::Failed, ImageFailedText(Status::Failed));
-        return;
-    }
-    if (link_ && link_->RegionType() != device::kRegionNone) link_->StopDevice();
-    if (link_) link_->SetRegionType(device::kRegionNone);
+}
+
+void DownloadWorkflow::onCancel() {
+    if (progressVisible_) CloseProgress();
+    if (link_ && link_->RegionType() != kRegionNone) link_->StopDevice();
+    if (link_) link_->SetRegionType(kRegionNone);
     dropImage();
     setState(DownloadState::Failed);
 }
 
 // ---- helpers -------------------------------------------------------------------------
 
-Status DownloadWorkflow::startRead(std::uint32_t address, std::uint32_t size, int type) {
+Status DownloadWorkflow::startRead(std::uint32_t address, std::uint32_t size, TransferKind kind) {
     dropImage();
     std::string name;
     if (!settings_.imageFolder.empty())
         name = (std::filesystem::path(settings_.imageFolder) / NewGuidName()).string();
-    const Status r = link_->StartRead(name, address, size, type);
+    const Status r = link_->StartRead(name, address, size, static_cast<int>(kind));
     imageFile_ = link_->ImageFileName();
     if (r != Status::Ok) {
         link_->SetRegionType(kRegionNone);

@@ -2,8 +2,9 @@
 // The download workflow without widgets: device list, the two session indexes,
 // the session list, then for every ticked session its realtime data and its
 // log data, each decoded into its data file, and the session stored in the
-// patient database. Driven by WM_DEVICE_NOTIFY / WM_DEVICE_ERROR, which the
-// link posts and the workflow posts to itself, one step per message.
+// patient database. Driven by what the link tells it (LinkListener) and by
+// the start of each session phase, which it queues for itself: one step at a
+// time, each handled later from the event loop.
 //
 // The download window shows what the workflow holds and forwards the user's
 // actions; somnexa-tool runs the same workflow without windows.
@@ -12,13 +13,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "download/device_item.h"
 #include "download/download_log.h"
 #include "download/download_progress.h"
 #include "device/hid_backend.h"
-#include "seams/message_sink.h"
+#include "device/link_listener.h"
 #include "device/ventilator_link.h"
 #include "seams/scheduler.h"
 #include "download/session_store.h"
@@ -102,7 +104,7 @@ struct DownloadSettings {
     std::string imageFolder;
 };
 
-class DownloadWorkflow : public seams::MessageSink {
+class DownloadWorkflow : private LinkListener {
 public:
     static constexpr int kProgressIntervalMs = 100;
     static constexpr int kMinListedSeconds = 600;
@@ -143,10 +145,6 @@ public:
     // "&Cancel" of the progress window.
     void Cancel();
 
-    // ---- messages ------------------------------------------------------------
-    void postMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override;
-    void handleMessage(int message, std::intptr_t wParam, std::intptr_t lParam);
-
     // ---- state ---------------------------------------------------------------
     DownloadState state() const { return state_; }
     const std::vector<DeviceListItem>& devices() const { return devices_; }
@@ -174,12 +172,25 @@ public:
     void ProgressTick();
 
 private:
+    // The two phases of a download that read sessions: the realtime data of
+    // every chosen session first, then their logs.
+    enum class SessionPhase { Realtime, Log };
+    struct Cancelled {};
+    // What the workflow handles, one at a time: what the link told, the start
+    // of a session phase, the user's cancel.
+    using Message = std::variant<LinkEvent, SessionPhase, Cancelled>;
+
+    // What the link tells; each is queued as a Message.
+    void devicesChanged() override;
+    void transferDone(TransferKind kind) override;
+    void transferFailed(TransferError error) override;
+    void readFailed(int code) override;
+
     struct Step;  // one step of the workflow; messages wait until it ends
-    struct Deferred {
-        int message;
-        std::intptr_t wParam;
-        std::intptr_t lParam;
-    };
+    // Queues the message; it is handled later, from the event loop.
+    void post(Message message);
+    void handle(const Message& message);
+    void handleLink(const LinkEvent& event);
     void flushDeferred();
     bool failurePending() const;
     bool transferRunning() const;
@@ -189,15 +200,23 @@ private:
     void refreshDeviceList();
     void onLogIndex();
     void onRealtimeIndex();
-    void startRealtimePhase();
-    void onRealtimeSession();
-    void continueRealtimePhase();
-    void startLogPhase();
-    void onLogSession();
-    void continueLogPhase();
-    void onFailure(std::intptr_t lParam);
+    // A phase begins: its channels and the patient's details, then its first session.
+    void beginPhase(SessionPhase phase);
+    // The image of the phase's current session has come: it is decoded and
+    // handled, then the phase goes on.
+    void onSessionImage(SessionPhase phase);
+    // Starts reading the phase's next chosen session, or ends the phase.
+    void continuePhase(SessionPhase phase);
+    // The phase's own part of handling a session's image: false when the
+    // download has stopped.
+    bool takeRealtimeSession(const TRealTimeData& entry, const std::vector<std::uint8_t>& image);
+    bool takeLogSession(const TLogData& entry, const std::vector<std::uint8_t>& image);
+    // A realtime file kept from before: not read again.
+    bool keepsRealtimeFile(const TRealTimeData& entry) const;
+    void onFailure(TransferError error);
+    void onCancel();
     // false when the patient's details cannot be read: the download has stopped.
-    bool preparePhase(int type);
+    bool preparePhase(SessionPhase phase);
     // The patient's details as every data file carries them: empty when read,
     // otherwise the sentence that says why the download cannot go on (the
     // database cannot be read, or it holds no row or no name for the patient).
@@ -222,7 +241,7 @@ private:
     bool writeDataFile(const Decoded& session, std::uint8_t fileKind, const TDeviceTime& indexTime,
                        std::string& written);
     std::string catalogue(const std::string& text) const;
-    Status startRead(std::uint32_t address, std::uint32_t size, int type);
+    Status startRead(std::uint32_t address, std::uint32_t size, TransferKind kind);
     // The box text for a transfer StartRead refused.
     std::string refusedText(Status status) const;
     std::string tempFolderText() const;
@@ -287,7 +306,7 @@ private:
     std::vector<std::string> writtenFiles_;
     std::vector<std::pair<std::int32_t, std::string>> realtimeFiles_;  // session Id, .hidr written
     int nesting_ = 0;
-    std::vector<Deferred> deferred_;
+    std::vector<Message> deferred_;
 };
 
 }  // namespace somnexa::download

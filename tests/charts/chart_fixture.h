@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "charts/chart.h"
@@ -11,14 +12,30 @@
 
 namespace somnexa::charts::test {
 
+// One call a chart made on its host's ChartListener part.
 struct Message {
-    int number;
-    std::intptr_t wParam;
-    std::intptr_t lParam;
+    enum class Kind { Hover, HoverLegend, Select, Click, Press };
+    Kind kind = Kind::Press;
+    int first = 0;   // x, tag, from or tick
+    int second = 0;  // to
+    QPoint point;    // the screen place of hover and hoverLegend
+    bool timeAxis = false;
+
+    static Message hover(int x, QPoint screen) { return {Kind::Hover, x, 0, screen, false}; }
+    static Message hoverLegend(int tag, QPoint corner) { return {Kind::HoverLegend, tag, 0, corner, false}; }
+    static Message select(int from, int to, bool timeAxis) { return {Kind::Select, from, to, {}, timeAxis}; }
+    static Message click(int tick) { return {Kind::Click, tick, 0, {}, false}; }
+    static Message press() { return {}; }
     friend bool operator==(const Message&, const Message&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Message& m) {
+        static const char* const names[] = {"hover", "hoverLegend", "select", "click", "press"};
+        return out << names[static_cast<int>(m.kind)] << "(" << m.first << ", " << m.second << ", " << m.point.x()
+                   << ":" << m.point.y() << ", " << m.timeAxis << ")";
+    }
 };
 
-// Sent messages arrive at once; posted ones when the test lets them (take).
+// The calls the host hands on at once (press) arrive at once; those it hands
+// on later when the test lets them (take).
 class MessageRecorder {
 public:
     std::vector<Message> messages;
@@ -26,7 +43,7 @@ public:
     void post(Message m) { posted_.push_back(m); }
     void send(Message m) { messages.push_back(m); }
 
-    // Lets posted messages arrive, then hands back everything received.
+    // Lets posted calls arrive, then hands back everything received.
     std::vector<Message> take() {
         messages.insert(messages.end(), posted_.begin(), posted_.end());
         posted_.clear();
@@ -45,12 +62,11 @@ public:
     RecordingChartHost(MessageRecorder& recorder, int width, int height)
         : FixedChartHost(width, height), recorder_(recorder) {}
 
-    void postMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
-        recorder_.post({message, wParam, lParam});
-    }
-    void sendMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
-        recorder_.send({message, wParam, lParam});
-    }
+    void hover(int x, QPoint screen) override { recorder_.post(Message::hover(x, screen)); }
+    void hoverLegend(int tag, QPoint corner) override { recorder_.post(Message::hoverLegend(tag, corner)); }
+    void select(int from, int to, bool timeAxis) override { recorder_.post(Message::select(from, to, timeAxis)); }
+    void click(int tick) override { recorder_.post(Message::click(tick)); }
+    void press() override { recorder_.send(Message::press()); }
 
 private:
     MessageRecorder& recorder_;

@@ -1,9 +1,8 @@
-// Mouse actions on charts and the messages they post to the owning view.
+// Mouse actions on charts and the calls they make on the owning view.
 
 #include <gtest/gtest.h>
 
 #include "chart_fixture.h"
-#include "charts/chart_messages.h"
 
 namespace somnexa::charts {
 namespace {
@@ -29,7 +28,7 @@ TEST_F(LineChartMouse, DragSelectsAndTheBandIsGoneAfterwards) {
     chart.MouseMove(Qt::LeftButton, {300, 90}, {});
     chart.MouseUp(Qt::LeftButton, {300, 90});
     EXPECT_EQ(chart.image(), before);
-    EXPECT_EQ(recorder.take(), (std::vector<Message>{{msg::WM_CHART_SELECT, 300 * 65536 + 400, 0}}));
+    EXPECT_EQ(recorder.take(), (std::vector<Message>{Message::select(300, 400, false)}));
 }
 
 TEST_F(LineChartMouse, ReleaseElsewhereThanTheLastMoveStillRemovesTheBand) {
@@ -38,7 +37,7 @@ TEST_F(LineChartMouse, ReleaseElsewhereThanTheLastMoveStillRemovesTheBand) {
     chart.MouseMove(Qt::LeftButton, {260, 80}, {});
     chart.MouseUp(Qt::LeftButton, {280, 80});
     EXPECT_EQ(chart.image(), before);
-    EXPECT_EQ(recorder.take(), (std::vector<Message>{{msg::WM_CHART_SELECT, 200 * 65536 + 280, 0}}));
+    EXPECT_EQ(recorder.take(), (std::vector<Message>{Message::select(200, 280, false)}));
 }
 
 TEST_F(LineChartMouse, PressAndReleaseAtOneXPostsNoSelection) {
@@ -60,8 +59,8 @@ TEST_F(LineChartMouse, OnlyTheLeftButtonSelects) {
 TEST_F(LineChartMouse, HoverPostsThePositionOrTheLegendButtonPlace) {
     chart.MouseMove(Qt::NoButton, {300, 41}, {1234, 567});
     chart.MouseMove(Qt::NoButton, {300, 40}, {1234, 566});
-    EXPECT_EQ(recorder.take(), (std::vector<Message>{{msg::WM_CHART_HOVER, 300, 1234 * 65536 + 567},
-                                                     {msg::WM_CHART_HOVER, -7, (100 + 750) * 65536 + 200}}));
+    EXPECT_EQ(recorder.take(), (std::vector<Message>{Message::hover(300, {1234, 567}),
+                                                     Message::hoverLegend(7, {100 + 750, 200})}));
 }
 
 TEST(RectangleChartMouse, PressSendsResetBeforeHighlightAndNeverSelects) {
@@ -76,11 +75,11 @@ TEST(RectangleChartMouse, PressSendsResetBeforeHighlightAndNeverSelects) {
     chart.ReDrawDiagram();
     chart.MouseDown(Qt::LeftButton, {280, 20});
     // Sent, so it is there before any posted message is delivered.
-    EXPECT_EQ(recorder.messages, (std::vector<Message>{{msg::WM_CHART_CLICK, -1, 0}}));
+    EXPECT_EQ(recorder.messages, (std::vector<Message>{Message::press()}));
     chart.MouseMove(Qt::LeftButton, {400, 20}, {});
     chart.MouseUp(Qt::LeftButton, {400, 20});
     chart.MouseMove(Qt::NoButton, {300, 10}, {5, 6});  // not a line chart: the position even in the top band
-    EXPECT_EQ(recorder.take(), (std::vector<Message>{{msg::WM_CHART_CLICK, -1, 0}, {msg::WM_CHART_HOVER, 300, 5 * 65536 + 6}}));
+    EXPECT_EQ(recorder.take(), (std::vector<Message>{Message::press(), Message::hover(300, {5, 6})}));
 }
 
 class TimeAxisMouse : public testing::Test {
@@ -102,7 +101,7 @@ TEST_F(TimeAxisMouse, PressInTheClickBandPostsTheTickAndNoSelectionFollows) {
     axis.MouseDown(Qt::LeftButton, {455, 33});  // (455 − 150) · 60 div 600 = 30
     axis.MouseMove(Qt::LeftButton, {600, 33}, {});
     axis.MouseUp(Qt::LeftButton, {600, 33});
-    EXPECT_EQ(recorder.take(), (std::vector<Message>{{msg::WM_CHART_CLICK, 30, 0}}));
+    EXPECT_EQ(recorder.take(), (std::vector<Message>{Message::click(30)}));
     EXPECT_EQ(axis.image(), before);
 }
 
@@ -110,7 +109,7 @@ TEST_F(TimeAxisMouse, PressAboveTheBandAndDragSelects) {
     axis.MouseDown(Qt::LeftButton, {455, 31});
     axis.MouseMove(Qt::LeftButton, {350, 20}, {});
     axis.MouseUp(Qt::LeftButton, {350, 20});
-    EXPECT_EQ(recorder.take(), (std::vector<Message>{{msg::WM_CHART_SELECT, 350 * 65536 + 455, 1}}));
+    EXPECT_EQ(recorder.take(), (std::vector<Message>{Message::select(350, 455, true)}));
 }
 
 TEST_F(TimeAxisMouse, HoverIsIgnoredAndPressesPastTheDrawWidthAreNotClicks) {

@@ -119,13 +119,18 @@ void FakeDevice::postError(int code) {
     });
 }
 
-int RecordingSink::count(int message, std::intptr_t wParam, std::intptr_t lParam) const {
-    return static_cast<int>(std::count(messages.begin(), messages.end(), std::make_tuple(message, wParam, lParam)));
+int RecordingListener::count(const LinkEvent& event) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), event));
 }
 
-int RecordingSink::count(int message) const {
+int RecordingListener::count(LinkEvent::Type type) const {
     return static_cast<int>(
-        std::count_if(messages.begin(), messages.end(), [&](const auto& m) { return std::get<0>(m) == message; }));
+        std::count_if(events.begin(), events.end(), [&](const LinkEvent& e) { return e.type == type; }));
+}
+
+int RecordingListener::outcomes() const {
+    return static_cast<int>(
+        std::count_if(events.begin(), events.end(), [](const LinkEvent& e) { return e.endsTransfer(); }));
 }
 
 }  // namespace somnexa::device::testing

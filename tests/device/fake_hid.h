@@ -15,7 +15,7 @@
 
 #include "device/hid_backend.h"
 #include "device/hid_protocol.h"
-#include "seams/message_sink.h"
+#include "device/link_listener.h"
 #include "seams/scheduler.h"
 
 namespace somnexa::device::testing {
@@ -117,14 +117,12 @@ private:
     std::shared_ptr<Handlers> handlers_ = std::make_shared<Handlers>();
 };
 
-// Records the messages the link posts to its owner.
-struct RecordingSink : seams::MessageSink {
-    std::vector<std::tuple<int, std::intptr_t, std::intptr_t>> messages;
-    void postMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
-        messages.emplace_back(message, wParam, lParam);
-    }
-    int count(int message, std::intptr_t wParam, std::intptr_t lParam) const;
-    int count(int message) const;
+// Records what the link tells its owner, in order.
+struct RecordingListener : LinkEventQueue {
+    int count(const LinkEvent& event) const;
+    int count(LinkEvent::Type type) const;
+    // Calls that end a transfer: completions, failures and read errors.
+    int outcomes() const;
 };
 
 inline Report answerReport(std::uint8_t code, std::uint32_t result) {

@@ -10,7 +10,6 @@
 #include <random>
 #include <string>
 
-#include "device/device_messages.h"
 #include "device/ventilator_link.h"
 #include "seams/virtual_scheduler.h"
 #include "devsim/simulated_backend.h"
@@ -19,7 +18,7 @@
 namespace somnexa::device {
 namespace {
 
-using testing::RecordingSink;
+using testing::RecordingListener;
 
 // Random bytes: every block differs from its neighbours.
 devsim::FlashImage randomFlash() {
@@ -123,14 +122,9 @@ protected:
         out.resize(size_);
         return out;
     }
-    int outcomes() const {
-        int n = sink.count(msg::WM_DEVICE_ERROR);
-        for (const auto& [m, w, l] : sink.messages)
-            if (m == msg::WM_DEVICE_NOTIFY && w != 1) ++n;
-        return n;
-    }
+    int outcomes() const { return sink.outcomes(); }
 
-    void checkOutcome(int completion) {
+    void checkOutcome(TransferKind completion) {
         const auto& [c, runs] = GetParam();
         ASSERT_EQ(outcomes(), 1);
         EXPECT_FALSE(link->busy());
@@ -138,7 +132,7 @@ protected:
         EXPECT_FALSE(link->timerEnabled());
         const auto got = image();
         const auto want = wanted();
-        const bool complete = sink.count(msg::WM_DEVICE_NOTIFY, completion, 0) == 1;
+        const bool complete = sink.count(LinkEvent::done(completion)) == 1;
         if (complete) {
             EXPECT_EQ(got, want) << "a completed transfer must hold exactly the flash's bytes";
         } else {
@@ -152,8 +146,8 @@ protected:
         }
         switch (c.expected) {
         case Outcome::Complete: EXPECT_TRUE(complete) << "resyncs " << link->resendCount(); break;
-        case Outcome::Lost: EXPECT_EQ(sink.count(msg::WM_DEVICE_NOTIFY, 255, msg::kTransferLost), 1); break;
-        case Outcome::Garbled: EXPECT_EQ(sink.count(msg::WM_DEVICE_NOTIFY, 255, msg::kLinkGarbled), 1); break;
+        case Outcome::Lost: EXPECT_EQ(sink.count(LinkEvent::failed(TransferError::Lost)), 1); break;
+        case Outcome::Garbled: EXPECT_EQ(sink.count(LinkEvent::failed(TransferError::Garbled)), 1); break;
         case Outcome::Either: break;
         }
     }
@@ -161,7 +155,7 @@ protected:
     seams::VirtualScheduler clock;
     devsim::SimulatedBackend backend{clock};
     std::shared_ptr<devsim::SimulatedVentilator> vent;
-    RecordingSink sink;
+    RecordingListener sink;
     std::unique_ptr<VentilatorLink> link;
     const devsim::FlashImage* flash_ = nullptr;
     std::string path_;
@@ -172,12 +166,12 @@ protected:
 
 TEST_P(LinkUnderFaults, ARangeAcrossTheRingsEnd) {
     read(kRegionBEnd - 16384, 40000, kRegionBRange);
-    checkOutcome(4);
+    checkOutcome(TransferKind::LogSession);
 }
 
 TEST_P(LinkUnderFaults, TheHeadersOfRegionA) {
     read(kRegionAStart, kRegionAHeaderBytes, kRegionAHeaders);
-    checkOutcome(2);
+    checkOutcome(TransferKind::RealtimeIndex);
 }
 
 // Faults a few reports apart may leave no stretch long enough to get a block

@@ -13,7 +13,6 @@
 #include "device/ventilator_link.h"
 #include "seams/virtual_scheduler.h"
 #include "fake_hid.h"
-#include "device/device_messages.h"
 
 namespace somnexa::device::testing {
 
@@ -54,17 +53,12 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // Transfer outcomes posted so far: completions (2..5) and failures (255).
-    int outcomes() const {
-        int n = 0;
-        for (const auto& [m, w, l] : sink.messages)
-            if (m == msg::WM_DEVICE_NOTIFY && w != 1) ++n;
-        return n + sink.count(msg::WM_DEVICE_ERROR);
-    }
+    // Transfer outcomes told so far: completions, failures and read errors.
+    int outcomes() const { return sink.outcomes(); }
 
     seams::VirtualScheduler clock;
     FakeBackend backend{clock};
-    RecordingSink sink;
+    RecordingListener sink;
     std::unique_ptr<VentilatorLink> link;
     std::filesystem::path dir_;
 };

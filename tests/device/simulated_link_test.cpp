@@ -12,12 +12,11 @@
 #include "seams/virtual_scheduler.h"
 #include "devsim/simulated_backend.h"
 #include "fake_hid.h"
-#include "device/device_messages.h"
 
 namespace somnexa::device {
 namespace {
 
-using testing::RecordingSink;
+using testing::RecordingListener;
 
 // Random bytes everywhere, made once for all tests.
 const devsim::FlashImage& randomFlash() {
@@ -62,18 +61,13 @@ protected:
         }
         return out;
     }
-    int outcomes() const {
-        int n = sink.count(msg::WM_DEVICE_ERROR);
-        for (const auto& [m, w, l] : sink.messages)
-            if (m == msg::WM_DEVICE_NOTIFY && w != 1) ++n;
-        return n;
-    }
+    int outcomes() const { return sink.outcomes(); }
 
     const devsim::FlashImage& flash = randomFlash();
     seams::VirtualScheduler clock;
     devsim::SimulatedBackend backend{clock};
     std::shared_ptr<devsim::SimulatedVentilator> vent;
-    RecordingSink sink;
+    RecordingListener sink;
     std::unique_ptr<VentilatorLink> link;
     std::string path_;
 };
@@ -86,7 +80,7 @@ TEST_F(SimulatedLink, ReadsRegionBHeadersExactly) {
     for (std::uint32_t s = kRegionBStart; s < kRegionBEnd; s += kSectorSize)
         want.insert(want.end(), flash.bytes().begin() + s, flash.bytes().begin() + s + 64);
     EXPECT_EQ(image(), want);
-    EXPECT_EQ(sink.count(msg::WM_DEVICE_NOTIFY, 3, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::done(TransferKind::LogIndex)), 1);
     EXPECT_EQ(outcomes(), 1);
 }
 
@@ -97,7 +91,7 @@ TEST_F(SimulatedLink, ARangeAcrossTheRingsEndSurvivesLostReports) {
     const std::uint32_t address = kRegionBEnd - 8192;
     ASSERT_EQ(link->StartRead(path_, address, 65536, kRegionBRange), Status::Ok);
     clock.advance(600000);
-    EXPECT_EQ(sink.count(msg::WM_DEVICE_NOTIFY, 4, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::done(TransferKind::LogSession)), 1);
     EXPECT_EQ(outcomes(), 1);
     EXPECT_GT(link->resendCount(), 0u);
     EXPECT_EQ(image(), ring(address, 65536, kRegionBRange));
@@ -131,7 +125,7 @@ TEST_F(SimulatedLink, GarbledDuplicatedAndSwappedReportsEndInOneOutcome) {
     };
     for (const Case c : {Case{5, 0, 0}, Case{0, 7, 0}, Case{0, 0, 3}, Case{4, 9, 6}}) {
         SCOPED_TRACE(::testing::PrintToString(std::vector<int>{c.garbage, c.duplicate, c.swap}));
-        sink.messages.clear();
+        sink.events.clear();
         devsim::VentilatorOptions options;
         options.faults.garbageEvery = c.garbage;
         options.faults.duplicateEvery = c.duplicate;

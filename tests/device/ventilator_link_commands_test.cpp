@@ -7,7 +7,6 @@
 namespace somnexa::device::testing {
 namespace {
 
-using msg::WM_DEVICE_NOTIFY;
 
 TEST(HidFrame, CommandFramesCarryTheirChecksum) {
     const Frame state = buildFrame(kCmdState, 0);
@@ -32,7 +31,7 @@ TEST_F(LinkTest, ListsOnlyQorvelDevicesIgnoringCaseInTheOrderFound) {
     backend.add("/dev/hidraw4", "qorvel", "Nimbra-C01");
     open();
     EXPECT_EQ(link->DeviceNames(), (std::vector<std::string>{"Nimbra-C01", "Nimbra-C0110", "Nimbra-C01"}));
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 1, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::devices()), 1);
     EXPECT_EQ(link->currentDevice(), device());
 }
 
@@ -44,7 +43,7 @@ TEST_F(LinkTest, DeviceChangeRebuildsTheListAndLeavesNoDeviceCurrent) {
     clock.runPending();
     EXPECT_EQ(link->DeviceNames(), (std::vector<std::string>{"Nimbra-C01", "Nimbra-C0112"}));
     EXPECT_EQ(link->currentDevice(), nullptr);
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 1, 0), 2);
+    EXPECT_EQ(sink.count(LinkEvent::devices()), 2);
 }
 
 TEST_F(LinkTest, SelectDeviceNeedsAnExactProductMatch) {
@@ -139,9 +138,9 @@ TEST_F(LinkTest, ReportsFromAnotherDeviceAreIgnoredWhileACommandWaits) {
 
 TEST_F(LinkTest, MessagesArriveAsynchronously) {
     link = std::make_unique<VentilatorLink>(backend, clock, &sink);
-    EXPECT_TRUE(sink.messages.empty());  // posted, not yet delivered
+    EXPECT_TRUE(sink.events.empty());  // posted, not yet delivered
     clock.runPending();
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 1, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::devices()), 1);
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 namespace somnexa::device::testing {
 namespace {
 
-using msg::WM_DEVICE_ERROR;
-using msg::WM_DEVICE_NOTIFY;
 
 TEST_F(LinkTest, ABusyDeviceRefusesTheTransferWithoutARequest) {
     vent().state = 2;
@@ -112,7 +110,7 @@ TEST_F(LinkTest, ALostReportRestartsTheStreamAtOnceFromTheLastWrittenBlock) {
     EXPECT_EQ(link->resendCount(), 1u);
     EXPECT_EQ(link->restartsForGarbling(), 1u);
     EXPECT_EQ(readFile(image()), ringBytes(0x500000, 1024, kRegionBStart, kRegionBEnd));
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 4, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::done(TransferKind::LogSession)), 1);
     EXPECT_EQ(outcomes(), 1);
 
     // The restart: two stops, then the request for the last block written,
@@ -163,7 +161,7 @@ TEST_F(LinkTest, ASilentStreamRestartsAfterTwoTicks) {
     EXPECT_EQ(after[4], buildFrame(kCmdReadRange, 0x500000 + written));
     clock.advance(1);
     EXPECT_EQ(readFile(image()), ringBytes(0x500000, 4096, kRegionBStart, kRegionBEnd));
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 4, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::done(TransferKind::LogSession)), 1);
     EXPECT_EQ(outcomes(), 1);
 }
 
@@ -173,7 +171,7 @@ TEST_F(LinkTest, ALostHeaderIsAskedForAgainFromTheLastWrittenHeader) {
     ASSERT_EQ(link->StartRead(image(), kRegionAStart, 40 * 64, kRegionAHeaders), Status::Ok);
     clock.advance(1);
     EXPECT_EQ(link->resendCount(), 1u);
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 2, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::done(TransferKind::RealtimeIndex)), 1);
     std::vector<std::uint8_t> want;
     for (std::uint32_t i = 0; i < 40; ++i) {
         const auto h = ringBytes(kRegionAStart + i * kSectorSize, 64, 0, 0xFFFFFFFF);
@@ -206,7 +204,7 @@ TEST_F(LinkTest, SilenceGivesUpAfterFifteenTicksWithOneMessage) {
     EXPECT_EQ(outcomes(), 0);
     EXPECT_TRUE(link->busy());
     clock.advance(VentilatorLink::kRetryIntervalMs);
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 255, 11), 1);
+    EXPECT_EQ(sink.count(LinkEvent::failed(TransferError::Lost)), 1);
     EXPECT_FALSE(link->busy());
     EXPECT_FALSE(link->timerEnabled());
     EXPECT_FALSE(link->imageOpen());
@@ -223,7 +221,7 @@ TEST_F(LinkTest, ADeviceThatStopsSendingDataGivesUpOnceAsLost) {
     open();
     ASSERT_EQ(link->StartRead(image(), 0x500000, 8192, kRegionBRange), Status::Ok);
     clock.advance(20000);
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 255, 11), 1);
+    EXPECT_EQ(sink.count(LinkEvent::failed(TransferError::Lost)), 1);
     EXPECT_EQ(outcomes(), 1);
     EXPECT_FALSE(link->imageOpen());
     const auto got = readFile(image());
@@ -239,7 +237,7 @@ TEST_F(LinkTest, AReadErrorDuringATransferIsReportedOnceAndEndsIt) {
     clock.runPending();
     device()->postError(-5);
     clock.advance(20000);
-    EXPECT_EQ(sink.count(WM_DEVICE_ERROR, -5, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::readError(-5)), 1);
     EXPECT_EQ(outcomes(), 1);  // no give-up after the error
     EXPECT_FALSE(link->busy());
     EXPECT_FALSE(link->imageOpen());
@@ -250,13 +248,13 @@ TEST_F(LinkTest, AReadErrorWhileIdleIsPassedOn) {
     device()->postError(7);
     clock.runPending();
     clock.runPending();
-    EXPECT_EQ(sink.count(WM_DEVICE_ERROR, 7, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::readError(7)), 1);
 }
 
 TEST_F(LinkTest, UnplugMidTransferGivesExactlyOneFailure) {
     for (const bool errorFirst : {true, false}) {
         SCOPED_TRACE(errorFirst);
-        sink.messages.clear();
+        sink.events.clear();
         backend.add(kPath, "Qorvel", kProduct);
         vent().silent = false;
         open();
@@ -270,7 +268,7 @@ TEST_F(LinkTest, UnplugMidTransferGivesExactlyOneFailure) {
         if (!errorFirst) d->postError(-19);  // the released device's error arrives too late
         clock.advance(20000);
         EXPECT_EQ(outcomes(), 1);
-        EXPECT_EQ(sink.count(WM_DEVICE_ERROR, -19, 0) + sink.count(WM_DEVICE_NOTIFY, 255, 11), 1);
+        EXPECT_EQ(sink.count(LinkEvent::readError(-19)) + sink.count(LinkEvent::failed(TransferError::Lost)), 1);
         EXPECT_TRUE(link->DeviceNames().empty());
         EXPECT_EQ(link->currentDevice(), nullptr);
         EXPECT_FALSE(link->imageOpen());
@@ -313,7 +311,7 @@ TEST_F(LinkTest, StrayReportsNeverBreakTheLinkNorReachTheImage) {
     int completed = 0;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
-        sink.messages.clear();
+        sink.events.clear();
         vent().dataReports = 0;
         const int kind = round % 4;
         vent().drop = [kind](int n) { return kind == 3 && n % 7 == 3; };
@@ -340,7 +338,7 @@ TEST_F(LinkTest, StrayReportsNeverBreakTheLinkNorReachTheImage) {
         EXPECT_FALSE(link->imageOpen());
         const auto got = readFile(image());
         const auto want = ringBytes(0x500000, size, kRegionBStart, kRegionBEnd);
-        if (sink.count(WM_DEVICE_NOTIFY, 4, 0) == 1) {
+        if (sink.count(LinkEvent::done(TransferKind::LogSession)) == 1) {
             ++completed;
             EXPECT_EQ(got, want);
         } else {

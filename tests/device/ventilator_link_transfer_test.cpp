@@ -10,7 +10,6 @@
 namespace somnexa::device::testing {
 namespace {
 
-using msg::WM_DEVICE_NOTIFY;
 
 // The 64-byte headers of count sectors from a given sector on, wrapping in the ring.
 std::vector<std::uint8_t> headerBytes(std::uint32_t first, std::uint32_t count, std::uint32_t start,
@@ -73,7 +72,7 @@ TEST_F(LinkTest, RegionAHeadersAreEachAskedForTwiceAndEndWithTheEndFrame) {
     EXPECT_EQ(std::count(log().frames.begin(), log().frames.end(), buildFrame(kCmdStop, 0)), 1);
 
     EXPECT_EQ(readFile(image()), headerBytes(kRegionAStart, 1051, kRegionAStart, kRegionAEnd));
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 2, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::done(TransferKind::RealtimeIndex)), 1);
     EXPECT_EQ(outcomes(), 1);
     EXPECT_EQ(link->resendCount(), 0u);
     EXPECT_FALSE(link->busy());
@@ -92,14 +91,14 @@ TEST_F(LinkTest, RegionBHeadersStartWithTheKnownRequest) {
     const std::vector<std::uint8_t> want{0x00, 0xAA, 0x55, 0x56, 0x00, 0x42, 0x30, 0x00, 0xC8};
     EXPECT_EQ(std::vector<std::uint8_t>(requests[0].begin(), requests[0].begin() + 9), want);
     EXPECT_EQ(readFile(image()), headerBytes(kRegionBStart, 3032, kRegionBStart, kRegionBEnd));
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 3, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::done(TransferKind::LogIndex)), 1);
 }
 
 struct RangeCase {
     int type;
     std::uint32_t address;
     std::uint32_t size;
-    int completion;
+    TransferKind completion;
 };
 
 class RangeTransfer : public LinkTest, public ::testing::WithParamInterface<RangeCase> {};
@@ -111,7 +110,7 @@ TEST_P(RangeTransfer, CopiesTheRangeAndWrapsAtTheRingsEnd) {
     clock.advance(1);
     const std::uint32_t start = ringStart(c.type), end = ringEnd(c.type);
     EXPECT_EQ(readFile(image()), ringBytes(c.address, c.size, start, end));
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, c.completion, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::done(c.completion)), 1);
     EXPECT_EQ(outcomes(), 1);
     // Every request asks for 128 bytes, one report further on than the one before.
     for (const auto& f : log().requests()) EXPECT_EQ(f[3], kCmdReadRange);
@@ -120,14 +119,14 @@ TEST_P(RangeTransfer, CopiesTheRangeAndWrapsAtTheRingsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RangeTransfer,
-    ::testing::Values(RangeCase{kRegionBRange, 0x500000, 4096, 4},
+    ::testing::Values(RangeCase{kRegionBRange, 0x500000, 4096, TransferKind::LogSession},
                       // 8192 bytes before the end: 128 reports, then on at region B's start
-                      RangeCase{kRegionBRange, kRegionBEnd - 8192, 16384, 4},
-                      RangeCase{kRegionARange, 0x10000, 8192, 5},
-                      RangeCase{kRegionARange, kRegionAEnd - 256, 1024, 5},
+                      RangeCase{kRegionBRange, kRegionBEnd - 8192, 16384, TransferKind::LogSession},
+                      RangeCase{kRegionARange, 0x10000, 8192, TransferKind::RealtimeSession},
+                      RangeCase{kRegionARange, kRegionAEnd - 256, 1024, TransferKind::RealtimeSession},
                       // a size that is no multiple of a report: the file ends exactly there
-                      RangeCase{kRegionBRange, 0x600000, 1000, 4},
-                      RangeCase{kRegionARange, 0x20000, 64, 5}));
+                      RangeCase{kRegionBRange, 0x600000, 1000, TransferKind::LogSession},
+                      RangeCase{kRegionARange, 0x20000, 64, TransferKind::RealtimeSession}));
 
 TEST_F(LinkTest, TheWrapOfARegionBRangeComesAfter128Reports) {
     open();
@@ -195,8 +194,8 @@ TEST_F(LinkTest, ASecondTransferFollowsTheFirst) {
     clock.advance(1);
     EXPECT_EQ(readFile(image("a.bin")), ringBytes(0x500000, 512, kRegionBStart, kRegionBEnd));
     EXPECT_EQ(readFile(image("b.bin")), ringBytes(0x10000, 512, kRegionAStart, kRegionAEnd));
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 4, 0), 1);
-    EXPECT_EQ(sink.count(WM_DEVICE_NOTIFY, 5, 0), 1);
+    EXPECT_EQ(sink.count(LinkEvent::done(TransferKind::LogSession)), 1);
+    EXPECT_EQ(sink.count(LinkEvent::done(TransferKind::RealtimeSession)), 1);
 }
 
 }  // namespace

@@ -10,14 +10,13 @@
 #include <iterator>
 
 #include "device/hid_protocol.h"
-#include "seams/message_sink.h"
+#include "device/link_listener.h"
 #include "device/ventilator_link.h"
 #include "seams/virtual_scheduler.h"
 #include "devsim/flash_generator.h"
 #include "devsim/simulated_backend.h"
 #include "devsim_test_support.h"
 #include "records/data_file.h"
-#include "device/device_messages.h"
 
 namespace somnexa::devsim {
 namespace {
@@ -25,27 +24,21 @@ namespace {
 using download::VentilatorLink;
 using seams::VirtualScheduler;
 
-struct Message {
-    int message;
-    std::intptr_t wParam;
-    std::intptr_t lParam;
-};
+using device::LinkEvent;
+using device::TransferError;
+using device::TransferKind;
 
-struct Inbox : seams::MessageSink {
-    std::vector<Message> messages;
-    void postMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
-        messages.push_back({message, wParam, lParam});
-    }
-    // Completion (2..5) and give-up (255) messages.
-    std::vector<Message> endings() const {
-        std::vector<Message> out;
-        for (const Message& m : messages)
-            if (m.message == msg::WM_DEVICE_NOTIFY && m.wParam != 1) out.push_back(m);
+struct Inbox : device::LinkEventQueue {
+    // Completions and give-ups.
+    std::vector<LinkEvent> endings() const {
+        std::vector<LinkEvent> out;
+        for (const LinkEvent& e : events)
+            if (e.type == LinkEvent::Type::TransferDone || e.type == LinkEvent::Type::TransferFailed) out.push_back(e);
         return out;
     }
-    int count(int message) const {
+    int readErrors() const {
         int n = 0;
-        for (const Message& m : messages) n += m.message == message;
+        for (const LinkEvent& e : events) n += e.type == LinkEvent::Type::ReadFailed;
         return n;
     }
 };
@@ -78,7 +71,7 @@ protected:
     // Runs the clock until the transfer ends, or for a minute of virtual time.
     void runTransfer() {
         const std::int64_t until = clock_.nowMs() + 60'000;
-        while (inbox_.endings().empty() && inbox_.count(msg::WM_DEVICE_ERROR) == 0 && clock_.nowMs() < until)
+        while (inbox_.endings().empty() && inbox_.readErrors() == 0 && clock_.nowMs() < until)
             clock_.processEvents();
         clock_.advance(5'000);  // anything that would still follow
     }
@@ -97,7 +90,7 @@ TEST_F(LinkOverSimulator, HeaderImagesReadThroughTheLinkIndexTheGeneratedSession
     ASSERT_EQ(link_->StartRead(file, kRegionBStart, kRegionBHeaderBytes, device::kRegionBHeaders), Status::Ok);
     runTransfer();
     ASSERT_EQ(inbox_.endings().size(), 1u);
-    EXPECT_EQ(inbox_.endings()[0].wParam, 3);
+    EXPECT_EQ(inbox_.endings()[0], LinkEvent::done(TransferKind::LogIndex));
     EXPECT_EQ(readFile(file), testing::headerImage(generated().flash, kRegionB));
 
     DataFile decoder;
@@ -117,9 +110,64 @@ TEST_F(LinkOverSimulator, ARealtimeSessionAcrossTheRegionEndArrivesWhole) {
               Status::Ok);
     runTransfer();
     ASSERT_EQ(inbox_.endings().size(), 1u);
-    EXPECT_EQ(inbox_.endings()[0].wParam, 5);
+    EXPECT_EQ(inbox_.endings()[0], LinkEvent::done(TransferKind::RealtimeSession));
     EXPECT_EQ(readFile(file), testing::rangeImage(generated().flash, kRegionA, wrapped->realtimeRange.address,
                                                   wrapped->realtimeRange.size));
+}
+
+// What the download reads of one session, in its order: the two indexes, the
+// session's realtime data, then its log. Once the device list has settled, the
+// link tells exactly one call per transfer, and nothing else.
+TEST_F(LinkOverSimulator, ADownloadOfOneSessionTellsExactlyItsSequenceOfCalls) {
+    plugIn();
+    clock_.advance(1'000);
+    inbox_.events.clear();
+    const GeneratedSession& session = generated().sessions.back();
+    struct Read {
+        std::uint32_t address;
+        std::uint32_t size;
+        int type;
+    };
+    const Read reads[] = {
+        {kRegionBStart, kRegionBHeaderBytes, device::kRegionBHeaders},
+        {kRegionAStart, kRegionAHeaderBytes, device::kRegionAHeaders},
+        {session.realtimeRange.address, session.realtimeRange.size, device::kRegionARange},
+        {session.logRange.address, session.logRange.size, device::kRegionBRange},
+    };
+    for (const Read& read : reads) {
+        const std::size_t before = inbox_.endings().size();
+        ASSERT_EQ(link_->StartRead(dir_.file("step.img"), read.address, read.size, read.type), 0);
+        const std::int64_t until = clock_.nowMs() + 60'000;
+        while (inbox_.endings().size() == before && clock_.nowMs() < until) clock_.processEvents();
+    }
+    clock_.advance(5'000);  // anything that would still follow
+    const std::vector<LinkEvent> expected = {
+        LinkEvent::done(TransferKind::LogIndex),
+        LinkEvent::done(TransferKind::RealtimeIndex),
+        LinkEvent::done(TransferKind::RealtimeSession),
+        LinkEvent::done(TransferKind::LogSession),
+    };
+    EXPECT_EQ(inbox_.events, expected);
+}
+
+// A device that falls silent for good: the transfer is given up as lost, once,
+// and nothing follows, not even after a long while.
+TEST_F(LinkOverSimulator, ALostTransferTellsOneFailureAndNothingAfter) {
+    VentilatorOptions options;
+    options.faults.silentAfterReports = 20;
+    plugIn(options);
+    clock_.advance(1'000);
+    inbox_.events.clear();
+    const GeneratedSession& session = generated().sessions.back();
+    ASSERT_EQ(link_->StartRead(dir_.file("lost.img"), session.logRange.address, session.logRange.size,
+                               device::kRegionBRange),
+              0);
+    runTransfer();
+    clock_.advance(60'000);
+    const std::vector<LinkEvent> expected = {LinkEvent::failed(TransferError::Lost)};
+    EXPECT_EQ(inbox_.events, expected);
+    EXPECT_FALSE(link_->imageOpen());
+    EXPECT_FALSE(link_->busy());
 }
 
 // SoundOrGivenUp: the link either completes with exactly the flash's bytes or
@@ -157,24 +205,23 @@ TEST_P(LinkUnderFaults, EndsOnceWithTheFileClosed) {
     const auto ending = inbox_.endings()[0];
     switch (GetParam().expect) {
     case Expect::Complete:
-        EXPECT_EQ(ending.wParam, 5);
+        EXPECT_EQ(ending, LinkEvent::done(TransferKind::RealtimeSession));
         EXPECT_EQ(readFile(file), testing::rangeImage(generated().flash, kRegionA, address, size));
         break;
     case Expect::SoundOrGivenUp: {
         const auto got = readFile(file);
         const auto want = testing::rangeImage(generated().flash, kRegionA, address, size);
-        if (ending.wParam == 5) {
+        if (ending == LinkEvent::done(TransferKind::RealtimeSession)) {
             EXPECT_EQ(got, want);
         } else {
-            EXPECT_EQ(ending.wParam, 255);
+            EXPECT_EQ(ending.type, LinkEvent::Type::TransferFailed);
             ASSERT_LE(got.size(), want.size());
             EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin())) << "unsound bytes kept";
         }
         break;
     }
     case Expect::GiveUp:
-        EXPECT_EQ(ending.wParam, 255);
-        EXPECT_EQ(ending.lParam, 11);
+        EXPECT_EQ(ending, LinkEvent::failed(TransferError::Lost));
         break;
     case Expect::NotStarted:
         break;
@@ -213,11 +260,11 @@ TEST_F(LinkOverSimulator, UnplugMidTransferGivesExactlyOneFailureMessage) {
     // The read error (which the download window turns into the failure) or a
     // give-up, not both, and no completion.
     int giveUps = 0;
-    for (const Message& m : inbox_.endings()) {
-        EXPECT_EQ(m.wParam, 255);
+    for (const LinkEvent& e : inbox_.endings()) {
+        EXPECT_EQ(e.type, LinkEvent::Type::TransferFailed);
         ++giveUps;
     }
-    EXPECT_EQ(inbox_.count(msg::WM_DEVICE_ERROR) + giveUps, 1);
+    EXPECT_EQ(inbox_.readErrors() + giveUps, 1);
     EXPECT_TRUE(link_->DeviceNames().empty()) << "the device list was rebuilt without it";
 }
 
@@ -232,7 +279,7 @@ TEST_F(LinkOverSimulator, PacedReportsFromTheDeviceThreadArriveWholeDespiteDrops
     ASSERT_EQ(link_->StartRead(file, address, size, device::kRegionARange), Status::Ok);
     runTransfer();
     ASSERT_EQ(inbox_.endings().size(), 1u);
-    EXPECT_EQ(inbox_.endings()[0].wParam, 5);
+    EXPECT_EQ(inbox_.endings()[0], LinkEvent::done(TransferKind::RealtimeSession));
     EXPECT_GT(link_->resendCount(), 0u);
     EXPECT_EQ(readFile(file), testing::rangeImage(generated().flash, kRegionA, address, size));
 }
@@ -256,7 +303,7 @@ TEST_F(LinkOverSimulator, ALostReportOfTheLastRequestNeverPutsWrongBytesInTheIma
             FaultOptions faults;
             faults.dropEvery = dropEvery;
             vent_->setFaults(faults);
-            inbox_.messages.clear();
+            inbox_.events.clear();
             const std::string file = dir_.file("short.img");
             ASSERT_EQ(link_->StartRead(file, address, size, device::kRegionARange), Status::Ok);
             runTransfer();
@@ -264,7 +311,7 @@ TEST_F(LinkOverSimulator, ALostReportOfTheLastRequestNeverPutsWrongBytesInTheIma
             // So many losses may make the link give up, but never keep a wrong byte.
             const auto got = readFile(file);
             const auto want = testing::rangeImage(generated().flash, kRegionA, address, size);
-            if (inbox_.endings()[0].wParam == 5) {
+            if (inbox_.endings()[0] == LinkEvent::done(TransferKind::RealtimeSession)) {
                 EXPECT_EQ(got, want);
             } else {
                 ASSERT_LE(got.size(), want.size());

@@ -82,7 +82,7 @@ ColumnListPage::ColumnListPage(app::AppContext& context, AnalysisWorkspace& work
     boxLayout->setSpacing(1);
     for (std::size_t i = 0; i < definitions_.size(); ++i) {
         auto* panel = new ChartPanel(chartsBox_, static_cast<int>(i + 1), kPanelColour, QStringLiteral("pnlInfo"));
-        panel->MessageWindow = this;
+        panel->Listener = this;
         panels_.push_back(panel);
         boxLayout->addWidget(panel);
     }
@@ -304,18 +304,22 @@ bool ColumnListPage::WindowMessage(int message, std::intptr_t wParam, std::intpt
         Refresh();
         return true;
     }
-    if (message == msg::WM_CHART_HOVER) {
-        const std::vector<std::string> lines = ReadOut(static_cast<int>(wParam));
-        QString text;
-        for (const std::string& l : lines) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(l);
-        const QPoint at(static_cast<int>((lParam >> 16) & 0xFFFF), static_cast<int>(lParam & 0xFFFF));
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(at + QPoint(16, 16), QStringLiteral("<pre>%1</pre>").arg(text.toHtmlEscaped()), this);
-        return true;
-    }
     return TranslatedWindow::WindowMessage(message, wParam, lParam, result);
+}
+
+void ColumnListPage::hover(int x, QPoint screen) { showReadOut(x, screen); }
+
+// Over a legend band there is no column to read: the read-out goes.
+void ColumnListPage::hoverLegend(int tag, QPoint corner) { showReadOut(-tag, corner); }
+
+void ColumnListPage::showReadOut(int x, QPoint at) {
+    const std::vector<std::string> lines = ReadOut(x);
+    QString text;
+    for (const std::string& l : lines) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(l);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(at + QPoint(16, 16), QStringLiteral("<pre>%1</pre>").arg(text.toHtmlEscaped()), this);
 }
 
 bool ColumnListPage::eventFilter(QObject* watched, QEvent* event) {

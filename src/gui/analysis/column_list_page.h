@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/analysis/analysis_workspace.h"
+#include "charts/chart_host.h"
 #include "charts/chart_snapshot.h"
 #include "gui/base/translated_window.h"
 #include "records/device_records.h"
@@ -27,7 +28,7 @@ class ChartPanel;
 namespace somnexa::gui {
 
 
-class ColumnListPage : public gui::TranslatedWindow {
+class ColumnListPage : public gui::TranslatedWindow, public charts::ChartListener {
 public:
     ColumnListPage(gui::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent = nullptr);
 
@@ -59,6 +60,9 @@ public:
     int chartWidth() const;
     // The read-out lines of the charts at pixel column x.
     std::vector<std::string> ReadOut(int x);
+    // The read-out of the charts under the mouse, as a tooltip beside it.
+    void hover(int x, QPoint screen) override;
+    void hoverLegend(int tag, QPoint corner) override;
     ChartPanel* chartPanel(int i) const { return panels_[static_cast<std::size_t>(i)]; }
 
     // Print of this window's month (toolbar item -4); set by the program.
@@ -72,6 +76,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showReadOut(int x, QPoint at);
+
     void loadDefinitions();
     void buildToolBar(QWidget* bar);
     void drawChart(int i, charts::Chart& chart, int width);

@@ -27,6 +27,37 @@ void ChartPanel::paintEvent(QPaintEvent* event) {
     if (image.height() < height()) painter.fillRect(0, image.height(), width(), height() - image.height(), colour_);
 }
 
+template <typename Call>
+void ChartPanel::later(Call tell) {
+    if (!Listener) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, tell] {
+            if (Listener) tell(*Listener);
+        },
+        Qt::QueuedConnection);
+}
+
+void ChartPanel::hover(int x, QPoint screen) {
+    later([x, screen](charts::ChartListener& l) { l.hover(x, screen); });
+}
+
+void ChartPanel::hoverLegend(int tag, QPoint corner) {
+    later([tag, corner](charts::ChartListener& l) { l.hoverLegend(tag, corner); });
+}
+
+void ChartPanel::select(int from, int to, bool timeAxis) {
+    later([from, to, timeAxis](charts::ChartListener& l) { l.select(from, to, timeAxis); });
+}
+
+void ChartPanel::click(int tick) {
+    later([tick](charts::ChartListener& l) { l.click(tick); });
+}
+
+void ChartPanel::press() {
+    if (Listener) Listener->press();
+}
+
 void ChartPanel::mousePressEvent(QMouseEvent* event) { chart_->MouseDown(event->button(), event->position().toPoint()); }
 
 void ChartPanel::mouseMoveEvent(QMouseEvent* event) {

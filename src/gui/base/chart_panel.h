@@ -1,7 +1,8 @@
 #pragma once
 // The panel one chart of the engine lives in, wherever a window shows charts:
 // it hands the chart its size, colour, font and screen place, shows the
-// chart's image and passes the mouse on to it. The engine draws its cursor
+// chart's image and passes the mouse on to it, and the chart's mouse actions
+// on to the view that owns it (Listener). The engine draws its cursor
 // line straight into the image, so a repaint shows exactly the engine's
 // pixels and never leaves a stale line behind.
 
@@ -12,7 +13,6 @@
 
 #include "charts/chart_host.h"
 #include "charts/chart.h"
-#include "gui/base/window_message.h"
 
 namespace somnexa::gui {
 
@@ -31,15 +31,16 @@ public:
     int tag() const override { return tag_; }
     QRect screenRect() const override;
     void imageChanged() override { update(); }
-    void postMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
-        PostMessage(MessageWindow, message, wParam, lParam);
-    }
-    void sendMessage(int message, std::intptr_t wParam, std::intptr_t lParam) override {
-        SendMessage(MessageWindow, message, wParam, lParam);
-    }
+    // Passed on to Listener: press at once, the others from the event loop
+    // (dropped when there is no Listener when the chart tells them).
+    void hover(int x, QPoint screen) override;
+    void hoverLegend(int tag, QPoint corner) override;
+    void select(int from, int to, bool timeAxis) override;
+    void click(int tick) override;
+    void press() override;
 
-    // The window that receives the chart's mouse messages.
-    QObject* MessageWindow = nullptr;
+    // The view told of the chart's mouse actions; it must outlive the panel.
+    charts::ChartListener* Listener = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +49,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Calls tell(*Listener) after the current event, while the panel lives.
+    template <typename Call>
+    void later(Call tell);
+
     int tag_;
     QColor colour_;
     std::unique_ptr<charts::Chart> chart_;

@@ -1,11 +1,8 @@
 #pragma once
 // Every message number the windows exchange. Numbers are WM_USER (1024) plus
 // an offset; as Qt events they use the number itself as the event type, and
-// carry wParam and lParam. The chart engine and the device link define the
-// numbers they send themselves; they are listed here with the others.
-
-#include "charts/chart_messages.h"
-#include "device/device_messages.h"
+// carry wParam and lParam. Charts and the device link tell their owners by
+// typed calls (charts::ChartListener, device::LinkListener), not by messages.
 
 namespace somnexa::msg {
 
@@ -17,7 +14,7 @@ inline constexpr int WM_OPTION_PAGE = kUser + 302;       // 1326 options window:
 inline constexpr int WM_USER_RESIZE = kUser + 303;       // 1327 lay out again
 inline constexpr int WM_OPTION_SAVE = kUser + 310;       // 1334 options pages: 0 check, 1 save
 inline constexpr int WM_SCALE_BUTTON = kUser + 320;      // 1344 scale button wParam pressed
-// WM_CHART_CLICK 1428, WM_CHART_HOVER 1429, WM_CHART_SELECT 1430: charts/chart_messages.h
-// WM_DEVICE_NOTIFY 1824, WM_DEVICE_ERROR 1825: device/device_messages.h
+// The scale buttons' window to its view: the mouse has left the charts for it (wParam -255).
+inline constexpr int WM_CHART_HOVER = kUser + 405;       // 1429
 
 }  // namespace somnexa::msg

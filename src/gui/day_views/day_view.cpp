@@ -127,7 +127,7 @@ DayView::DayView(app::AppContext& context, seams::Scheduler& scheduler, analysis
     pictures_.resize(panels_.size());
     for (ChartPanel* panel : panels_) {
         panel->setFocusProxy(this);
-        panel->MessageWindow = this;
+        panel->Listener = this;
         panel->installEventFilter(this);
     }
     scr1->viewport()->installEventFilter(this);
@@ -286,7 +286,7 @@ void DayView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, 
         const auto& definition = rows_[i].definition;
         report::SetUpViewChart(definition ? &*definition : nullptr, start, span, std::move(loaded[i]), texts, chart);
         if (panel.height() > 0) chart.ReDrawDiagram();
-        panel.MessageWindow = this;
+        panel.Listener = this;
         const QImage picture = panel.height() > 0 ? chart.GetPicture() : QImage();
         if (ownPictures) pictures_[i + 1] = picture;
         if (report != nullptr && i + 1 < analysis::kPictureSlots) report->LogPictures[i + 1] = toChartPicture(picture);
@@ -304,7 +304,7 @@ void DayView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, 
     }
     axis.StartTime = start.days();
     axis.DrawCoordinateX(1, "HH:NN:SS", 10);
-    panels_.front()->MessageWindow = this;
+    panels_.front()->Listener = this;
     const QImage axisPicture = axis.GetPicture();
     if (ownPictures) pictures_.front() = axisPicture;
     if (report != nullptr) report->LogPictures.front() = toChartPicture(axisPicture);
@@ -467,36 +467,36 @@ bool DayView::WindowMessage(int message, std::intptr_t wParam, std::intptr_t lPa
             else
                 Refresh(static_cast<std::int32_t>(wParam));
             return true;
-        case msg::WM_CHART_CLICK:
-            if (wParam >= 0) scrMove->setValue(scrMove->value() + static_cast<int>(wParam));
-            else
-                for (ChartPanel* panel : panels_) panel->chart().ClearSelectRect();
+        case msg::WM_CHART_HOVER:
+            // From the scale buttons' window: the mouse has left the charts for it.
+            hoverLegend(static_cast<int>(-wParam), QPoint());
             return true;
-        case msg::WM_CHART_HOVER: HoverReadout(wParam, lParam); return true;
-        case msg::WM_CHART_SELECT: Selection(wParam, lParam); return true;
         case msg::WM_SCALE_BUTTON: ScaleButton(static_cast<int>(wParam)); return true;
         default: return gui::TranslatedWindow::WindowMessage(message, wParam, lParam, result);
     }
 }
 
-void DayView::HoverReadout(std::intptr_t wParam, std::intptr_t lParam) {
+void DayView::click(int tick) { scrMove->setValue(scrMove->value() + tick); }
+
+void DayView::press() {
+    for (ChartPanel* panel : panels_) panel->chart().ClearSelectRect();
+}
+
+void DayView::hoverLegend(int tag, QPoint corner) {
     info_->Lines.clear();
-    const int screenX = static_cast<int>(lParam / 65536);
-    const int screenY = static_cast<int>(lParam % 65536);
-    if (wParam < 0) {
-        gui::PostMessage(info_, msg::WM_REFRESH, 0, 0);
-        const std::intptr_t w = -wParam;
-        if (w < 200) {
-            selected_ = static_cast<int>(w);
-            gui::PostMessage(buttons_, msg::WM_REFRESH, screenX, screenY);
-        }
-        if (kind_ == ViewKind::Realtime) return;
-        removeCursorLines();
-        gui::PostMessage(info_, msg::WM_REFRESH, 0, 0);
-        return;
+    gui::PostMessage(info_, msg::WM_REFRESH, 0, 0);
+    if (tag < kScaleButtonsTag) {
+        selected_ = tag;
+        gui::PostMessage(buttons_, msg::WM_REFRESH, corner.x(), corner.y());
     }
+    if (kind_ == ViewKind::Realtime) return;
+    removeCursorLines();
+    gui::PostMessage(info_, msg::WM_REFRESH, 0, 0);
+}
+
+void DayView::hover(int x, QPoint screen) {
+    info_->Lines.clear();
     gui::PostMessage(buttons_, msg::WM_REFRESH, -1, 0);
-    const int x = static_cast<int>(wParam);
     if (x < charts::kPlotLeft) {
         // Over the scale labels left of the plot: no moment, no values.
         removeCursorLines();
@@ -540,7 +540,7 @@ void DayView::HoverReadout(std::intptr_t wParam, std::intptr_t lParam) {
         }
     }
     info_->Lines = lines;
-    gui::PostMessage(info_, msg::WM_REFRESH, screenX, screenY);
+    gui::PostMessage(info_, msg::WM_REFRESH, screen.x(), screen.y());
 }
 
 int DayView::readoutColumns() const {
@@ -554,14 +554,12 @@ int DayView::readoutColumns() const {
     return columns;
 }
 
-void DayView::Selection(std::intptr_t wParam, std::intptr_t lParam) {
-    const int startX = static_cast<int>(wParam / 65536);
-    const int endX = static_cast<int>(wParam % 65536);
+void DayView::select(int startX, int endX, bool timeAxis) {
     const charts::Chart& axis = panels_.front()->chart();
     const DateTime t(axis.GetPointStartTime(startX));
     const auto n = static_cast<std::int32_t>(std::trunc(axis.GetPointTimeLength(endX - startX)));
     const std::int32_t offset = static_cast<std::int32_t>(std::trunc((t.days() - currentDay().days()) * 86400.0));
-    if (lParam == 1) {
+    if (timeAxis) {
         const std::optional<std::int32_t> v = ZoomSpan(toolbarItemIndices(), n);
         if (!v) return;
         toolbar_->setIndex(*v);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "analysis/analysis_records.h"
+#include "charts/chart_host.h"
 #include "charts/chart_snapshot.h"
 #include "gui/base/translated_window.h"
 #include "seams/scheduler.h"
@@ -52,7 +53,10 @@ inline constexpr const char* kOutsideSessionText = "The marked stretch must lie 
 // broadcast comes with 0).
 inline constexpr std::intptr_t kOwnRefresh = 1;
 
-class DayView : public gui::TranslatedWindow {
+// Tags from here on name no chart: the mouse is over the scale buttons' window.
+inline constexpr int kScaleButtonsTag = 200;
+
+class DayView : public gui::TranslatedWindow, public charts::ChartListener {
 public:
     DayView(app::AppContext& context, seams::Scheduler& scheduler, analysis::AnalysisSelection& selection,
              ViewKind kind, QWidget* parent = nullptr);
@@ -129,9 +133,13 @@ public:
     QWidget* pnlTool;
     QWidget* pnlInfo0;
 
-    // The handlers of the chart messages, as the engine and popups post them.
-    void HoverReadout(std::intptr_t wParam, std::intptr_t lParam);
-    void Selection(std::intptr_t wParam, std::intptr_t lParam);
+    // What the charts tell of the mouse (through their panels).
+    void hover(int x, QPoint screen) override;
+    // Over a chart's legend band, or (tag kScaleButtonsTag) over the scale buttons' window.
+    void hoverLegend(int tag, QPoint corner) override;
+    void select(int from, int to, bool timeAxis) override;
+    void click(int tick) override;
+    void press() override;
     void ScaleButton(int button);
 
 protected:

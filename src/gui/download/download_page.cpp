@@ -395,11 +395,6 @@ bool DownloadPage::WindowMessage(int message, std::intptr_t wParam, std::intptr_
         case msg::WM_USER_RESIZE:
             WMUserReSize();
             return true;
-        case msg::WM_DEVICE_NOTIFY:
-        case msg::WM_DEVICE_ERROR:
-            // Device messages posted to the window go to the download.
-            workflow_->handleMessage(message, wParam, lParam);
-            return true;
         default:
             return TranslatedWindow::WindowMessage(message, wParam, lParam, result);
     }

@@ -6,26 +6,30 @@
 #include <QApplication>
 #include <QImage>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "gui/base/chart_panel.h"
-#include "gui/base/message_event.h"
-#include "gui/base/window_messages.h"
 
 namespace somnexa::app {
 namespace {
 
 const QColor kColour(210, 220, 230);
 
-class Receiver : public QObject {
+// Keeps the calls of the charts, as text, in order.
+class Listener : public charts::ChartListener {
 public:
-    std::vector<std::tuple<int, std::intptr_t, std::intptr_t>> got;
-    bool event(QEvent* e) override {
-        if (e->type() < QEvent::User) return QObject::event(e);
-        auto* m = static_cast<MessageEvent*>(e);
-        got.emplace_back(m->message(), m->wParam(), m->lParam());
-        return true;
+    std::vector<std::string> got;
+    void hover(int x, QPoint screen) override { add("hover", x, screen.x(), screen.y()); }
+    void hoverLegend(int tag, QPoint corner) override { add("legend", tag, corner.x(), corner.y()); }
+    void select(int from, int to, bool timeAxis) override { add("select", from, to, timeAxis ? 1 : 0); }
+    void click(int tick) override { add("click", tick, 0, 0); }
+    void press() override { add("press", 0, 0, 0); }
+
+private:
+    void add(const char* what, int a, int b, int c) {
+        got.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
     }
 };
 
@@ -57,18 +61,31 @@ TEST(ChartPanel, ShowsTheChartsPixelsAndFillsWhatTheImageDoesNotReach) {
     EXPECT_EQ(shot.pixelColor(259, 129), kColour);
 }
 
-TEST(ChartPanel, PassesTheChartsMessagesToItsWindow) {
-    Receiver window;
+TEST(ChartPanel, PassesTheChartsCallsToItsListenerThePressAtOnceTheOthersLater) {
+    Listener view;
     ChartPanel panel(nullptr, 2, kColour, QStringLiteral("pnlInfo"));
-    const int first = msg::kUser + 7;
-    panel.postMessage(first, 1, 2);  // no window yet: dropped
-    panel.MessageWindow = &window;
-    panel.sendMessage(first + 1, 3, 4);
-    panel.postMessage(first + 2, 5, 6);
+    panel.hover(1, QPoint(2, 3));  // no listener yet: dropped
+    panel.Listener = &view;
+    panel.hover(4, QPoint(5, 6));
+    panel.hoverLegend(2, QPoint(-7, 8));
+    panel.select(9, 10, true);
+    panel.click(11);
+    panel.press();
+    EXPECT_EQ(view.got, std::vector<std::string>{"press 0 0 0"});
     QCoreApplication::processEvents();
-    const std::vector<std::tuple<int, std::intptr_t, std::intptr_t>> expected = {{first + 1, 3, 4},
-                                                                                   {first + 2, 5, 6}};
-    EXPECT_EQ(window.got, expected);
+    const std::vector<std::string> expected = {"press 0 0 0", "hover 4 5 6", "legend 2 -7 8", "select 9 10 1",
+                                               "click 11 0 0"};
+    EXPECT_EQ(view.got, expected);
+}
+
+TEST(ChartPanel, CallsOfAPanelGoneBeforeTheyArriveAreDropped) {
+    Listener view;
+    auto* panel = new ChartPanel(nullptr, 1, kColour, QStringLiteral("pnlInfo"));
+    panel->Listener = &view;
+    panel->hover(4, QPoint(5, 6));
+    delete panel;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.got.empty());
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(BreathReadoutTest, FiguresOfEachBreathAgreeAsShown) {
         for (int second = 5; second < 200; second += 13) {
             int x = 0;
             ASSERT_TRUE(v.panel(2).chart().timeToX(second, x));
-            v.HoverReadout(x, 700 * 65536 + 400);
+            v.hover(x, QPoint(700, 400));
             const std::map<QString, double> shown = breathValues(v.readout().Lines);
             SCOPED_TRACE(v.readout().Lines.join(QLatin1Char('\n')).toStdString());
             for (const char* name : {"Insp. time", "Exp. time", "Tidal volume", "Minute vent.", "Breath rate", "Peak flow"})

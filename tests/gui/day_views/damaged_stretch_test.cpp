@@ -131,14 +131,14 @@ TEST_F(DamagedStretch, TheStretchIsHatchedOverTheChartsThatLackIt) {
         }
 
         // The read-out over the stretch names the file, and has no value there.
-        v.HoverReadout((begin + end) / 2, 700 * 65536 + 400);
+        v.hover((begin + end) / 2, QPoint(700, 400));
         const QStringList& lines = v.readout().Lines;
         ASSERT_GE(lines.size(), 4);
         EXPECT_EQ(lines[1], QStringLiteral("Damaged data: 20260302021030.hidr")) << lines.join('\n').toStdString();
         EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^Pressure +--$"))).size() == 1)
             << lines.join('\n').toStdString();
         // Over the sound session: values, and no word of damage.
-        v.HoverReadout(before, 700 * 65536 + 400);
+        v.hover(before, QPoint(700, 400));
         EXPECT_TRUE(v.readout().Lines.filter(QStringLiteral("Damaged")).isEmpty());
         EXPECT_TRUE(v.readout().Lines.filter(QStringLiteral("--")).isEmpty());
     }
@@ -190,7 +190,7 @@ protected:
 TEST_F(ChineseDamagedStretch, TheCaptionAndTheReadoutAreInTheProgramsLanguage) {
     DayView& v = open(ViewKind::Realtime);
     EXPECT_EQ(v.panel(1).chart().MarkCaption, "数据损坏");
-    v.HoverReadout((xOf(v, kDamagedSession) + xOf(v, "2026-03-02 06:55:00")) / 2, 700 * 65536 + 400);
+    v.hover((xOf(v, kDamagedSession) + xOf(v, "2026-03-02 06:55:00")) / 2, QPoint(700, 400));
     ASSERT_GE(v.readout().Lines.size(), 2);
     EXPECT_EQ(v.readout().Lines[1], QStringLiteral("数据损坏: 20260302021030.hidr"));
 }

@@ -109,13 +109,13 @@ TEST_F(DataViewTest, TimeAxisSelectionZoomsToTheFirstFittingSpan) {
     // 100 seconds from 00:05:00 on: the 5-minute span at that moment.
     const int from = xOf(v, 300);
     const int to = xOf(v, 400) + 1;
-    v.Selection(from * 65536 + to, 1);
+    v.select(from, to, true);
     EXPECT_EQ(v.span(), 300);
     EXPECT_EQ(v.toolbar().Index(), 300);
     // Within the seconds of one pixel column of the hour.
     EXPECT_LE(std::abs(analysis::SecondsBetween(v.start(), at("2026-03-02 00:05:00"))), 4);
     // Less than a second: the first span of the toolbar.
-    v.Selection(xOf(v, 60) * 65536 + xOf(v, 60), 1);
+    v.select(xOf(v, 60), xOf(v, 60), true);
     EXPECT_EQ(v.span(), 60);
 }
 
@@ -125,7 +125,7 @@ TEST_F(DataViewTest, MarkingInsideOneSessionStoresEachTickedKind) {
     markCodes = {9, 19};
     const int from = xOf(v, 120);
     const int to = xOf(v, 150);
-    v.Selection(from * 65536 + to, 0);
+    v.select(from, to, false);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_NEAR(marks[0].length, 30, 1);
     EXPECT_EQ(rows("select * from tData where DataType in (9, 19) and SessionID=1"), 2);
@@ -162,7 +162,7 @@ TEST_F(DataViewTest, MarkingAcrossTwoSessionsStoresNothingAndSaysSo) {
     DayView& v = open(ViewKind::Log);
     v.SetViewState(14 * 3600, 3600);  // 02:00 to 03:00, the pause at 02:10
     markCodes = {9};
-    v.Selection(xOf(v, 500) * 65536 + xOf(v, 700), 0);
+    v.select(xOf(v, 500), xOf(v, 700), false);
     EXPECT_EQ(rows("select * from tData"), 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, kOutsideSessionText);
@@ -176,7 +176,7 @@ TEST_F(DataViewTest, CancelledMarkStoresNothing) {
     DayView& v = open(ViewKind::Realtime);
     v.SetViewState(12 * 3600, 600);
     markCodes.clear();
-    v.Selection(xOf(v, 100) * 65536 + xOf(v, 200), 0);
+    v.select(xOf(v, 100), xOf(v, 200), false);
     EXPECT_EQ(marks.size(), 1u);
     EXPECT_EQ(rows("select * from tData"), 0);
     EXPECT_TRUE(boxes.boxes.empty());
@@ -185,7 +185,7 @@ TEST_F(DataViewTest, CancelledMarkStoresNothing) {
 TEST_F(DataViewTest, ReadoutListsTimeChartsAndBreathValues) {
     DayView& v = open(ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);
-    v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+    v.hover(xOf(v, 10.5), QPoint(700, 400));
     const QStringList& lines = v.readout().Lines;
     ASSERT_GE(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("Time: 2026-03-02 00:00:10"));
@@ -202,7 +202,7 @@ TEST_F(DataViewTest, ReadoutListsTimeChartsAndBreathValues) {
 TEST_F(DataViewTest, LogViewReadoutKeepsOnlyBreathTimesAndVolume) {
     DayView& v = open(ViewKind::Log);
     v.SetViewState(12 * 3600, 300);
-    v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+    v.hover(xOf(v, 10.5), QPoint(700, 400));
     const QStringList& lines = v.readout().Lines;
     const int separator = static_cast<int>(lines.lastIndexOf(QStringLiteral("-")));
     ASSERT_GT(separator, 1);
@@ -216,14 +216,14 @@ TEST_F(DataViewTest, LogViewReadoutKeepsOnlyBreathTimesAndVolume) {
 TEST_F(DataViewTest, LegendBandShowsScaleButtonsAndHidesTheReadout) {
     DayView& v = open(ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);
-    v.HoverReadout(-2, 900 * 65536 + 300);
+    v.hoverLegend(2, QPoint(900, 300));
     EXPECT_EQ(v.selectedChart(), 2);
     QApplication::processEvents();
     EXPECT_TRUE(v.scaleButtons().wanted());
     EXPECT_EQ(v.scaleButtons().pos(), QPoint(900 - 152 - 2, 302));
     EXPECT_FALSE(v.readout().isVisible());
     // From the band onto the buttons: they stay, the read-out does not come back.
-    v.HoverReadout(-255, 0);
+    v.hoverLegend(255, QPoint());
     QApplication::processEvents();
     EXPECT_EQ(v.selectedChart(), 2);
     EXPECT_TRUE(v.scaleButtons().wanted());
@@ -234,10 +234,10 @@ TEST_F(DataViewTest, LegendBandShowsScaleButtonsAndHidesTheReadout) {
 TEST_F(DataViewTest, HidingTheViewTakesItsPopupsAlong) {
     DayView& v = open(ViewKind::Log);
     v.SetViewState(12 * 3600, 300);
-    v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+    v.hover(xOf(v, 10.5), QPoint(700, 400));
     QApplication::processEvents();
     ASSERT_TRUE(v.readout().isVisible());
-    v.HoverReadout(-2, 900 * 65536 + 300);
+    v.hoverLegend(2, QPoint(900, 300));
     QApplication::processEvents();
     for (int i = 0; i < 60; ++i) scheduler.advance(ScaleButtons::kFadeMs);
     ASSERT_TRUE(v.scaleButtons().isVisible());
@@ -253,7 +253,7 @@ TEST_F(DataViewTest, HidingTheViewTakesItsPopupsAlong) {
 TEST_F(DataViewTest, ScaleButtonsRescaleTheSelectedChartUntilTheNextLoad) {
     DayView& v = open(ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);
-    v.HoverReadout(-1, 0);
+    v.hoverLegend(1, QPoint());
     const charts::Chart& chart = v.panel(1).chart();
     const QImage before = chart.image();
     v.ScaleButton(kScaleUp);
@@ -270,7 +270,7 @@ TEST_F(DataViewTest, HiddenDefinitionTakesNoSpaceAndNoReadout) {
     DayView& v = open(ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);
     EXPECT_EQ(v.panel(2).height(), 0);
-    v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+    v.hover(xOf(v, 10.5), QPoint(700, 400));
     for (const QString& line : v.readout().Lines) EXPECT_FALSE(line.startsWith(QStringLiteral("Flow")));
 }
 
@@ -480,17 +480,17 @@ TEST_F(DataViewTest, ReadoutGoesWhenTheWindowMovesAndLeftOfThePlot) {
     DayView& v = open(ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);
     for (int k : {Qt::Key_PageDown, Qt::Key_Right}) {
-        v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+        v.hover(xOf(v, 10.5), QPoint(700, 400));
         QApplication::processEvents();
         ASSERT_TRUE(v.readout().isVisible());
         key(v, k);
         QApplication::processEvents();
         EXPECT_FALSE(v.readout().isVisible()) << k;
     }
-    v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+    v.hover(xOf(v, 10.5), QPoint(700, 400));
     QApplication::processEvents();
     ASSERT_TRUE(v.readout().isVisible());
-    v.HoverReadout(charts::kPlotLeft - 40, 600 * 65536 + 400);
+    v.hover(charts::kPlotLeft - 40, QPoint(600, 400));
     QApplication::processEvents();
     EXPECT_TRUE(v.readout().Lines.isEmpty());
     EXPECT_FALSE(v.readout().isVisible());
@@ -511,14 +511,14 @@ TEST_F(DataViewTest, ScaleButtonsComeAtTheChartCornerAndGoForReal) {
     fade();
     EXPECT_FALSE(v.scaleButtons().isVisible());
     const QRect panel = v.panel(1).screenRect();
-    v.HoverReadout(-1, static_cast<std::intptr_t>(panel.right() + 1) * 65536 + panel.top());
+    v.hoverLegend(1, QPoint(panel.right() + 1, panel.top()));
     fade();
     EXPECT_TRUE(v.scaleButtons().isVisible());
     EXPECT_EQ(v.scaleButtons().pos(), QPoint(panel.right() + 1 - 152 - 2, panel.top() + 2));
     gui::PostMessage(&v, msg::WM_SCALE_BUTTON, kScaleUp, 0);
     QApplication::processEvents();
     EXPECT_EQ(v.panel(1).chart().MaxY, 42);
-    v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+    v.hover(xOf(v, 10.5), QPoint(700, 400));
     fade();
     EXPECT_FALSE(v.scaleButtons().isVisible());
 }
@@ -533,7 +533,7 @@ protected:
 TEST_F(ChineseDataViewTest, LogViewReadoutNamesAreTranslatedAndWhole) {
     DayView& v = open(ViewKind::Log);
     v.SetViewState(12 * 3600, 300);
-    v.HoverReadout(xOf(v, 10.5), 700 * 65536 + 400);
+    v.hover(xOf(v, 10.5), QPoint(700, 400));
     const QStringList& lines = v.readout().Lines;
     const int separator = static_cast<int>(lines.lastIndexOf(QStringLiteral("-")));
     ASSERT_GT(separator, 1);

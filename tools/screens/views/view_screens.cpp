@@ -145,7 +145,7 @@ bool SaveViewScreens(gui::AppContext& context, const std::string& flash, const Q
         int x = 0;
         chart.chart().timeToX(150.0, x);
         const QPoint inside = chart.mapToGlobal(QPoint(x, chart.height() / 2));
-        view.HoverReadout(x, inside.x() * 65536 + inside.y());
+        view.hover(x, QPoint(inside.x(), inside.y()));
         QApplication::processEvents();
         // The scale buttons of the second chart, faded in.
         ChartPanel& second = view.panel(2);
@@ -169,7 +169,7 @@ bool SaveViewScreens(gui::AppContext& context, const std::string& flash, const Q
                 codes = {9};
                 return true;
             };
-            view.Selection(from * 65536 + to, 0);
+            view.select(from, to, false);
             QApplication::processEvents();
             view.readout().hide();
             view.scaleButtons().Request(-1, 0);
