@@ -78,7 +78,7 @@ void setCounters(benchmark::State& state, const Range& r, double msPerRead, doub
 
 // The link on a virtual clock, the device answering inside write(): no waits.
 void instant(benchmark::State& state, Range r) {
-    seams::VirtualScheduler clock;
+    somnexa::seams::VirtualScheduler clock;
     somnexa::devsim::SimulatedBackend backend(clock);
     backend.plugIn(flash());
     Outcome outcome;
@@ -112,7 +112,7 @@ QCoreApplication& application() {
 // The program's way: the Qt event loop, the device on its own thread.
 void onEventLoop(benchmark::State& state, Range r, int latencyUs) {
     application();
-    seams::QtScheduler scheduler;
+    somnexa::seams::QtScheduler scheduler;
     somnexa::devsim::SimulatedBackend backend(scheduler);
     somnexa::devsim::VentilatorOptions options;
     options.reportLatencyUs = latencyUs;
@@ -147,7 +147,7 @@ struct LossyRead {
 };
 
 LossyRead lossyRead(const Range& r, int dropEvery) {
-    seams::VirtualScheduler clock;
+    somnexa::seams::VirtualScheduler clock;
     somnexa::devsim::SimulatedBackend backend(clock);
     somnexa::devsim::VentilatorOptions options;
     options.faults.dropEvery = dropEvery;

@@ -62,7 +62,7 @@ private:
 }  // namespace
 
 gui::AnalysisPageFactory DataViewPageFactory(gui::ViewKind kind) {
-    return [kind](AppContext& context, AnalysisWorkspace& workspace, QWidget* owner) -> AnalysisPage* {
+    return [kind](gui::AppContext& context, AnalysisWorkspace& workspace, QWidget* owner) -> AnalysisPage* {
         return new DataViewPage(context, workspace, kind, owner);
     };
 }
@@ -72,7 +72,7 @@ void AttachViewPages(gui::AnalysisWindow& window) {
     window.setViewPage(3, DataViewPageFactory(gui::ViewKind::Log));
 }
 
-void ShowChartOptions(AppContext& context, QWidget* owner) {
+void ShowChartOptions(gui::AppContext& context, QWidget* owner) {
     OptionWindow options(context, kDiagramPageTag, owner);
     PostMessage(&options, msg::WM_OPTION_PAGE, kDiagramPageTag);
     options.exec();

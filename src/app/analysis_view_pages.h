@@ -15,6 +15,6 @@ gui::AnalysisPageFactory DataViewPageFactory(gui::ViewKind kind);
 void AttachViewPages(gui::AnalysisWindow& window);
 
 // The options window on its chart page, as the views' options button opens it.
-void ShowChartOptions(AppContext& context, QWidget* owner);
+void ShowChartOptions(gui::AppContext& context, QWidget* owner);
 
 }  // namespace somnexa::app

@@ -123,7 +123,7 @@ void OptionWindow::addNavigatorItem(int tag, const QString& caption) {
     items_[tag] = item;
 }
 
-TranslatedWindow* OptionWindow::pageWindow(int tag) const {
+gui::TranslatedWindow* OptionWindow::pageWindow(int tag) const {
     auto it = pages_.find(tag);
     return it == pages_.end() ? nullptr : it->second;
 }
@@ -168,16 +168,16 @@ void OptionWindow::btnSaveClick() {
     // The pages in the order of the page area: the chart page, then the system page.
     std::vector<OptionPageLink> links;
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) {
-        TranslatedWindow* page = it->second;
+        gui::TranslatedWindow* page = it->second;
         links.push_back({it->first, [page](std::intptr_t w, std::intptr_t l) {
-                             return SendMessage(page, msg::WM_OPTION_SAVE, w, l);
+                             return gui::SendMessage(page, msg::WM_OPTION_SAVE, w, l);
                          }});
     }
     const OptionSaveResult result = runOptionSave(links);
     for (int tag : result.refusedTags) ChoosePage(tag);
     if (!result.saved) return;
     ShowInfo("System settings saved successfully!");
-    for (const auto& listener : context().SettingsListeners) PostMessage(listener, msg::WM_REFRESH, 0, 0);
+    for (const auto& listener : context().SettingsListeners) gui::PostMessage(listener, msg::WM_REFRESH, 0, 0);
 }
 
 void OptionWindow::btnCancelClick() { close(); }
@@ -193,7 +193,7 @@ int OptionWindow::exec() {
 }
 
 void OptionWindow::closeEvent(QCloseEvent* event) {
-    TranslatedWindow::closeEvent(event);
+    gui::TranslatedWindow::closeEvent(event);
     if (loop_ != nullptr) loop_->quit();
 }
 
@@ -202,7 +202,7 @@ void OptionWindow::keyPressEvent(QKeyEvent* event) {
         btnCancelClick();
         return;
     }
-    TranslatedWindow::keyPressEvent(event);
+    gui::TranslatedWindow::keyPressEvent(event);
 }
 
 bool OptionWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -216,7 +216,7 @@ bool OptionWindow::eventFilter(QObject* watched, QEvent* event) {
             default: break;
         }
     }
-    return TranslatedWindow::eventFilter(watched, event);
+    return gui::TranslatedWindow::eventFilter(watched, event);
 }
 
 }  // namespace somnexa::app

@@ -31,7 +31,7 @@ public:
 
     void ChoosePage(int tag);
     int currentTag() const { return currentTag_; }
-    TranslatedWindow* pageWindow(int tag) const;
+    gui::TranslatedWindow* pageWindow(int tag) const;
     QScrollArea* pageBox(int tag) const;
     QWidget* navigatorItem(int tag) const;
 
@@ -54,12 +54,12 @@ private:
 
     std::map<int, QWidget*> items_;
     std::map<int, QScrollArea*> boxes_;
-    std::map<int, TranslatedWindow*> pages_;
+    std::map<int, gui::TranslatedWindow*> pages_;
     QWidget* pnlNavigator_ = nullptr;
     QWidget* pnlPages_ = nullptr;
     QLabel* imgSelect_ = nullptr;
     QLabel* imgHover_ = nullptr;
-    std::unique_ptr<HoverMark> hover_;
+    std::unique_ptr<gui::HoverMark> hover_;
     QPushButton* btnSave_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
     QEventLoop* loop_ = nullptr;

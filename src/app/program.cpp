@@ -57,7 +57,7 @@ Program::Start Program::start() {
     }
     context_->startupSteps.emplace_back("Databases");
     context_->DeviceSource = options_.deviceSource;
-    connectWindows(*context_);
+    app::connectWindows(*context_);
 
     main_ = std::make_unique<MainWindow>(*context_);
     if (!main_->created()) return Start::Failed;

@@ -13,10 +13,14 @@
 #include "gui/base/app_context.h"
 #include "app/single_instance.h"
 
+namespace somnexa::gui {
+class QtPresenter;
+}  // namespace somnexa::gui
+
 namespace somnexa::app {
 
 class MainWindow;
-class QtPresenter;
+using gui::QtPresenter;
 
 // The text of the plain box a second start shows.
 // The warning naming a data folder other accounts can still read (%s).
@@ -57,7 +61,7 @@ std::vector<ProgramWindow> programWindows();
 
 // What windows ask of one another through the context: one window library
 // never names another, the program connects them.
-void connectWindows(AppContext& context);
+void connectWindows(gui::AppContext& context);
 
 class Program {
 public:
@@ -70,7 +74,7 @@ public:
     // The message loop, until the program ends.
     int exec();
 
-    AppContext* context() const { return context_.get(); }
+    gui::AppContext* context() const { return context_.get(); }
     MainWindow* mainWindow() const { return main_.get(); }
     QWidget* window(const QString& name) const;
 
@@ -80,7 +84,7 @@ private:
     ProgramOptions options_;
     SingleInstance instance_;
     std::unique_ptr<QtPresenter> presenter_;
-    std::unique_ptr<AppContext> context_;
+    std::unique_ptr<gui::AppContext> context_;
     std::unique_ptr<MainWindow> main_;
     std::vector<std::pair<QString, QWidget*>> windows_;
 };

@@ -19,7 +19,7 @@ namespace somnexa::app {
 namespace {
 
 [[maybe_unused]] std::function<QWidget*(AppContext&, QWidget*)> pending(const char* title) {
-    return [title](AppContext& context, QWidget* owner) -> QWidget* {
+    return [title](gui::AppContext& context, QWidget* owner) -> QWidget* {
         return new PendingPage(context, QStringLiteral("frmPendingPage"), QString::fromLatin1(title),
                                    QStringLiteral("This page is being prepared for the next version."), owner);
     };
@@ -27,7 +27,7 @@ namespace {
 
 }  // namespace
 
-void connectWindows(AppContext& context) {
+void connectWindows(gui::AppContext& context) {
     context.ChoosePatient = [&context](QWidget* owner, QObject* mainWindow) {
         gui::OpenPatientWindow dialog(context, gui::ListMode::Dialog, owner);
         if (mainWindow != nullptr) dialog.setMainWindow(mainWindow);
@@ -43,16 +43,16 @@ void connectWindows(AppContext& context) {
 std::vector<ProgramWindow> programWindows() {
     return {
         {"frmHomePage", 0,
-         [](AppContext& context, QWidget* owner) -> QWidget* { return new gui::HomePage(context, owner); }},
+         [](gui::AppContext& context, QWidget* owner) -> QWidget* { return new gui::HomePage(context, owner); }},
         {"frmOpenPatient", 1,
-         [](AppContext& context, QWidget* owner) -> QWidget* {
+         [](gui::AppContext& context, QWidget* owner) -> QWidget* {
              return new gui::OpenPatientWindow(context, gui::ListMode::Page, owner);
          }},
         {"frmNewPatient", 2,
-         [](AppContext& context, QWidget* owner) -> QWidget* { return new gui::NewPatientWindow(context, owner); }},
+         [](gui::AppContext& context, QWidget* owner) -> QWidget* { return new gui::NewPatientWindow(context, owner); }},
         {"frmDownData", 3, gui::CreateDownDataPage},
         {"frmAnalysis", 4,
-         [](AppContext& context, QWidget* owner) -> QWidget* {
+         [](gui::AppContext& context, QWidget* owner) -> QWidget* {
              auto* window = new gui::AnalysisWindow(context, owner);
              AttachViewPages(*window);
              AttachPrinting(context, *window);

@@ -150,10 +150,10 @@ void AnalysisPrinting::btnPrintClick() {
         return;
     }
     closeLoading();
-    PreviewReport(context_, rpt, &window_);
+    app::PreviewReport(context_, rpt, &window_);
 }
 
-AnalysisPrinting* AttachPrinting(AppContext& context, gui::AnalysisWindow& window, seams::Scheduler* scheduler) {
+AnalysisPrinting* AttachPrinting(gui::AppContext& context, gui::AnalysisWindow& window, seams::Scheduler* scheduler) {
     auto* printing = new AnalysisPrinting(context, window, scheduler);
     window.setPrintReport([printing](gui::AnalysisWorkspace&) { printing->Start(); });
     if (gui::ColumnListPage* list = window.tableColumnList()) {
@@ -167,7 +167,7 @@ AnalysisPrinting* AttachPrinting(AppContext& context, gui::AnalysisWindow& windo
 
 // ---- the windows' own printouts -----------------------------------------------
 
-void PrintDataView(AppContext& context, gui::DayView& view, const TPatientInfo& info) {
+void PrintDataView(gui::AppContext& context, gui::DayView& view, const TPatientInfo& info) {
     report::ViewPrintoutInput input;
     input.View = view.kind() == gui::ViewKind::Log ? report::PrintedView::Log : report::PrintedView::Realtime;
     input.Info = &info;
@@ -180,7 +180,7 @@ void PrintDataView(AppContext& context, gui::DayView& view, const TPatientInfo& 
     PreviewReport(context, report::ViewPrintout(input), &view);
 }
 
-void PrintColumnList(AppContext& context, gui::ColumnListPage& list, const TPatientInfo& info) {
+void PrintColumnList(gui::AppContext& context, gui::ColumnListPage& list, const TPatientInfo& info) {
     report::ColumnListPrintoutInput input;
     input.Info = &info;
     input.Now = DateTime(context.dm().now());
@@ -190,7 +190,7 @@ void PrintColumnList(AppContext& context, gui::ColumnListPage& list, const TPati
     PreviewReport(context, report::ColumnListPrintout(input), &list);
 }
 
-void PreviewReport(AppContext& context, const report::ReportTemplate& report, QWidget* owner) {
+void PreviewReport(gui::AppContext& context, const report::ReportTemplate& report, QWidget* owner) {
     if (context.PreviewReport) {
         context.PreviewReport(report, owner);
         return;

@@ -73,33 +73,33 @@ public:
     void btnPrintClick();
 
     bool timerRunning() const { return timer_ != 0; }
-    LoadingWindow* loadingWindow() const { return loading_; }
+    gui::LoadingWindow* loadingWindow() const { return loading_; }
 
 private:
     void stopTimer();
     void closeLoading();
 
-    AppContext& context_;
+    gui::AppContext& context_;
     gui::AnalysisWindow& window_;
     std::unique_ptr<seams::Scheduler> ownClock_;
     seams::Scheduler* scheduler_ = nullptr;
     seams::Scheduler::TimerId timer_ = 0;
-    QPointer<LoadingWindow> loading_;
+    QPointer<gui::LoadingWindow> loading_;
     std::unique_ptr<WindowReportPictures> pictures_;
 };
 
 // Joins printing to the analysis window and the pages it hosts; the printing
 // lives as long as the window.
-AnalysisPrinting* AttachPrinting(AppContext& context, gui::AnalysisWindow& window,
+AnalysisPrinting* AttachPrinting(gui::AppContext& context, gui::AnalysisWindow& window,
                     seams::Scheduler* scheduler = nullptr);
 
 // The printout of a data view as it shows its window now.
-void PrintDataView(AppContext& context, gui::DayView& view, const TPatientInfo& info);
+void PrintDataView(gui::AppContext& context, gui::DayView& view, const TPatientInfo& info);
 // The printout of the column list's month.
-void PrintColumnList(AppContext& context, gui::ColumnListPage& list, const TPatientInfo& info);
+void PrintColumnList(gui::AppContext& context, gui::ColumnListPage& list, const TPatientInfo& info);
 
 // Shows report in the print preview over owner (AppContext::PreviewReport
 // where one is set).
-void PreviewReport(AppContext& context, const report::ReportTemplate& report, QWidget* owner);
+void PreviewReport(gui::AppContext& context, const report::ReportTemplate& report, QWidget* owner);
 
 }  // namespace somnexa::app

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "storage/database_fault.h"
+#include "seams/database_fault.h"
 #include "seams/status.h"
 
 namespace somnexa::device {

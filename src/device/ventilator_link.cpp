@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "seams/result_codes.h"
+#include "seams/status.h"
 #include "records/text_case.h"
 
 namespace somnexa::device {
@@ -14,7 +14,7 @@ constexpr const char* kManufacturer = "Qorvel";
 
 }  // namespace
 
-VentilatorLink::VentilatorLink(HidBackend& backend, Scheduler& scheduler, LinkListener* owner)
+VentilatorLink::VentilatorLink(HidBackend& backend, seams::Scheduler& scheduler, LinkListener* owner)
     : backend_(backend), scheduler_(scheduler), owner_(owner) {
     std::weak_ptr<int> alive = alive_;
     backend_.setChangeHandler([this, alive] {

@@ -66,7 +66,7 @@ public:
     // Installs the device-change handler and builds the device list at once
     // (devicesChanged follows). owner may be null (nothing is told).
     // backend, scheduler and owner must outlive the link.
-    VentilatorLink(HidBackend& backend, Scheduler& scheduler, LinkListener* owner);
+    VentilatorLink(HidBackend& backend, seams::Scheduler& scheduler, LinkListener* owner);
     ~VentilatorLink();
     VentilatorLink(const VentilatorLink&) = delete;
     VentilatorLink& operator=(const VentilatorLink&) = delete;
@@ -175,7 +175,7 @@ private:
     void installHandlers();
 
     HidBackend& backend_;
-    Scheduler& scheduler_;
+    seams::Scheduler& scheduler_;
     LinkListener* owner_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // guards handlers queued past our life
 

@@ -21,7 +21,7 @@
 
 #include "device/ventilator_link.h"
 #include "records/device_time.h"
-#include "seams/result_codes.h"
+#include "seams/status.h"
 
 namespace somnexa::device {
 
@@ -49,7 +49,7 @@ bool looksLikeAnswer(std::span<const std::uint8_t> data) {
 Status VentilatorLink::StartRead(const std::string& fileName, std::uint32_t address, std::uint32_t size, int type) {
     try {
         if (!isTransferKind(type)) return Status::Failed;
-        imageFileName_ = isBlank(fileName) ? NewGuidName() : fileName;
+        imageFileName_ = isBlank(fileName) ? somnexa::NewGuidName() : fileName;
         if (!image_.create(imageFileName_)) {
             image_.close();
             return Status::Failed;

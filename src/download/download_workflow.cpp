@@ -128,10 +128,10 @@ bool DownloadWorkflow::failurePending() const {
 
 // ---- messages ------------------------------------------------------------------
 
-void DownloadWorkflow::devicesChanged() { post(LinkEvent::devices()); }
-void DownloadWorkflow::transferDone(TransferKind kind) { post(LinkEvent::done(kind)); }
-void DownloadWorkflow::transferFailed(TransferError error) { post(LinkEvent::failed(error)); }
-void DownloadWorkflow::readFailed(int code) { post(LinkEvent::readError(code)); }
+void DownloadWorkflow::devicesChanged() { post(device::LinkEvent::devices()); }
+void DownloadWorkflow::transferDone(device::TransferKind kind) { post(LinkEvent::done(kind)); }
+void DownloadWorkflow::transferFailed(device::TransferError error) { post(LinkEvent::failed(error)); }
+void DownloadWorkflow::readFailed(int code) { post(device::LinkEvent::readError(code)); }
 
 void DownloadWorkflow::post(Message message) {
     std::weak_ptr<int> alive = alive_;
@@ -146,7 +146,7 @@ void DownloadWorkflow::handle(const Message& message) {
         return;
     }
     Step step(*this);
-    if (const auto* event = std::get_if<LinkEvent>(&message)) {
+    if (const auto* event = std::get_if<device::LinkEvent>(&message)) {
         handleLink(*event);
     } else if (const auto* phase = std::get_if<SessionPhase>(&message)) {
         // The log phase follows the realtime phase; neither starts in any other state.
@@ -156,34 +156,34 @@ void DownloadWorkflow::handle(const Message& message) {
     }
 }
 
-void DownloadWorkflow::handleLink(const LinkEvent& event) {
+void DownloadWorkflow::handleLink(const device::LinkEvent& event) {
     switch (event.type) {
-        case LinkEvent::Type::DevicesChanged:
+        case device::LinkEvent::Type::DevicesChanged:
             refreshDeviceList();
             return;
-        case LinkEvent::Type::ReadFailed:
+        case device::LinkEvent::Type::ReadFailed:
             // A read error ends the transfer as lost, one step later.
-            post(LinkEvent::failed(TransferError::Lost));
+            post(device::LinkEvent::failed(device::TransferError::Lost));
             return;
-        case LinkEvent::Type::TransferFailed:
+        case device::LinkEvent::Type::TransferFailed:
             onFailure(event.error);
             return;
-        case LinkEvent::Type::TransferDone:
+        case device::LinkEvent::Type::TransferDone:
             break;
     }
     // Completions that belong to no step in progress (a stale one after a
     // cancel, say) are dropped.
     switch (event.kind) {
-        case TransferKind::RealtimeIndex:
+        case device::TransferKind::RealtimeIndex:
             if (state_ == DownloadState::LoadingRealtimeIndex) onRealtimeIndex();
             break;
-        case TransferKind::LogIndex:
+        case device::TransferKind::LogIndex:
             if (state_ == DownloadState::LoadingLogIndex) onLogIndex();
             break;
-        case TransferKind::RealtimeSession:
+        case device::TransferKind::RealtimeSession:
             if (state_ == DownloadState::RealtimePhase) onSessionImage(SessionPhase::Realtime);
             break;
-        case TransferKind::LogSession:
+        case device::TransferKind::LogSession:
             if (state_ == DownloadState::LogPhase) onSessionImage(SessionPhase::Log);
             break;
     }
@@ -201,7 +201,7 @@ void DownloadWorkflow::Show() {
     selected_ = -1;
     setState(DownloadState::NoDevice);
     // The new link lists the devices at once and tells devicesChanged.
-    link_ = std::make_unique<VentilatorLink>(backend_, scheduler_, static_cast<LinkListener*>(this));
+    link_ = std::make_unique<VentilatorLink>(backend_, scheduler_, static_cast<device::LinkListener*>(this));
 }
 
 void DownloadWorkflow::setPatient(const std::string& patientId, const std::string& caption) {
@@ -259,7 +259,7 @@ void DownloadWorkflow::ChooseDevice(int index) {
         showError(kNoPermissionText);
         return;
     }
-    if (const Status r = startRead(kRegionBStart, kRegionBHeaderBytes, TransferKind::LogIndex); r != Status::Ok) {
+    if (const Status r = startRead(kRegionBStart, kRegionBHeaderBytes, device::TransferKind::LogIndex); r != Status::Ok) {
         setState(DownloadState::Failed);
         showError(refusedText(r));
         return;
@@ -280,11 +280,11 @@ void DownloadWorkflow::onLogIndex() {
         std::vector<std::uint8_t> image;
         const Counted r = takeImage(image) ? DecodeLogIndex(image, logIndex_) : Counted(Status::Unreadable);
         if (!r.ok()) {
-            stopWithError(ImageFailedText(r.status));
+            stopWithError(device::ImageFailedText(r.status));
             return;
         }
         transferTotal_ = kRegionAHeaderBytes;
-        if (const Status s = startRead(kRegionAStart, kRegionAHeaderBytes, TransferKind::RealtimeIndex); s != Status::Ok) {
+        if (const Status s = startRead(kRegionAStart, kRegionAHeaderBytes, device::TransferKind::RealtimeIndex); s != Status::Ok) {
             stopWithError(refusedText(s));
             return;
         }
@@ -297,7 +297,7 @@ void DownloadWorkflow::onLogIndex() {
         if (link_) link_->SetRegionType(device::kRegionNone);
         dropImage();
         setState(DownloadState::Failed);
-        showInfo(ImageFailedText(Status::Failed));
+        showInfo(device::ImageFailedText(Status::Failed));
     }
 }
 
@@ -305,7 +305,7 @@ void DownloadWorkflow::onRealtimeIndex() {
     std::vector<std::uint8_t> image;
     const Counted r = takeImage(image) ? DecodeRealtimeIndex(image, realtimeIndex_) : Counted(Status::Unreadable);
     if (!r.ok()) {
-        stopWithError(ImageFailedText(r.status));
+        stopWithError(device::ImageFailedText(r.status));
         return;
     }
     FillSessionList();
@@ -544,7 +544,7 @@ void DownloadWorkflow::onSessionImage(SessionPhase phase) {
     else logSessions_.clear();
     std::vector<std::uint8_t> image;
     if (!takeImage(image)) {
-        stopWithError(ImageFailedText(Status::Unreadable));
+        stopWithError(device::ImageFailedText(Status::Unreadable));
         return;
     }
     const bool goOn = realtime ? takeRealtimeSession(realtimeIndex_[at], image) : takeLogSession(logIndex_[at], image);
@@ -556,7 +556,7 @@ bool DownloadWorkflow::takeRealtimeSession(const TRealTimeData& entry, const std
     // A session without a valid start is named and skipped by its log step.
     if (session.status == Status::InvalidTime) return true;
     if (!session.ok()) {
-        stopWithError(ImageFailedText(session.status));
+        stopWithError(device::ImageFailedText(session.status));
         return false;
     }
     std::string file;
@@ -593,7 +593,7 @@ void DownloadWorkflow::continuePhase(SessionPhase phase) {
         const std::int32_t address = realtime ? realtimeIndex_[at].Address : logIndex_[at].Address;
         const std::int32_t size = realtime ? realtimeIndex_[at].Size : logIndex_[at].Size;
         if (const Status r = startRead(static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(size),
-                                       realtime ? TransferKind::RealtimeSession : TransferKind::LogSession);
+                                       realtime ? device::TransferKind::RealtimeSession : device::TransferKind::LogSession);
             r != Status::Ok) {
             stopWithError(refusedText(r));
             return;
@@ -620,7 +620,7 @@ bool DownloadWorkflow::takeLogSession(const TLogData& entry, const std::vector<s
         return true;
     }
     if (!session.ok() || session.records.empty()) {
-        stopWithError(ImageFailedText(session.status));
+        stopWithError(device::ImageFailedText(session.status));
         return false;
     }
     if (!settings_.dm) {
@@ -674,7 +674,7 @@ bool DownloadWorkflow::takeLogSession(const TLogData& entry, const std::vector<s
         const storage::DatabaseFailure& failure = digestsFailed ? digestFailure : done.store.failure;
         CloseProgress();
         setState(DownloadState::Failed);
-        showError(databaseFailureText(DatabaseFaultText(failure.fault), failure));
+        showError(databaseFailureText(device::DatabaseFaultText(failure.fault), failure));
         return false;
     }
     return true;
@@ -726,7 +726,7 @@ std::string DownloadWorkflow::summaryText() const {
     return catalogue("Data download!") + "\n" + counts;
 }
 
-void DownloadWorkflow::onFailure(TransferError error) {
+void DownloadWorkflow::onFailure(device::TransferError error) {
     if (progressVisible_) CloseProgress();
     switch (error) {
         case TransferError::ImageWriteFailed: showErrorAfter(DownloadState::Failed, tempFolderText()); return;
@@ -737,23 +737,23 @@ void DownloadWorkflow::onFailure(TransferError error) {
 
 void DownloadWorkflow::onCancel() {
     if (progressVisible_) CloseProgress();
-    if (link_ && link_->RegionType() != kRegionNone) link_->StopDevice();
-    if (link_) link_->SetRegionType(kRegionNone);
+    if (link_ && link_->RegionType() != device::kRegionNone) link_->StopDevice();
+    if (link_) link_->SetRegionType(device::kRegionNone);
     dropImage();
     setState(DownloadState::Failed);
 }
 
 // ---- helpers -------------------------------------------------------------------------
 
-Status DownloadWorkflow::startRead(std::uint32_t address, std::uint32_t size, TransferKind kind) {
+Status DownloadWorkflow::startRead(std::uint32_t address, std::uint32_t size, device::TransferKind kind) {
     dropImage();
     std::string name;
     if (!settings_.imageFolder.empty())
-        name = (std::filesystem::path(settings_.imageFolder) / NewGuidName()).string();
+        name = (std::filesystem::path(settings_.imageFolder) / somnexa::NewGuidName()).string();
     const Status r = link_->StartRead(name, address, size, static_cast<int>(kind));
     imageFile_ = link_->ImageFileName();
     if (r != Status::Ok) {
-        link_->SetRegionType(kRegionNone);
+        link_->SetRegionType(device::kRegionNone);
         dropImage();
     }
     return r;
@@ -762,7 +762,7 @@ Status DownloadWorkflow::startRead(std::uint32_t address, std::uint32_t size, Tr
 std::string DownloadWorkflow::refusedText(Status status) const {
     // A transfer that could not even create its image file.
     if (status == Status::Failed && link_ && link_->imageError() != 0) return tempFolderText();
-    return TransferRefusedText(status);
+    return device::TransferRefusedText(status);
 }
 
 std::string DownloadWorkflow::tempFolderText() const {

@@ -104,7 +104,7 @@ struct DownloadSettings {
     std::string imageFolder;
 };
 
-class DownloadWorkflow : private LinkListener {
+class DownloadWorkflow : private device::LinkListener {
 public:
     static constexpr int kProgressIntervalMs = 100;
     static constexpr int kMinListedSeconds = 600;
@@ -178,19 +178,19 @@ private:
     struct Cancelled {};
     // What the workflow handles, one at a time: what the link told, the start
     // of a session phase, the user's cancel.
-    using Message = std::variant<LinkEvent, SessionPhase, Cancelled>;
+    using Message = std::variant<device::LinkEvent, SessionPhase, Cancelled>;
 
     // What the link tells; each is queued as a Message.
     void devicesChanged() override;
-    void transferDone(TransferKind kind) override;
-    void transferFailed(TransferError error) override;
+    void transferDone(device::TransferKind kind) override;
+    void transferFailed(device::TransferError error) override;
     void readFailed(int code) override;
 
     struct Step;  // one step of the workflow; messages wait until it ends
     // Queues the message; it is handled later, from the event loop.
     void post(Message message);
     void handle(const Message& message);
-    void handleLink(const LinkEvent& event);
+    void handleLink(const device::LinkEvent& event);
     void flushDeferred();
     bool failurePending() const;
     bool transferRunning() const;
@@ -213,7 +213,7 @@ private:
     bool takeLogSession(const TLogData& entry, const std::vector<std::uint8_t>& image);
     // A realtime file kept from before: not read again.
     bool keepsRealtimeFile(const TRealTimeData& entry) const;
-    void onFailure(TransferError error);
+    void onFailure(device::TransferError error);
     void onCancel();
     // false when the patient's details cannot be read: the download has stopped.
     bool preparePhase(SessionPhase phase);
@@ -241,7 +241,7 @@ private:
     bool writeDataFile(const Decoded& session, std::uint8_t fileKind, const TDeviceTime& indexTime,
                        std::string& written);
     std::string catalogue(const std::string& text) const;
-    Status startRead(std::uint32_t address, std::uint32_t size, TransferKind kind);
+    Status startRead(std::uint32_t address, std::uint32_t size, device::TransferKind kind);
     // The box text for a transfer StartRead refused.
     std::string refusedText(Status status) const;
     std::string tempFolderText() const;

@@ -3,6 +3,7 @@
 
 #include "records/data_file.h"
 #include "records/device_time.h"
+#include "records/little_endian.h"
 
 namespace somnexa {
 namespace {

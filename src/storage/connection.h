@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "storage/database_fault.h"
+#include "seams/database_fault.h"
 #include "storage/file_lock.h"
 #include "storage/jet_functions.h"
 #include "storage/query.h"

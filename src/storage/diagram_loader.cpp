@@ -133,7 +133,7 @@ std::vector<DiagramRow> LoadDiagramRows(Databases& dm, int type) {
     return rows;
 }
 
-int SaveDiagramDefinition(Databases& dm, int type, const std::string& oldName, const DiagramSettings& d) {
+Status SaveDiagramDefinition(Databases& dm, int type, const std::string& oldName, const DiagramSettings& d) {
     const auto number = [](std::int64_t value) { return std::to_string(value); };
     const std::string sql =
         "update tDiagram set [Name]=" + QuotedStr(d.Name) + ",ChannleName=" + QuotedStr(d.ChannleName) +
@@ -144,19 +144,19 @@ int SaveDiagramDefinition(Databases& dm, int type, const std::string& oldName, c
         ",DigitalMin=" + number(d.DigitalMin) + ",DigitalMax=" + number(d.DigitalMax) +
         ",DataMode=" + number(d.DataMode) + ",Code=" + number(d.Code) + ",CodePos=" + number(d.CodePos) +
         " where [Name]=" + QuotedStr(oldName) + " and [Type]=" + number(type);
-    if (!dm.ConnectDatabase(kMasterConnection)) return kFailed;
-    if (!dm.BeginTransaction(kMasterConnection)) return kFailed;
+    if (!dm.ConnectDatabase(kMasterConnection)) return Status::Failed;
+    if (!dm.BeginTransaction(kMasterConnection)) return Status::Failed;
     Query q;
     const int changed = dm.ExecSQL(q, sql, kMasterConnection, true);
     if (changed != 1) {
         dm.RollbackTransaction(kMasterConnection);
-        return changed < 0 ? kFailed : kMissingFile;
+        return changed < 0 ? Status::Failed : Status::MissingFile;
     }
     if (!dm.CommitTransaction(kMasterConnection)) {
         if (dm.connection(kMasterConnection).inTransaction()) dm.RollbackTransaction(kMasterConnection, false);
-        return kFailed;
+        return Status::Failed;
     }
-    return 0;
+    return Status::Ok;
 }
 
 }  // namespace somnexa::storage

@@ -100,9 +100,9 @@ struct DiagramSettings {
 // Writes settings over the definition of type named oldName, in one
 // transaction: it must change exactly that one row, so that a name matching
 // no row or several (a name cut to its first characters, two charts of one
-// name) changes nothing. 0 when saved; kFailed the master database could not
-// be opened or written (its error box shown); kMissingFile no single row
+// name) changes nothing. Ok when saved; Failed the master database could not
+// be opened or written (its error box shown); MissingFile no single row
 // carries the name.
-int SaveDiagramDefinition(Databases& dm, int type, const std::string& oldName, const DiagramSettings& settings);
+Status SaveDiagramDefinition(Databases& dm, int type, const std::string& oldName, const DiagramSettings& settings);
 
 }  // namespace somnexa::storage

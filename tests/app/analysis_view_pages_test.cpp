@@ -30,7 +30,7 @@ protected:
         const std::string patientFolder = folder.path().toStdString() + "/";
         ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-03-01 23:10:00", 3 * 3600));
         ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-03-02 02:10:30", 5 * 3600));
-        window = std::make_unique<AnalysisWindow>(*context);
+        window = std::make_unique<gui::AnalysisWindow>(*context);
         AttachViewPages(*window);
         window->resize(1280, 900);
         window->show();
@@ -38,25 +38,25 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
-    DayView* viewOn(int page) {
+    gui::DayView* viewOn(int page) {
         window->SelectItem(page);
         QApplication::processEvents();
         return dynamic_cast<DayView*>(window->pageWindow(page));
     }
 
-    std::unique_ptr<AnalysisWindow> window;
+    std::unique_ptr<gui::AnalysisWindow> window;
 };
 
 TEST_F(AnalysisViewPagesTest, PagesTwoAndThreeShowTheRealtimeAndTheLogView) {
-    DayView* realtime = viewOn(2);
+    gui::DayView* realtime = viewOn(2);
     ASSERT_NE(realtime, nullptr);
-    EXPECT_EQ(realtime->kind(), ViewKind::Realtime);
+    EXPECT_EQ(realtime->kind(), gui::ViewKind::Realtime);
     EXPECT_TRUE(realtime->isVisible());
     EXPECT_GT(realtime->chartCount(), 1);
 
     DayView* log = viewOn(3);
     ASSERT_NE(log, nullptr);
-    EXPECT_EQ(log->kind(), ViewKind::Log);
+    EXPECT_EQ(log->kind(), gui::ViewKind::Log);
     EXPECT_TRUE(log->isVisible());
     EXPECT_FALSE(realtime->isVisible());
     EXPECT_GT(log->chartCount(), realtime->chartCount());  // the log trends and events besides the waveforms
@@ -66,13 +66,13 @@ TEST_F(AnalysisViewPagesTest, PagesTwoAndThreeShowTheRealtimeAndTheLogView) {
 }
 
 TEST_F(AnalysisViewPagesTest, TheViewsHandEachOtherTheirWindow) {
-    DayView* realtime = viewOn(2);
+    gui::DayView* realtime = viewOn(2);
     ASSERT_NE(realtime, nullptr);
     realtime->SetViewState(0, 3600);
     ASSERT_EQ(realtime->span(), 3600);
     realtime->btnNextClick();
     realtime->btnNextClick();
-    const DayView::ViewState shown = realtime->GetViewState();
+    const gui::DayView::ViewState shown = realtime->GetViewState();
     ASSERT_GT(shown.Offset, 0);
 
     DayView* log = viewOn(3);
@@ -83,7 +83,7 @@ TEST_F(AnalysisViewPagesTest, TheViewsHandEachOtherTheirWindow) {
 
     // And back again after paging on the log view.
     log->btnNextClick();
-    const DayView::ViewState moved = log->GetViewState();
+    const gui::DayView::ViewState moved = log->GetViewState();
     ASSERT_NE(moved.Offset, shown.Offset);
     viewOn(2);
     EXPECT_EQ(realtime->GetViewState().Offset, moved.Offset);
@@ -111,7 +111,7 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
     QApplication::processEvents();
     ASSERT_EQ(window->dayList()->days().size(), 2u);
     const auto reopen = [this] {
-        window = std::make_unique<AnalysisWindow>(*context);
+        window = std::make_unique<gui::AnalysisWindow>(*context);
         AttachViewPages(*window);
         window->resize(1280, 900);
         window->show();
@@ -121,7 +121,7 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
         window->PickDay(day);
         QApplication::processEvents();
     };
-    const auto linePixels = [](DayView* view) {
+    const auto linePixels = [](gui::DayView* view) {
         return pixelsOf(view->panel(1).grab().toImage(), charts::toQColor(view->panel(1).chart().LineColor));
     };
 
@@ -129,7 +129,7 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
     for (int page : {2, 3}) {
         SCOPED_TRACE(page);
         reopen();
-        DayView* view = viewOn(page);
+        gui::DayView* view = viewOn(page);
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->start(), views::test::at("2026-03-01 23:10:00"));
         const QImage oldAxis = view->panel(0).grab().toImage();
@@ -143,7 +143,7 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
 
     // Both views opened, an hour after 01:00 of the newer night.
     reopen();
-    DayView* log = viewOn(3);
+    gui::DayView* log = viewOn(3);
     ASSERT_NE(log, nullptr);
     log->SetViewState(13 * 3600, 3600);
     DayView* realtime = viewOn(2);
@@ -166,7 +166,7 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
 }
 
 TEST_F(AnalysisViewPagesTest, OnlyThePageShownTakesTheWheelAndEveryViewHasOptions) {
-    DayView* realtime = viewOn(2);
+    gui::DayView* realtime = viewOn(2);
     DayView* log = viewOn(3);
     ASSERT_NE(realtime, nullptr);
     ASSERT_NE(log, nullptr);

@@ -186,12 +186,12 @@ TEST_F(MainWindowTest, ADamagedSessionRowDoesNotHideTheOthers) {
 }
 
 TEST_F(MainWindowTest, ChangePageMessagesSelectItemsAndIgnoreOtherNumbers) {
-    PostMessage(main.get(), msg::WM_CHANGE_PAGE, 2);
+    gui::PostMessage(main.get(), msg::WM_CHANGE_PAGE, 2);
     EXPECT_EQ(main->currentItem(), 0);  // posted: handled by the event loop
     QCoreApplication::processEvents();
     EXPECT_EQ(main->currentItem(), 2);
     for (std::intptr_t item : {-1, 5, 99}) {
-        SendMessage(main.get(), msg::WM_CHANGE_PAGE, item);
+        gui::SendMessage(main.get(), msg::WM_CHANGE_PAGE, item);
         EXPECT_EQ(main->currentItem(), 2) << item;
     }
     EXPECT_TRUE(boxes.boxes.empty());
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, ChangePageMessagesSelectItemsAndIgnoreOtherNumbers) {
 
 TEST_F(MainWindowTest, TheFooterShowsTheSelectedPatient) {
     context->CurrentPatientCaption = "20261211001, Li Na, F, 47";
-    SendMessage(main.get(), msg::WM_USER_INFO);
+    gui::SendMessage(main.get(), msg::WM_USER_INFO);
     EXPECT_EQ(main->patientLabel()->text(), QStringLiteral("Selected patient: 20261211001, Li Na, F, 47"));
     context->CurrentPatientCaption.clear();  // the patient was deleted
     SendMessage(main.get(), msg::WM_USER_INFO);
@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, AConfirmedCloseStopsRunningWorkFirstAndEndsWhenItHasStopp
 
 TEST_F(MainWindowTest, AMessageBoxComesAboveAWindowKeptOnTop) {
     QWidget onTop(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-    auto plain = makeMessageBox(storage::BoxKind::Question, QStringLiteral("Q"), QStringLiteral("T"), main.get());
+    auto plain = gui::makeMessageBox(storage::BoxKind::Question, QStringLiteral("Q"), QStringLiteral("T"), main.get());
     EXPECT_FALSE(plain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     onTop.show();
     auto box = makeMessageBox(storage::BoxKind::Question, QStringLiteral("Q"), QStringLiteral("T"), main.get());

@@ -16,7 +16,7 @@ class MessageBoxTest : public ContextFixture {};
 
 TEST_F(MessageBoxTest, TheFourBoxesCarryTheirCaptionsTranslatedThroughTheCatalogue) {
     init(3);
-    TranslatedWindow form(*context, QStringLiteral("frmProbe"));
+    gui::TranslatedWindow form(*context, QStringLiteral("frmProbe"));
     form.ShowInfo("System settings saved successfully!");
     form.ShowWarning("Unknown");
     form.ShowError("Help file does not exist, please contact the supplier!");
@@ -47,7 +47,7 @@ TEST_F(MessageBoxTest, TheFourBoxesCarryTheirCaptionsTranslatedThroughTheCatalog
 
 TEST_F(MessageBoxTest, CatalogueTextUsesTheMessageRowsInTheRunningLanguage) {
     init(1);
-    TranslatedWindow form(*context, QStringLiteral("frmProbe"));
+    gui::TranslatedWindow form(*context, QStringLiteral("frmProbe"));
     EXPECT_EQ(form.CatalogueText(QStringLiteral("Resource loading failed!")), QString::fromUtf8("资源加载失败!"));
     EXPECT_EQ(form.CatalogueText(QStringLiteral("resource LOADING failed!")), QString::fromUtf8("资源加载失败!"));
     EXPECT_EQ(form.CatalogueText(QStringLiteral("Not in the catalogue")), QStringLiteral("Not in the catalogue"));
@@ -68,7 +68,7 @@ TEST(MessageBoxWidgets, KindsGiveTheirIconsAndButtons) {
          QMessageBox::No},
     };
     for (const auto& c : cases) {
-        auto box = makeMessageBox(c.kind, QStringLiteral("Caption"), QStringLiteral("Text"), nullptr);
+        auto box = gui::makeMessageBox(c.kind, QStringLiteral("Caption"), QStringLiteral("Text"), nullptr);
         EXPECT_EQ(box->icon(), c.icon);
         EXPECT_EQ(box->standardButtons(), c.buttons);
         if (c.defaultButton != QMessageBox::NoButton) {
@@ -86,7 +86,7 @@ TEST(MessageBoxWidgets, ALongSqlErrorKeepsItsWholeTextInTheDetails) {
     for (int i = 0; i < 400; ++i) statement += QStringLiteral("'20261211%1',").arg(i, 3, 10, QLatin1Char('0'));
     statement += QStringLiteral("'x')");
     const QString text = QStringLiteral("Error executing SQL!\n\rno such table: tPatient\n\r") + statement;
-    auto box = makeMessageBox(storage::BoxKind::Info, QStringLiteral("Information"), text, nullptr);
+    auto box = gui::makeMessageBox(storage::BoxKind::Info, QStringLiteral("Information"), text, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("Error executing SQL!"));
     EXPECT_TRUE(box->detailedText().contains(statement));  // not cut
     EXPECT_TRUE(box->detailedText().contains(QStringLiteral("no such table: tPatient")));
@@ -94,20 +94,20 @@ TEST(MessageBoxWidgets, ALongSqlErrorKeepsItsWholeTextInTheDetails) {
 }
 
 TEST(MessageBoxWidgets, ShortAndManyLineTextsAreSplitByTheirLength) {
-    EXPECT_TRUE(splitLongMessage(QStringLiteral("Short\nmessage")).details.isEmpty());
-    const QString exactly = QString(kLongMessageChars, QLatin1Char('a'));
-    EXPECT_TRUE(splitLongMessage(exactly).details.isEmpty());
-    EXPECT_EQ(splitLongMessage(exactly + QLatin1Char('b')).details, exactly + QLatin1Char('b'));
+    EXPECT_TRUE(gui::splitLongMessage(QStringLiteral("Short\nmessage")).details.isEmpty());
+    const QString exactly = QString(gui::kLongMessageChars, QLatin1Char('a'));
+    EXPECT_TRUE(gui::splitLongMessage(exactly).details.isEmpty());
+    EXPECT_EQ(gui::splitLongMessage(exactly + QLatin1Char('b')).details, exactly + QLatin1Char('b'));
     QString manyLines;
-    for (int i = 0; i < kLongMessageLines + 1; ++i) manyLines += QStringLiteral("line %1\n").arg(i);
-    const BoxText split = splitLongMessage(manyLines.trimmed());
+    for (int i = 0; i < gui::kLongMessageLines + 1; ++i) manyLines += QStringLiteral("line %1\n").arg(i);
+    const gui::BoxText split = splitLongMessage(manyLines.trimmed());
     EXPECT_EQ(split.summary, QStringLiteral("line 0"));
     EXPECT_EQ(split.details, manyLines.trimmed());
 }
 
 TEST(MessageBoxWidgets, FileFiltersBecomeQtFilters) {
-    EXPECT_EQ(qtFileFilter(QStringLiteral("Access files (*.mdb)|*.mdb")), QStringLiteral("Access files (*.mdb)"));
-    EXPECT_EQ(qtFileFilter(QStringLiteral("Pictures|*.jpg;*.bmp|All|*.*")),
+    EXPECT_EQ(gui::qtFileFilter(QStringLiteral("Access files (*.mdb)|*.mdb")), QStringLiteral("Access files (*.mdb)"));
+    EXPECT_EQ(gui::qtFileFilter(QStringLiteral("Pictures|*.jpg;*.bmp|All|*.*")),
               QStringLiteral("Pictures (*.jpg *.bmp);;All (*.*)"));
 }
 

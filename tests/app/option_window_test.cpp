@@ -138,7 +138,7 @@ TEST_F(OptionWindowTest, TheFirstPageAndThePageMessageChooseTheFrontPage) {
     EXPECT_EQ(fromView.currentTag(), kDiagramPageTag);
     OptionWindow fromHome(*context, kSystemPageTag);
     EXPECT_EQ(fromHome.currentTag(), kSystemPageTag);
-    SendMessage(&fromHome, msg::WM_OPTION_PAGE, kDiagramPageTag);
+    gui::SendMessage(&fromHome, msg::WM_OPTION_PAGE, kDiagramPageTag);
     EXPECT_EQ(fromHome.currentTag(), kDiagramPageTag);
     for (std::intptr_t tag : {0, 11, -1}) {
         SendMessage(&fromHome, msg::WM_OPTION_PAGE, tag);
@@ -189,7 +189,7 @@ TEST_F(OptionWindowTest, TheSystemPageOffersBothLanguagesTranslatedAndSelectsThe
     EXPECT_EQ(page.languageList()->itemText(0), QString::fromUtf8("简体中文"));
     EXPECT_EQ(page.languageList()->itemText(1), QStringLiteral("English"));
     EXPECT_EQ(page.languageList()->currentIndex(), 0);
-    EXPECT_EQ(SendMessage(&page, msg::WM_OPTION_SAVE, kOptionCheck, 1), 0);
+    EXPECT_EQ(gui::SendMessage(&page, msg::WM_OPTION_SAVE, kOptionCheck, 1), 0);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

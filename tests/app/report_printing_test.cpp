@@ -66,7 +66,7 @@ protected:
     }
 
     void openWindow() {
-        window = std::make_unique<AnalysisWindow>(*context);
+        window = std::make_unique<gui::AnalysisWindow>(*context);
         AttachViewPages(*window);
         printing_ = AttachPrinting(*context, *window, &scheduler);
         window->resize(1280, 900);
@@ -74,7 +74,7 @@ protected:
         QApplication::processEvents();
     }
 
-    DayView* viewOn(int page) {
+    gui::DayView* viewOn(int page) {
         window->SelectItem(page);
         QApplication::processEvents();
         return dynamic_cast<DayView*>(window->pageWindow(page));
@@ -89,7 +89,7 @@ protected:
     AnalysisPrinting* printing() const { return printing_; }
 
     seams::VirtualScheduler scheduler;
-    std::unique_ptr<AnalysisWindow> window;
+    std::unique_ptr<gui::AnalysisWindow> window;
     std::vector<report::ReportTemplate> previews;
     std::vector<QWidget*> owners;
     AnalysisPrinting* printing_ = nullptr;
@@ -153,7 +153,7 @@ TEST_F(ReportPrintingTest, TheReportCarriesThePatientTheClockAndTheWindowsCharts
 TEST_F(ReportPrintingTest, DayChartsAreTheWholeNightAndTheViewKeepsItsWindow) {
     addNights();
     openWindow();
-    DayView* log = viewOn(3);
+    gui::DayView* log = viewOn(3);
     ASSERT_NE(log, nullptr);
     log->SetViewState(3600, 300);
     const DateTime shownStart = log->start();
@@ -263,7 +263,7 @@ TEST_F(ReportPrintingTest, TheTableShowsTheLeaksPercentileOfTheReport) {
 TEST_F(ReportPrintingTest, AViewsPrintIsNotRepeatedByThePageSwitch) {
     addNights();
     openWindow();
-    DayView* log = viewOn(3);
+    gui::DayView* log = viewOn(3);
     ASSERT_NE(log, nullptr);
     log->toolbar().setIndex(3600);
     previews.clear();
@@ -289,7 +289,7 @@ TEST_F(ReportPrintingTest, ViewPrintButtonsPrintWhatTheViewShows) {
     addNights();
     openWindow();
     for (int page : {2, 3}) {
-        DayView* view = viewOn(page);
+        gui::DayView* view = viewOn(page);
         ASSERT_NE(view, nullptr);
         view->SetViewState(3600, 3600);
         previews.clear();

@@ -124,7 +124,7 @@ TEST_F(InitApplicationTest, AnEmptyOptionTableGivesLanguageOne) {
 // with "是" and "否", an English one with Yes and No, also after a second start.
 TEST_F(InitApplicationTest, MessageBoxButtonsSpeakTheProgramsLanguage) {
     const auto yesText = [] {
-        auto box = makeMessageBox(storage::BoxKind::Question, QStringLiteral("t"), QStringLiteral("q"), nullptr);
+        auto box = gui::makeMessageBox(storage::BoxKind::Question, QStringLiteral("t"), QStringLiteral("q"), nullptr);
         return box->button(QMessageBox::Yes)->text();
     };
     init(1);

@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(TranslationTest, TranslateMatchesKeysWithoutLetterCaseAndTheFirstRowWins) {
-    TranslatedWindow form(*context, QStringLiteral("frmProbe"));
+    gui::TranslatedWindow form(*context, QStringLiteral("frmProbe"));
     const std::pair<const char*, const char*> cases[] = {
         {"Patient Name", "Name of patient"},  // key differs only in letter case
         {"patient name", "Name of patient"},
@@ -70,7 +70,7 @@ TEST_F(TranslationTest, TranslateMatchesKeysWithoutLetterCaseAndTheFirstRowWins)
 }
 
 TEST_F(TranslationTest, ShowingTranslatesEveryKindOfControlButEditsAndNestedWindows) {
-    TranslatedWindow form(*context, QStringLiteral("frmProbe"));
+    gui::TranslatedWindow form(*context, QStringLiteral("frmProbe"));
     form.setWindowTitle(QStringLiteral("Window Caption"));
     auto* label = new QLabel(QStringLiteral("label"), &form);
     auto* blank = new QLabel(QStringLiteral("Blank Me"), &form);
@@ -126,11 +126,11 @@ TEST_F(TranslationTest, ShowingTranslatesEveryKindOfControlButEditsAndNestedWind
 }
 
 TEST_F(TranslationTest, AWindowKeepsTheLanguageOfItsCreationUntilTheNextStart) {
-    TranslatedWindow english(*context, QStringLiteral("frmProbe"));
+    gui::TranslatedWindow english(*context, QStringLiteral("frmProbe"));
     {
         SystemOptionsPage page(*context);
         page.languageList()->setCurrentIndex(0);  // Simplified Chinese
-        EXPECT_EQ(SendMessage(&page, msg::WM_OPTION_SAVE, 1, 0), 0);
+        EXPECT_EQ(gui::SendMessage(&page, msg::WM_OPTION_SAVE, 1, 0), 0);
     }
     EXPECT_EQ(context->dm().GetOption("Language", ""), "1");
     EXPECT_EQ(context->LanguageCode, 3);  // the running language stays
@@ -149,7 +149,7 @@ TEST_F(TranslationTest, AWindowKeepsTheLanguageOfItsCreationUntilTheNextStart) {
 
 TEST_F(TranslationTest, AFailingLanguageQueryLeavesTheWindowUntranslated) {
     ASSERT_GE(exec("drop table Languages"), 0);
-    TranslatedWindow form(*context, QStringLiteral("frmProbe"));
+    gui::TranslatedWindow form(*context, QStringLiteral("frmProbe"));
     EXPECT_TRUE(form.translations().references.empty());
     EXPECT_EQ(form.Translate(QStringLiteral("Label")), QStringLiteral("Label"));
     ASSERT_FALSE(boxes.boxes.empty());

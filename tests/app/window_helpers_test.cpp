@@ -18,7 +18,7 @@ TEST(EmbedPage, CreatesWhenAskedFillsThePanelAndBringsThePageToTheFront) {
     QWidget panel;
     panel.resize(400, 300);
     panel.show();
-    QWidget* first = EmbedPage(&panel, nullptr, [](QWidget* owner) { return new QWidget(owner); });
+    QWidget* first = gui::EmbedPage(&panel, nullptr, [](QWidget* owner) { return new QWidget(owner); });
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->parentWidget(), &panel);
     auto* second = new QWidget;
@@ -40,7 +40,7 @@ TEST(EmbedPage, AtPlacesThePageAtTheScrollBoxOrigin) {
     box.resize(200, 100);
     auto* page = new QWidget;
     page->setMinimumSize(500, 400);
-    EXPECT_EQ(EmbedPageAt(&box, page), page);
+    EXPECT_EQ(gui::EmbedPageAt(&box, page), page);
     EXPECT_EQ(box.widget(), page);
     EXPECT_EQ(page->pos(), QPoint(0, 0));
 }
@@ -81,8 +81,8 @@ TEST(SettingsListeners, RegisterOnceAndForgetWindowsThatHaveGone) {
 }
 
 TEST(Skin, TheBuiltModuleHoldsEveryPictureOfTheMainWindow) {
-    SkinPictures skin;
-    ASSERT_TRUE(LoadSkin(QStringLiteral(SOMNEXA_PROGRAM_DIR "/face.rcc"), skin));
+    gui::SkinPictures skin;
+    ASSERT_TRUE(gui::LoadSkin(QStringLiteral(SOMNEXA_PROGRAM_DIR "/face.rcc"), skin));
     EXPECT_FALSE(skin.Login.isNull());
     EXPECT_EQ(skin.HeadLeft.height(), skin.HeadMiddle.height());
     EXPECT_EQ(skin.HeadLeft.height(), skin.HeadRight.height());
@@ -94,15 +94,15 @@ TEST(Skin, TheBuiltModuleHoldsEveryPictureOfTheMainWindow) {
 }
 
 TEST(Skin, MissingModulesAndPicturesAreReported) {
-    SkinPictures skin;
-    EXPECT_FALSE(LoadSkin(QStringLiteral("/nonexistent/face.rcc"), skin));
-    ResourceModule module(QStringLiteral(SOMNEXA_PROGRAM_DIR "/face.rcc"));
+    gui::SkinPictures skin;
+    EXPECT_FALSE(gui::LoadSkin(QStringLiteral("/nonexistent/face.rcc"), skin));
+    gui::ResourceModule module(QStringLiteral(SOMNEXA_PROGRAM_DIR "/face.rcc"));
     ASSERT_TRUE(module.isOpen());
     QPixmap picture;
-    EXPECT_TRUE(LoadPngResource(module, QStringLiteral("Login"), picture));
-    EXPECT_FALSE(LoadPngResource(module, QStringLiteral("NoSuchPicture"), picture));
-    EXPECT_FALSE(LoadPngResource(module, QStringLiteral("Close"), picture));  // a bitmap, not a data resource
-    EXPECT_TRUE(LoadBitmapResource(module, QStringLiteral("Close"), picture));
+    EXPECT_TRUE(gui::LoadPngResource(module, QStringLiteral("Login"), picture));
+    EXPECT_FALSE(gui::LoadPngResource(module, QStringLiteral("NoSuchPicture"), picture));
+    EXPECT_FALSE(gui::LoadPngResource(module, QStringLiteral("Close"), picture));  // a bitmap, not a data resource
+    EXPECT_TRUE(gui::LoadBitmapResource(module, QStringLiteral("Close"), picture));
 }
 
 }  // namespace

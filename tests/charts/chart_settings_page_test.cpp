@@ -43,7 +43,7 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    ChartSettingsPage& open() {
+    gui::ChartSettingsPage& open() {
         page = std::make_unique<ChartSettingsPage>(*context);
         page->show();
         return *page;
@@ -67,13 +67,13 @@ protected:
     std::string folder;
     storage::RecordingPresenter presenter;
     std::unique_ptr<gui::AppContext> context;
-    std::unique_ptr<ChartSettingsPage> page;
+    std::unique_ptr<gui::ChartSettingsPage> page;
     storage::Query q;
 };
 
 TEST_F(OptDiagram, ListsRealtimeThenLogChartsAndShowsTheFirst) {
     ASSERT_EQ(exec("update tDiagram set IsSYS=-1 where [Type]=2 and Code=11"), 1);
-    ChartSettingsPage& p = open();
+    gui::ChartSettingsPage& p = open();
     EXPECT_EQ(items(), (std::vector<std::string>{"Realtime data - Pressure", "Realtime data - Flow",
                                                  "Log data - Press trend", "Log data - Leak", "Log data - Apnea",
                                                  "Log data - Hypopnea", "Log data - Snore", "Log data - Flow limit",
@@ -105,7 +105,7 @@ TEST_F(OptDiagram, ListsRealtimeThenLogChartsAndShowsTheFirst) {
 }
 
 TEST_F(OptDiagram, RefusesRangesThatDoNotGrow) {
-    ChartSettingsPage& p = open();
+    gui::ChartSettingsPage& p = open();
     const std::string before = rowText("[Type]=1 and Code=1 and CodePos=0");
     struct Case {
         int minY, maxY, dmin, dmax;
@@ -126,7 +126,7 @@ TEST_F(OptDiagram, RefusesRangesThatDoNotGrow) {
 }
 
 TEST_F(OptDiagram, SaveChangesExactlyTheShownRowAndKeepsTheHiddenValues) {
-    ChartSettingsPage& p = open();
+    gui::ChartSettingsPage& p = open();
     const std::string flowBefore = rowText("[Type]=1 and CodePos=1");
     EXPECT_EQ(save(0, 1), 0);  // check only: nothing written
     EXPECT_EQ(rowText("[Type]=1 and CodePos=0").find("Rows=4;") != std::string::npos, true);
@@ -162,7 +162,7 @@ TEST_F(OptDiagram, SaveChangesExactlyTheShownRowAndKeepsTheHiddenValues) {
 }
 
 TEST_F(OptDiagram, RenameKeepsTheListPosition) {
-    ChartSettingsPage& p = open();
+    gui::ChartSettingsPage& p = open();
     p.cobList->setCurrentIndex(3);
     p.cobListChange();
     ASSERT_EQ(p.edtName->text(), "Leak");
@@ -177,7 +177,7 @@ TEST_F(OptDiagram, RenameKeepsTheListPosition) {
 
 TEST_F(OptDiagram, NameLongerThanTwentyCharactersIsListedCutAndCannotBeSaved) {
     ASSERT_EQ(exec("update tDiagram set [Name]='Pressure at the mask side' where [Type]=1 and CodePos=0"), 1);
-    ChartSettingsPage& p = open();
+    gui::ChartSettingsPage& p = open();
     EXPECT_EQ(p.cobList->itemText(0), "Realtime data - Pressure at the mask");
     EXPECT_EQ(p.edtName->text(), "Pressure at the mask");
     const std::string before = rowText("[Type]=1 and CodePos=0");
@@ -194,7 +194,7 @@ TEST_F(OptDiagram, ChineseNamesAreListedWholeAndSaved) {
     ASSERT_EQ(exec("update tDiagram set [Name]=" + storage::QuotedStr(name) + ", Units=" + storage::QuotedStr(units) +
                    " where [Type]=1 and CodePos=0"),
               1);
-    ChartSettingsPage& p = open();
+    gui::ChartSettingsPage& p = open();
     EXPECT_EQ(p.cobList->itemText(0).toStdString(), "Realtime data - " + name);
     EXPECT_EQ(p.edtName->text().toStdString(), name);
     EXPECT_EQ(p.edtUnits->text().toStdString(), units);
@@ -216,7 +216,7 @@ TEST_F(OptDiagram, ChineseNamesAreListedWholeAndSaved) {
 // The editors take no more than the page can load again, so what is saved
 // is what is shown, and a second save changes nothing.
 TEST_F(OptDiagram, EditorsTakeNoMoreThanTheLoaderKeeps) {
-    ChartSettingsPage& p = open();
+    gui::ChartSettingsPage& p = open();
     EXPECT_EQ(p.edtName->maxLength(), 20);
     EXPECT_EQ(p.edtChannleName->maxLength(), 50);
     EXPECT_EQ(p.edtUnits->maxLength(), 20);
@@ -243,7 +243,7 @@ TEST_F(OptDiagram, EditorsTakeNoMoreThanTheLoaderKeeps) {
 
 TEST_F(OptDiagram, TwoChartsOfOneNameAreRefusedAndLeftAsTheyWere) {
     ASSERT_EQ(exec("update tDiagram set [Name]='Flow' where [Type]=1 and CodePos=0"), 1);
-    ChartSettingsPage& p = open();
+    gui::ChartSettingsPage& p = open();
     EXPECT_EQ(p.edtChannleName->text(), "Pressure|(cmH2O)");  // the first of the two
     p.edtRows->setValue(9);
     const std::string first = rowText("[Type]=1 and CodePos=0");
@@ -255,7 +255,7 @@ TEST_F(OptDiagram, TwoChartsOfOneNameAreRefusedAndLeftAsTheyWere) {
 
 TEST_F(OptDiagram, WithoutChartsThereIsNothingToRefuse) {
     ASSERT_GT(exec("delete from tDiagram where [Type] in (1, 2)"), 0);
-    ChartSettingsPage& p = open();
+    gui::ChartSettingsPage& p = open();
     EXPECT_EQ(p.cobList->count(), 0);
     EXPECT_EQ(save(0, 1), 0);
     EXPECT_EQ(save(1, 0), 0);
@@ -265,9 +265,9 @@ TEST_F(OptDiagram, WithoutChartsThereIsNothingToRefuse) {
 TEST_F(OptDiagram, WheelScrollsTheHostingBoxOneLine) {
     QScrollArea box;
     box.resize(560, 200);
-    page = std::make_unique<ChartSettingsPage>(*context);
+    page = std::make_unique<gui::ChartSettingsPage>(*context);
     box.setWidget(page.release());
-    auto* p = static_cast<ChartSettingsPage*>(box.widget());
+    auto* p = static_cast<gui::ChartSettingsPage*>(box.widget());
     box.show();
     QScrollBar* bar = box.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);

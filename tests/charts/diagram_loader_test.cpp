@@ -180,7 +180,7 @@ TEST_F(DiagramLoader, SavedDefinitionIsWhatTheLoadersReadBack) {
     std::string before;
     ASSERT_GT(others(), 0);
     for (q.First(); !q.Eof(); q.Next()) before += q.FieldByName("Name").AsString() + ";";
-    ASSERT_EQ(storage::SaveDiagramDefinition(dm, kRealtimeDiagrams, "Flow", editedFlow()), 0);
+    ASSERT_EQ(storage::SaveDiagramDefinition(dm, kRealtimeDiagrams, "Flow", editedFlow()), Status::Ok);
     EXPECT_FALSE(dm.conn.inTransaction());
 
     Chart chart(host);
@@ -219,12 +219,12 @@ TEST_F(DiagramLoader, SavingChangesNothingUnlessExactlyTheOneRowTakesIt) {
     };
     const std::string before = flow();
     // No row of the name, and the name of the right type only.
-    EXPECT_EQ(storage::SaveDiagramDefinition(dm, kRealtimeDiagrams, "Nothing", editedFlow()), -2);
-    EXPECT_EQ(storage::SaveDiagramDefinition(dm, kLogDiagrams, "Flow", editedFlow()), -2);
+    EXPECT_EQ(storage::SaveDiagramDefinition(dm, kRealtimeDiagrams, "Nothing", editedFlow()), Status::MissingFile);
+    EXPECT_EQ(storage::SaveDiagramDefinition(dm, kLogDiagrams, "Flow", editedFlow()), Status::MissingFile);
     EXPECT_EQ(flow(), before);
     // Two rows of the name.
     ASSERT_EQ(exec("insert into tDiagram ([Type], [Name], Code, CodePos) values (1, 'Flow', 77, 0)"), 1);
-    EXPECT_EQ(storage::SaveDiagramDefinition(dm, kRealtimeDiagrams, "Flow", editedFlow()), -2);
+    EXPECT_EQ(storage::SaveDiagramDefinition(dm, kRealtimeDiagrams, "Flow", editedFlow()), Status::MissingFile);
     EXPECT_EQ(flow(), before);
     EXPECT_EQ(exec("select * from tDiagram where [Name]='Flow' and [Type]=1"), 2);
     ASSERT_EQ(exec("delete from tDiagram where Code=77"), 1);
@@ -233,7 +233,7 @@ TEST_F(DiagramLoader, SavingChangesNothingUnlessExactlyTheOneRowTakesIt) {
                            "create trigger refuse before update on tDiagram begin select raise(abort, 'refused'); end",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    EXPECT_EQ(storage::SaveDiagramDefinition(dm, kRealtimeDiagrams, "Flow", editedFlow()), -1);
+    EXPECT_EQ(storage::SaveDiagramDefinition(dm, kRealtimeDiagrams, "Flow", editedFlow()), Status::Failed);
     EXPECT_EQ(flow(), before);
     EXPECT_FALSE(dm.conn.inTransaction());
     EXPECT_FALSE(presenter.boxes.empty());
@@ -242,7 +242,7 @@ TEST_F(DiagramLoader, SavingChangesNothingUnlessExactlyTheOneRowTakesIt) {
 TEST_F(DiagramLoader, SavingToAnUnreachableDatabaseFails) {
     storage::Databases missing;
     missing.MasterDBPath = folder + "/nothing/DBQorvel.mdb";
-    EXPECT_EQ(storage::SaveDiagramDefinition(missing, kRealtimeDiagrams, "Flow", editedFlow()), -1);
+    EXPECT_EQ(storage::SaveDiagramDefinition(missing, kRealtimeDiagrams, "Flow", editedFlow()), Status::Failed);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(DownloadFaultTest, ADataFileThatCannotBeWrittenFailsTheStepAndStoresNothi
         workflow->setRowChecked(static_cast<int>(workflow->rows().size()) - 1, true);
         ASSERT_TRUE(workflow->StartDownload());
         ASSERT_TRUE(runUntil([&] { return idleState(); }));
-        ASSERT_EQ(workflow->state(), DownloadState::Done);
+        ASSERT_EQ(workflow->state(), download::DownloadState::Done);
         const int before = count("select count(*) from tSession");
         ASSERT_EQ(before, 1);
         presenter.boxes.clear();
@@ -100,7 +100,7 @@ TEST_F(DownloadFaultTest, ADataFileThatCannotBeWrittenFailsTheStepAndStoresNothi
         workflow->setRowChecked(0, true);
         ASSERT_TRUE(workflow->StartDownload());
         ASSERT_TRUE(runUntil([&] { return idleState(); }));
-        EXPECT_EQ(workflow->state(), DownloadState::Failed);
+        EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
         EXPECT_EQ(boxTexts(), std::vector<std::string>{
                                   fault.reason ? "The data file " + logFile + " could not be written: " + fault.reason + "."
                                                : "The disk is full: the data file " + logFile + " could not be written."});
@@ -122,7 +122,7 @@ TEST_F(DownloadFaultTest, NoChannelDefinitionsRefusesTheDownload) {
     presenter.boxes.clear();
     EXPECT_FALSE(workflow->StartDownload());
     EXPECT_EQ(boxTexts().back(), "The channel definitions could not be read from the master database.");
-    EXPECT_EQ(workflow->state(), DownloadState::ChoosingSessions);
+    EXPECT_EQ(workflow->state(), download::DownloadState::ChoosingSessions);
     EXPECT_EQ(count("select count(*) from tSession"), 0);
     for (const auto& f : fs::directory_iterator(folder)) EXPECT_EQ(f.path().extension(), ".mdb") << f.path();
 }
@@ -147,7 +147,7 @@ TEST_F(DownloadFaultTest, AnEmptyRealtimeFileDoesNotCountAsDownloaded) {
     ASSERT_GT(emptied, 0);
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
-    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done);
     int fetched = 0;
     for (const auto& d : workflow->downloaded()) {
         if (d.realtimeFile.empty()) continue;
@@ -172,21 +172,21 @@ TEST_F(DownloadFaultTest, ASessionWithAnInvalidStartDateIsSkippedAndTheOthersSto
     ASSERT_GE(listed, 2);
     open(withInvalidDate(smallFlash().flash, *spoilt));
     downloadAll();
-    ASSERT_EQ(workflow->state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done) << ::testing::PrintToString(boxTexts());
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Session " + std::to_string(spoilt->id) +
                                                         " has no valid start date and was skipped.",
                                                     "Data download!\n3 sessions stored"}));
     EXPECT_EQ(count("select count(*) from tSession"), static_cast<int>(workflow->rows().size()) - 1);
     for (const auto& d : workflow->downloaded()) {
         EXPECT_NE(d.id, spoilt->id);
-        EXPECT_EQ(d.store.outcome, StoreOutcome::Stored);
+        EXPECT_EQ(d.store.outcome, download::StoreOutcome::Stored);
     }
 }
 
 TEST_F(DownloadFaultTest, AKeptSessionKeepsItsLogFileByteForByte) {
     open();
     downloadAll();
-    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done);
     const std::string logFile = workflow->downloaded().front().logFile;
     ASSERT_FALSE(logFile.empty());
     // A file that differs from what the device would give now.
@@ -195,8 +195,8 @@ TEST_F(DownloadFaultTest, AKeptSessionKeepsItsLogFileByteForByte) {
     const auto time = fs::last_write_time(logFile);
 
     downloadAgain();
-    ASSERT_EQ(workflow->state(), DownloadState::Done);
-    EXPECT_EQ(workflow->downloaded().front().store.outcome, StoreOutcome::Kept);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done);
+    EXPECT_EQ(workflow->downloaded().front().store.outcome, download::StoreOutcome::Kept);
     EXPECT_EQ(fileBytes(logFile), before);
     EXPECT_EQ(fs::last_write_time(logFile), time);
     EXPECT_TRUE(workflow->downloaded().front().logFile.empty()) << "nothing was written for a kept session";
@@ -207,7 +207,7 @@ TEST_F(DownloadFaultTest, AKeptSessionKeepsItsLogFileByteForByte) {
 TEST_F(DownloadFaultTest, AKeptSessionLosesWhatACutOffOverwriteLeftBeside) {
     open();
     downloadAll();
-    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done);
     std::vector<std::string> parts;
     for (const auto& d : workflow->downloaded())
         for (const std::string& file : {d.logFile, d.realtimeFile})
@@ -218,8 +218,8 @@ TEST_F(DownloadFaultTest, AKeptSessionLosesWhatACutOffOverwriteLeftBeside) {
     ASSERT_FALSE(parts.empty());
 
     downloadAgain();
-    ASSERT_EQ(workflow->state(), DownloadState::Done);
-    for (const auto& d : workflow->downloaded()) EXPECT_EQ(d.store.outcome, StoreOutcome::Kept);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done);
+    for (const auto& d : workflow->downloaded()) EXPECT_EQ(d.store.outcome, download::StoreOutcome::Kept);
     for (const auto& part : parts) EXPECT_FALSE(fs::exists(part)) << part;
 }
 
@@ -232,11 +232,11 @@ TEST_F(DownloadFaultTest, ReopeningThePatientDatabaseWhileStoringLeavesEverySess
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
     clock.stopTimer(reconnect);
-    ASSERT_EQ(workflow->state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done) << ::testing::PrintToString(boxTexts());
     int checked = 0;
     for (const auto& d : workflow->downloaded()) {
         SCOPED_TRACE(d.id);
-        ASSERT_EQ(d.store.outcome, StoreOutcome::Stored);
+        ASSERT_EQ(d.store.outcome, download::StoreOutcome::Stored);
         EXPECT_EQ(count("select count(*) from tData where SessionID=" + d.store.sessionId), d.store.events);
         for (const auto& s : smallFlash().sessions)
             if (s.id == d.id && s.logRange.complete()) {
@@ -260,7 +260,7 @@ namespace {
 TEST_F(DownloadFaultTest, AVentilatorGarblingEveryReportStopsTheDownloadWithItsOwnMessage) {
     open();
     chooseDevice();
-    ASSERT_EQ(workflow->state(), DownloadState::ChoosingSessions);
+    ASSERT_EQ(workflow->state(), download::DownloadState::ChoosingSessions);
     devsim::FaultOptions faults;
     faults.garbageEvery = 1;
     vent->setFaults(faults);
@@ -268,7 +268,7 @@ TEST_F(DownloadFaultTest, AVentilatorGarblingEveryReportStopsTheDownloadWithItsO
     presenter.boxes.clear();
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState(); }, 60'000));
-    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
     ASSERT_FALSE(boxTexts().empty());
     EXPECT_EQ(boxTexts().back(), GarbledLinkText());
     EXPECT_EQ(count("select count(*) from tSession"), 0);

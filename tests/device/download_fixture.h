@@ -35,12 +35,12 @@ inline const devsim::GeneratedFlash& smallFlash() {
 // Lets a test act at precise moments of a download.
 struct HookView : DownloadView {
     std::function<void(const std::string&)> onFile;
-    std::function<void(const DownloadedSession&)> onSession;
+    std::function<void(const download::DownloadedSession&)> onSession;
     int shown = 0, closed = 0;
     void fileWritten(const std::string& f) override {
         if (onFile) onFile(f);
     }
-    void sessionHandled(const DownloadedSession& d) override {
+    void sessionHandled(const download::DownloadedSession& d) override {
         if (onSession) onSession(d);
     }
     void progressShown() override { ++shown; }
@@ -83,11 +83,11 @@ protected:
     // Plugs in the ventilator and shows the window.
     void open(const devsim::FlashImage& flash = smallFlash().flash, const devsim::VentilatorOptions& options = {}) {
         vent = backend.plugIn(flash, options);
-        DownloadSettings s;
+        download::DownloadSettings s;
         s.dm = &dm;
         s.presenter = &presenter;
         s.imageFolder = images;
-        workflow = std::make_unique<DownloadWorkflow>(backend, clock, s);
+        workflow = std::make_unique<download::DownloadWorkflow>(backend, clock, s);
         workflow->setView(&view);
         workflow->setPatient("20200101001", "20200101001, Test, M, 40");
         workflow->Show();
@@ -100,8 +100,8 @@ protected:
     }
     bool idleState() const {
         const auto s = workflow->state();
-        return s == DownloadState::ChoosingSessions || s == DownloadState::Done || s == DownloadState::Failed ||
-               s == DownloadState::NoDevice;
+        return s == download::DownloadState::ChoosingSessions || s == download::DownloadState::Done || s == download::DownloadState::Failed ||
+               s == download::DownloadState::NoDevice;
     }
     void chooseDevice() {
         workflow->ChooseDevice(0);
@@ -140,7 +140,7 @@ protected:
     devsim::SimulatedBackend backend{clock};
     std::shared_ptr<devsim::SimulatedVentilator> vent;
     HookView view;
-    std::unique_ptr<DownloadWorkflow> workflow;
+    std::unique_ptr<download::DownloadWorkflow> workflow;
 };
 
 }  // namespace somnexa::device::testing

@@ -153,7 +153,7 @@ TEST_F(DownloadSafetyTest, ALockedPatientDatabaseIsWaitedForOrStopsTheDownloadBe
         if (c.releaseAfterMs >= 0) {
             ASSERT_TRUE(started) << ::testing::PrintToString(boxTexts());
             ASSERT_TRUE(runUntil([&] { return idleState(); }));
-            EXPECT_EQ(workflow->state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
+            EXPECT_EQ(workflow->state(), download::DownloadState::Done) << ::testing::PrintToString(boxTexts());
             ASSERT_FALSE(dataFiles().empty());
             for (const auto& f : dataFiles()) EXPECT_EQ(patientNameIn(f), "Li Hua / Dr. Wang") << f;
         } else {
@@ -182,7 +182,7 @@ TEST_F(DownloadSafetyTest, ALockTakenAsTheDownloadStartsStopsItBeforeAnyFile) {
         clock.advance(1);
     }
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
-    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"The database '" + patientDb + "' is in use by another program."});
     EXPECT_TRUE(dataFiles().empty()) << ::testing::PrintToString(dataFiles());
     EXPECT_FALSE(workflow->progressVisible());
@@ -210,7 +210,7 @@ TEST_F(DownloadSafetyTest, ARunAfterAnInterruptedDownloadRecordsTheDigestOfEvery
         presenter.boxes.clear();
         open();
         downloadAll();
-        ASSERT_EQ(workflow->state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
+        ASSERT_EQ(workflow->state(), download::DownloadState::Done) << ::testing::PrintToString(boxTexts());
         ASSERT_TRUE(digestFaults().empty()) << ::testing::PrintToString(digestFaults());
         ASSERT_TRUE(dm.ConnectDatabase(storage::kPatientConnection));
         for (const char* sql : c.undo) {
@@ -223,7 +223,7 @@ TEST_F(DownloadSafetyTest, ARunAfterAnInterruptedDownloadRecordsTheDigestOfEvery
         workflow->SelectAll();
         ASSERT_TRUE(workflow->StartDownload());
         ASSERT_TRUE(runUntil([&] { return idleState(); }));
-        ASSERT_EQ(workflow->state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
+        ASSERT_EQ(workflow->state(), download::DownloadState::Done) << ::testing::PrintToString(boxTexts());
         EXPECT_TRUE(digestFaults().empty()) << ::testing::PrintToString(digestFaults());
     }
 }
@@ -244,7 +244,7 @@ TEST_F(DownloadSafetyTest, AVentilatorLostInTheLogPhaseLeavesNoFileWithoutADiges
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState() && !workflow->progressVisible(); }));
     clock.advance(10000);
-    ASSERT_EQ(workflow->state(), DownloadState::Failed);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Failed);
 
     // Plugged in again.
     workflow.reset();
@@ -252,7 +252,7 @@ TEST_F(DownloadSafetyTest, AVentilatorLostInTheLogPhaseLeavesNoFileWithoutADiges
     presenter.boxes.clear();
     open();
     downloadAll();
-    ASSERT_EQ(workflow->state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done) << ::testing::PrintToString(boxTexts());
     EXPECT_TRUE(digestFaults().empty()) << ::testing::PrintToString(digestFaults());
 }
 
@@ -349,7 +349,7 @@ TEST_F(DownloadSafetyTest, ADatabaseThatFillsTheDiskWhileStoringSaysSoInOneBox) 
     chooseDevice();
     workflow->SelectAll();
     std::optional<FileSizeLimit> limit;
-    view.onSession = [&](const DownloadedSession& d) {
+    view.onSession = [&](const download::DownloadedSession& d) {
         if (d.store.outcome == StoreOutcome::Stored && !limit) limit.emplace(fs::file_size(patientDb) / 2);
     };
     ASSERT_TRUE(workflow->StartDownload());
@@ -357,7 +357,7 @@ TEST_F(DownloadSafetyTest, ADatabaseThatFillsTheDiskWhileStoringSaysSoInOneBox) 
     limit.reset();
     ASSERT_TRUE(settled);
     ASSERT_TRUE(dm.ConnectDatabase(storage::kPatientConnection));
-    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"The disk is full: the database '" + patientDb +
                                                    "' cannot be written."})
         << ::testing::PrintToString(boxTexts());
@@ -376,7 +376,7 @@ TEST_F(DownloadSafetyTest, AFullTemporaryFolderIsNamedAsSuch) {
         settled = runUntil([&] { return idleState(); });
     }
     ASSERT_TRUE(settled);
-    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"The temporary folder " + (dir / "images").string() +
                                                    " is full: the data read from the ventilator cannot be kept."});
     EXPECT_EQ(imagesLeft(), 0);

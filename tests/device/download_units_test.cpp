@@ -27,35 +27,35 @@ TEST(DeviceItem, CaptionModelNumberAndIcon) {
                          Case{"Nimbra-C01ab", "Nimbra-C01", 0, 0}, Case{"Other-X0015", "Other-X001", 5, 1},
                          Case{"Nimbra", "Nimbra", 0, 1}, Case{"", "", 0, 1}}) {
         SCOPED_TRACE(c.product);
-        const DeviceModel item = MakeItemData(c.product);
+        const download::DeviceModel item = MakeItemData(c.product);
         EXPECT_EQ(item.ProductName, c.product);
         EXPECT_EQ(item.ModelNumber, c.model);
-        EXPECT_EQ(DeviceCaption(c.product), c.caption);
-        EXPECT_EQ(DeviceIcon(DeviceCaption(c.product)), c.icon);
+        EXPECT_EQ(download::DeviceCaption(c.product), c.caption);
+        EXPECT_EQ(download::DeviceIcon(download::DeviceCaption(c.product)), c.icon);
     }
 }
 
 TEST(DownloadProgress, TimeLeftTexts) {
-    EXPECT_EQ(FormatTimeLeft(0, {}), "The expected time:  0 second");
-    EXPECT_EQ(FormatTimeLeft(3, {}), "The expected time:  3 second");
-    EXPECT_EQ(FormatTimeLeft(61, {}), "The expected time:  1 minute 1 second");
-    EXPECT_EQ(FormatTimeLeft(-5, {}), "The expected time:  0 second");
+    EXPECT_EQ(download::FormatTimeLeft(0, {}), "The expected time:  0 second");
+    EXPECT_EQ(download::FormatTimeLeft(3, {}), "The expected time:  3 second");
+    EXPECT_EQ(download::FormatTimeLeft(61, {}), "The expected time:  1 minute 1 second");
+    EXPECT_EQ(download::FormatTimeLeft(-5, {}), "The expected time:  0 second");
     // A translation with a stray or missing placeholder is shown safely.
     const Translator odd = [](const std::string&) { return std::string("100% %d"); };
-    EXPECT_EQ(FormatTimeLeft(125, odd), "100% 2");
+    EXPECT_EQ(download::FormatTimeLeft(125, odd), "100% 2");
 }
 
 TEST(DownloadProgress, EstimatesFromTheBytesLeft) {
     arTRealTimeData realtime(1);
     realtime[0].Size = 65000;
     realtime[0].Time = {2019, 10, 31, 22, 15, 3, 0};
-    ProgressInputs in;
+    download::ProgressInputs in;
     in.regionType = 8;
     in.received = 0;
     in.transferTotal = 65000;
     in.currentSession = 0;
     in.realtimeIndex = &realtime;
-    auto f = ProgressTick(in, {});
+    auto f = download::ProgressTick(in, {});
     EXPECT_EQ(f.secondsLeft, 3);
     EXPECT_EQ(f.timeText, "The expected time:  3 second");
     EXPECT_EQ(f.text, "Download realtime data: 20191031221503 ( 0K / 63K )");
@@ -76,15 +76,15 @@ TEST(DownloadProgress, EstimatesFromTheBytesLeft) {
 }
 
 TEST(DownloadProgress, SessionTextOnlyDuringTheTransfer) {
-    ProgressInputs in;
+    download::ProgressInputs in;
     in.regionType = 7;
-    EXPECT_EQ(ProgressTick(in, {}).sessionText, "");
+    EXPECT_EQ(download::ProgressTick(in, {}).sessionText, "");
     in.sessionNumber = 2;
     in.sessionCount = 5;
-    EXPECT_EQ(ProgressTick(in, {}).sessionText, "Session 2 of 5");
-    EXPECT_EQ(ProgressTick(in, [](const std::string& t) { return "[" + t + "]"; }).sessionText, "[Session 2 of 5]");
+    EXPECT_EQ(download::ProgressTick(in, {}).sessionText, "Session 2 of 5");
+    EXPECT_EQ(download::ProgressTick(in, [](const std::string& t) { return "[" + t + "]"; }).sessionText, "[Session 2 of 5]");
     in.sessionCount = 0;
-    EXPECT_EQ(ProgressTick(in, {}).sessionText, "");
+    EXPECT_EQ(download::ProgressTick(in, {}).sessionText, "");
 }
 
 TEST(DownloadProgress, TextsOfEveryTransferKind) {
@@ -94,19 +94,19 @@ TEST(DownloadProgress, TextsOfEveryTransferKind) {
     arTLogData sessions(1);
     sessions[0].Events.resize(30);
     sessions[0].DeviceData.resize(970);
-    ProgressInputs in;
+    download::ProgressInputs in;
     in.received = 4096;
     in.transferTotal = 194048;
     in.logIndex = &log;
     in.logSessions = &sessions;
 
     in.regionType = 6;
-    EXPECT_EQ(ProgressTick(in, {}).text, "Download log information index:  ( 4K / 189K )");
+    EXPECT_EQ(download::ProgressTick(in, {}).text, "Download log information index:  ( 4K / 189K )");
     in.regionType = 5;
-    EXPECT_EQ(ProgressTick(in, {}).text, "Download realtime data index:  ( 4K / 65K )");
+    EXPECT_EQ(download::ProgressTick(in, {}).text, "Download realtime data index:  ( 4K / 65K )");
     in.regionType = 7;
     in.currentSession = 0;
-    auto f = ProgressTick(in, {});
+    auto f = download::ProgressTick(in, {});
     EXPECT_EQ(f.text, "Download log information: 20191101060000 ( 4K / 8K )");
     EXPECT_EQ(f.percent, 50);
     in.currentSession = -1;
@@ -175,14 +175,14 @@ protected:
 TEST_F(StoreSessionTest, WritesTheSessionAndItsEvents) {
     int saved = -1;
     int rows = 0;
-    StoreOptions options;
+    download::StoreOptions options;
     options.savedEvents = &saved;
     options.beforeStore = [&] {
         ++rows;
         return true;
     };
-    const auto r = StoreSessionRows(dm, session, {}, options);
-    ASSERT_EQ(r.outcome, StoreOutcome::Stored);
+    const auto r = download::StoreSessionRows(dm, session, {}, options);
+    ASSERT_EQ(r.outcome, download::StoreOutcome::Stored);
     EXPECT_EQ(r.openTime, "2019-10-31 22:00:00");
     EXPECT_EQ(r.realTime, r.openTime);  // no realtime entry
     EXPECT_EQ(r.events, 2);
@@ -203,24 +203,24 @@ TEST_F(StoreSessionTest, RealTimeComesFromTheRealtimeEntryWithTheSameId) {
     realtime[1].Id = 4;
     realtime[1].Time = {2019, 10, 31, 22, 0, 5, 0};
     session.Events.clear();
-    const auto r = StoreSessionRows(dm, session, realtime, {});
-    ASSERT_EQ(r.outcome, StoreOutcome::Stored);
+    const auto r = download::StoreSessionRows(dm, session, realtime, {});
+    ASSERT_EQ(r.outcome, download::StoreOutcome::Stored);
     EXPECT_EQ(text("select RealTime from tSession"), "2019-10-31 22:00:05");
     EXPECT_EQ(text("select count(*) from tData"), "0");
 }
 
 TEST_F(StoreSessionTest, StoringAgainKeepsOrReplaces) {
-    const auto first = StoreSessionRows(dm, session, {}, {});
-    ASSERT_EQ(first.outcome, StoreOutcome::Stored);
+    const auto first = download::StoreSessionRows(dm, session, {}, {});
+    ASSERT_EQ(first.outcome, download::StoreOutcome::Stored);
     session.Events.push_back(event(6, 100, 5, 1));
-    EXPECT_EQ(StoreSessionRows(dm, session, {}, {}).outcome, StoreOutcome::Kept);
+    EXPECT_EQ(StoreSessionRows(dm, session, {}, {}).outcome, download::StoreOutcome::Kept);
     EXPECT_EQ(text("select count(*) from tSession"), "1");
     EXPECT_EQ(text("select count(*) from tData"), "2");
 
-    StoreOptions overwrite;
+    download::StoreOptions overwrite;
     overwrite.overwrite = true;
     const auto again = StoreSessionRows(dm, session, {}, overwrite);
-    ASSERT_EQ(again.outcome, StoreOutcome::Stored);
+    ASSERT_EQ(again.outcome, download::StoreOutcome::Stored);
     EXPECT_NE(again.sessionId, first.sessionId);
     EXPECT_EQ(text("select count(*) from tSession"), "1");
     EXPECT_EQ(text("select count(*) from tData where SessionID=" + first.sessionId), "0");
@@ -254,14 +254,14 @@ TEST_F(StoreSessionTest, StoringAgainRepairsLostAndDoubledSessionRows) {
         other.Time.Day = 30;
         other.Events.pop_back();
         if (c.some) {
-            ASSERT_EQ(StoreSessionRows(dm, other, {}, {}).outcome, StoreOutcome::Stored);
+            ASSERT_EQ(download::StoreSessionRows(dm, other, {}, {}).outcome, download::StoreOutcome::Stored);
         }
-        ASSERT_EQ(StoreSessionRows(dm, session, {}, {}).outcome, StoreOutcome::Stored);
+        ASSERT_EQ(download::StoreSessionRows(dm, session, {}, {}).outcome, download::StoreOutcome::Stored);
         storage::Query q;
         ASSERT_GE(dm.ExecSQL(q, c.damage, storage::kPatientConnection, false), 0);
 
-        const auto again = StoreSessionRows(dm, session, {}, {});
-        ASSERT_EQ(again.outcome, StoreOutcome::Stored);
+        const auto again = download::StoreSessionRows(dm, session, {}, {});
+        ASSERT_EQ(again.outcome, download::StoreOutcome::Stored);
         EXPECT_EQ(text("select count(*) from tSession where OpenTime=#2019-10-31 22:00:00#"), "1");
         EXPECT_EQ(text("select count(*) from tData where SessionID=" + again.sessionId), "2");
         EXPECT_EQ(text("select count(*) from tData where SessionID not in (select SessionID from tSession)"), "0");
@@ -272,31 +272,31 @@ TEST_F(StoreSessionTest, StoringAgainRepairsLostAndDoubledSessionRows) {
 
 TEST_F(StoreSessionTest, AFailedEventInsertLeavesNothingBehind) {
     // Overwriting a stored session whose events cannot be written keeps the old one.
-    ASSERT_EQ(StoreSessionRows(dm, session, {}, {}).outcome, StoreOutcome::Stored);
+    ASSERT_EQ(download::StoreSessionRows(dm, session, {}, {}).outcome, download::StoreOutcome::Stored);
     const std::string before = text("select SessionID, Times from tSession");
     ASSERT_NE(dm.conn1.handle(), nullptr);
     ASSERT_EQ(sqlite3_exec(dm.conn1.handle(),
                            "create trigger refuse before insert on tData begin select raise(abort, 'refused'); end",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    StoreOptions overwrite;
+    download::StoreOptions overwrite;
     overwrite.overwrite = true;
     session.Times = 1;
-    EXPECT_EQ(StoreSessionRows(dm, session, {}, overwrite).outcome, StoreOutcome::Failed);
-    EXPECT_FALSE(StoreSession(dm, session, {}, overwrite));
+    EXPECT_EQ(download::StoreSessionRows(dm, session, {}, overwrite).outcome, download::StoreOutcome::Failed);
+    EXPECT_FALSE(download::StoreSession(dm, session, {}, overwrite));
     EXPECT_EQ(text("select SessionID, Times from tSession"), before);
     EXPECT_EQ(text("select count(*) from tData"), "2");
     ASSERT_FALSE(presenter.boxes.empty());
 
     // A new session fails whole as well.
     session.Time.Day = 30;
-    EXPECT_EQ(StoreSessionRows(dm, session, {}, {}).outcome, StoreOutcome::Failed);
+    EXPECT_EQ(download::StoreSessionRows(dm, session, {}, {}).outcome, download::StoreOutcome::Failed);
     EXPECT_EQ(text("select count(*) from tSession"), "1");
 }
 
 TEST_F(StoreSessionTest, AnUnreachableDatabaseFails) {
     dm.PatientDBPath = "/nonexistent/folder/x.mdb";
-    EXPECT_FALSE(StoreSession(dm, session, {}, {}));
+    EXPECT_FALSE(download::StoreSession(dm, session, {}, {}));
 }
 
 }  // namespace

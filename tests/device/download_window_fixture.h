@@ -38,7 +38,7 @@ public:
 protected:
     bool event(QEvent* event) override {
         if (gui::isWindowMessage(static_cast<int>(event->type()))) {
-            auto* m = static_cast<MessageEvent*>(event);
+            auto* m = static_cast<gui::MessageEvent*>(event);
             messages.emplace_back(m->message(), m->wParam());
             return true;
         }
@@ -97,7 +97,7 @@ protected:
     // Plugs in the ventilator and shows the page, which lists it at once.
     void open(const devsim::FlashImage& flash = threeNights().flash, const devsim::VentilatorOptions& options = {}) {
         vent = backend.plugIn(flash, options);
-        page = std::make_unique<DownloadPage>(*context, backend, clock, nullptr, file("images"));
+        page = std::make_unique<gui::DownloadPage>(*context, backend, clock, nullptr, file("images"));
         page->setMainWindow(&mainWindow);
         page->resize(1100, 720);
         page->show();
@@ -113,15 +113,15 @@ protected:
     }
     bool settled() const {
         const auto s = page->workflow().state();
-        return s == DownloadState::ChoosingSessions || s == DownloadState::Done || s == DownloadState::Failed ||
-               s == DownloadState::NoDevice;
+        return s == download::DownloadState::ChoosingSessions || s == download::DownloadState::Done || s == download::DownloadState::Failed ||
+               s == download::DownloadState::NoDevice;
     }
     // Clicks the ventilator and waits for both indexes.
     void chooseDevice() {
         ASSERT_GT(page->lvList->count(), 0);
         emit page->lvList->itemClicked(page->lvList->item(0));
         ASSERT_TRUE(runUntil([&] { return settled(); }));
-        ASSERT_EQ(page->workflow().state(), DownloadState::ChoosingSessions);
+        ASSERT_EQ(page->workflow().state(), download::DownloadState::ChoosingSessions);
     }
 
     std::string file(const std::string& name) const {
@@ -155,7 +155,7 @@ protected:
     seams::VirtualScheduler clock;
     devsim::SimulatedBackend backend{clock};
     std::shared_ptr<devsim::SimulatedVentilator> vent;
-    std::unique_ptr<DownloadPage> page;
+    std::unique_ptr<gui::DownloadPage> page;
 };
 
 }  // namespace somnexa::device::windows::test

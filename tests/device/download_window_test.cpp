@@ -51,8 +51,8 @@ int checkedRows(const QTreeWidget* list) {
 }
 
 bool sameIcon(const QListWidgetItem* item, int icon) {
-    return item->icon().pixmap(kDeviceIconWidth, kDeviceIconHeight).toImage() ==
-           DeviceIconPicture(icon).toImage();
+    return item->icon().pixmap(gui::kDeviceIconWidth, gui::kDeviceIconHeight).toImage() ==
+           gui::DeviceIconPicture(icon).toImage();
 }
 
 TEST_F(DownloadWindowTest, ShowingThePageListsTheVentilatorAndThePatient) {
@@ -62,7 +62,7 @@ TEST_F(DownloadWindowTest, ShowingThePageListsTheVentilatorAndThePatient) {
     ASSERT_EQ(page->lvList->count(), 1);
     EXPECT_EQ(page->lvList->item(0)->text(), QStringLiteral("Nimbra-C01"));
     EXPECT_EQ(page->lvList->item(0)->toolTip(), QStringLiteral("Nimbra-C0110"));
-    EXPECT_TRUE(sameIcon(page->lvList->item(0), kIconKnownModel));
+    EXPECT_TRUE(sameIcon(page->lvList->item(0), download::kIconKnownModel));
     EXPECT_EQ(page->lstLogData->topLevelItemCount(), 0);
     // The defaults of the choices; the lead choice exists but is never shown.
     EXPECT_TRUE(page->chkMin10->isChecked());
@@ -83,7 +83,7 @@ TEST_F(DownloadWindowTest, AnotherModelGetsTheOtherIcon) {
     open(threeNights().flash, other);
     ASSERT_EQ(page->lvList->count(), 1);
     EXPECT_EQ(page->lvList->item(0)->text(), QStringLiteral("Vendra-X20"));
-    EXPECT_TRUE(sameIcon(page->lvList->item(0), kIconOtherModel));
+    EXPECT_TRUE(sameIcon(page->lvList->item(0), download::kIconOtherModel));
 }
 
 TEST_F(DownloadWindowTest, ChoosingTheVentilatorListsItsSessionsAndMarksIt) {
@@ -96,7 +96,7 @@ TEST_F(DownloadWindowTest, ChoosingTheVentilatorListsItsSessionsAndMarksIt) {
     QApplication::processEvents();
     EXPECT_EQ(page->progressWindow(), nullptr);
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_TRUE(sameIcon(page->lvList->item(0), kIconDownloaded));
+    EXPECT_TRUE(sameIcon(page->lvList->item(0), download::kIconDownloaded));
 
     const auto& rows = page->workflow().rows();
     ASSERT_FALSE(rows.empty());
@@ -187,7 +187,7 @@ TEST_P(DownDataRefusals, DownDataRefusesWithItsMessageAndStartsNothing) {
     EXPECT_EQ(boxes.boxes[0].kind, storage::BoxKind::Info);
     EXPECT_EQ(boxes.boxes[0].text, r.text);
     EXPECT_EQ(boxes.boxes[0].translatedText, r.translation);
-    EXPECT_EQ(page->workflow().state(), DownloadState::ChoosingSessions);
+    EXPECT_EQ(page->workflow().state(), download::DownloadState::ChoosingSessions);
     EXPECT_EQ(page->progressWindow(), nullptr);
     EXPECT_EQ(vent->commands().size(), commandsBefore);
     if (!r.patient) {
@@ -213,7 +213,7 @@ TEST_F(DownloadWindowTest, DownloadingThroughThePageWritesFilesAndRows) {
     for (const auto& row : page->workflow().rows()) withRealtime += page->workflow().HasRealtimeData(row.id) ? 1 : 0;
     page->btnOK->click();
     ASSERT_TRUE(runUntil([&] { return settled(); }));
-    ASSERT_EQ(page->workflow().state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
+    ASSERT_EQ(page->workflow().state(), download::DownloadState::Done) << ::testing::PrintToString(boxTexts());
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Download complete.\n" + std::to_string(sessions) +
                                                    " sessions stored"});
     QApplication::processEvents();
@@ -281,7 +281,7 @@ TEST_F(DownloadWindowTest, ClosingTheProgramDuringATransferCancelsItCleanlyFirst
     }, 60'000);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(guard->busy());
-    EXPECT_EQ(page->workflow().state(), DownloadState::Failed);
+    EXPECT_EQ(page->workflow().state(), download::DownloadState::Failed);
     EXPECT_TRUE(boxes.boxes.empty());
     bool stopped = false;
     const auto commands = vent->commands();
@@ -312,7 +312,7 @@ TEST_F(DownloadWindowTest, ShowingThePageAgainDuringATransferKeepsTheTransfer) {
         }
     }));
     EXPECT_TRUE(shownAgain);
-    EXPECT_EQ(page->workflow().state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
+    EXPECT_EQ(page->workflow().state(), download::DownloadState::Done) << ::testing::PrintToString(boxTexts());
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Download complete.\n" + std::to_string(sessions) +
                                                    " sessions stored"});
     EXPECT_EQ(count("select count(*) from tSession"), sessions);
@@ -327,7 +327,7 @@ TEST_F(DownloadWindowTest, TheProgressWindowShowsTransferTimeAndBar) {
     pause.silentForMs = 1000;
     vent->setFaults(pause);
     emit page->lvList->itemClicked(page->lvList->item(0));
-    DownloadProgressDialog* progress = page->progressWindow();
+    gui::DownloadProgressDialog* progress = page->progressWindow();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
     EXPECT_TRUE(progress->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -348,7 +348,7 @@ TEST_F(DownloadWindowTest, TheProgressWindowShowsTransferTimeAndBar) {
     EXPECT_EQ(time.rfind("Time left:  ", 0), 0u) << time;
     EXPECT_GT(percent, 0);
     EXPECT_LT(percent, 100);
-    EXPECT_EQ(page->workflow().state(), DownloadState::ChoosingSessions);
+    EXPECT_EQ(page->workflow().state(), download::DownloadState::ChoosingSessions);
 }
 
 TEST_F(DownloadWindowTest, CancelDuringTheLogIndexClosesTheProgressAndStopsTheDevice) {
@@ -360,7 +360,7 @@ TEST_F(DownloadWindowTest, CancelDuringTheLogIndexClosesTheProgressAndStopsTheDe
     clock.advance(10000);
     QApplication::processEvents();
     EXPECT_EQ(page->progressWindow(), nullptr);
-    EXPECT_EQ(page->workflow().state(), DownloadState::Failed);
+    EXPECT_EQ(page->workflow().state(), download::DownloadState::Failed);
     EXPECT_EQ(page->lstLogData->topLevelItemCount(), 0);
     EXPECT_TRUE(boxes.boxes.empty());
     bool stopped = false;
@@ -380,7 +380,7 @@ TEST_F(DownloadWindowTest, ClosingTheProgressWindowCancelsTheTransfer) {
     clock.advance(10000);
     QApplication::processEvents();
     EXPECT_EQ(page->progressWindow(), nullptr);
-    EXPECT_EQ(page->workflow().state(), DownloadState::Failed);
+    EXPECT_EQ(page->workflow().state(), download::DownloadState::Failed);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -394,7 +394,7 @@ TEST_F(DownloadWindowTest, SilenceDuringTheDownloadShowsTheReadError) {
     page->btnOK->click();
     ASSERT_TRUE(runUntil([&] { return settled(); }));
     QApplication::processEvents();
-    EXPECT_EQ(page->workflow().state(), DownloadState::Failed);
+    EXPECT_EQ(page->workflow().state(), download::DownloadState::Failed);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].kind, storage::BoxKind::Error);
     EXPECT_EQ(boxes.boxes[0].text, "An error occurred while reading data!");

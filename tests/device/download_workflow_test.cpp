@@ -53,19 +53,19 @@ TEST_F(DownloadTest, DeviceListShowsModelCaptionIconAndNumber) {
     ASSERT_EQ(workflow->devices().size(), 1u);
     const auto& item = workflow->devices()[0];
     EXPECT_EQ(item.caption, "Nimbra-C01");
-    EXPECT_EQ(item.icon, kIconKnownModel);
+    EXPECT_EQ(item.icon, download::kIconKnownModel);
     EXPECT_EQ(item.data.ProductName, "Nimbra-C0110");
     EXPECT_EQ(item.data.ModelNumber, 10);
-    EXPECT_EQ(workflow->state(), DownloadState::NoDevice);
+    EXPECT_EQ(workflow->state(), download::DownloadState::NoDevice);
 }
 
 TEST_F(DownloadTest, ChoosingTheDeviceLoadsBothIndexesAndListsTheSessions) {
     open();
     chooseDevice();
-    EXPECT_EQ(workflow->state(), DownloadState::ChoosingSessions);
+    EXPECT_EQ(workflow->state(), download::DownloadState::ChoosingSessions);
     EXPECT_TRUE(presenter.boxes.empty());
     EXPECT_FALSE(workflow->progressVisible());
-    EXPECT_EQ(workflow->devices()[0].icon, kIconDownloaded);
+    EXPECT_EQ(workflow->devices()[0].icon, download::kIconDownloaded);
     EXPECT_EQ(imagesLeft(), 0);
 
     // Every session whose log survived is in the index, newest first.
@@ -118,7 +118,7 @@ TEST_F(DownloadTest, ShortAndEmptySessionsFollowTheTenMinuteBox) {
 TEST_F(DownloadTest, DownloadingEverySessionWritesFilesAndRows) {
     open();
     downloadAll();
-    ASSERT_EQ(workflow->state(), DownloadState::Done) << ::testing::PrintToString(boxTexts());
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done) << ::testing::PrintToString(boxTexts());
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!\n" + std::to_string(workflow->rows().size()) +
                                                    " sessions stored"});
     EXPECT_FALSE(workflow->progressVisible());
@@ -133,7 +133,7 @@ TEST_F(DownloadTest, DownloadingEverySessionWritesFilesAndRows) {
         const auto* g = generated(d.id);
         ASSERT_NE(g, nullptr);
         const TLogData& entry = workflow->LogIndex()[static_cast<std::size_t>(workflow->FindSession(d.id, 0))];
-        EXPECT_EQ(d.store.outcome, StoreOutcome::Stored);
+        EXPECT_EQ(d.store.outcome, download::StoreOutcome::Stored);
         EXPECT_EQ(d.logFile, folder + stamp(entry.Time) + ".hidl");
         EXPECT_TRUE(std::filesystem::exists(d.logFile));
         const int rt = workflow->FindSession(d.id, 1);
@@ -185,7 +185,7 @@ TEST_F(DownloadTest, DownloadingEverySessionWritesFilesAndRows) {
 TEST_F(DownloadTest, DownloadingAgainKeepsOrReplacesTheStoredSessions) {
     open();
     downloadAll();
-    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done);
     std::map<std::string, std::string> firstIds;  // OpenTime -> SessionID
     for (const auto& d : workflow->downloaded()) firstIds[d.store.openTime] = d.store.sessionId;
     const int sessions = count("select count(*) from tSession");
@@ -197,13 +197,13 @@ TEST_F(DownloadTest, DownloadingAgainKeepsOrReplacesTheStoredSessions) {
     workflow->SelectAll();
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
-    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!\n0 sessions stored, " + std::to_string(sessions) +
                                                    " already present and kept"});
     EXPECT_EQ(count("select count(*) from tSession"), sessions);
     EXPECT_EQ(count("select count(*) from tData"), events);
     for (const auto& d : workflow->downloaded()) {
-        EXPECT_EQ(d.store.outcome, StoreOutcome::Kept);
+        EXPECT_EQ(d.store.outcome, download::StoreOutcome::Kept);
         EXPECT_TRUE(d.realtimeFile.empty());
     }
 
@@ -213,13 +213,13 @@ TEST_F(DownloadTest, DownloadingAgainKeepsOrReplacesTheStoredSessions) {
     workflow->SelectAll();
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
-    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!\n0 sessions stored, " + std::to_string(sessions) +
                                                    " already present and overwritten"});
     EXPECT_EQ(count("select count(*) from tSession"), sessions);
     EXPECT_EQ(count("select count(*) from tData"), events);
     for (const auto& d : workflow->downloaded()) {
-        EXPECT_EQ(d.store.outcome, StoreOutcome::Stored);
+        EXPECT_EQ(d.store.outcome, download::StoreOutcome::Stored);
         EXPECT_NE(d.store.sessionId, firstIds[d.store.openTime]);
         EXPECT_EQ(count("select count(*) from tData where SessionID=" + firstIds[d.store.openTime]), 0);
         if (workflow->HasRealtimeData(d.id)) {
@@ -248,7 +248,7 @@ TEST_F(DownloadTest, TheClosingMessageCountsNewAndAlreadyStoredSessions) {
         workflow->SelectAll();
         ASSERT_TRUE(workflow->StartDownload());
         ASSERT_TRUE(runUntil([&] { return idleState(); }));
-        ASSERT_EQ(workflow->state(), DownloadState::Done);
+        ASSERT_EQ(workflow->state(), download::DownloadState::Done);
         EXPECT_EQ(boxTexts(), std::vector<std::string>{"Data download!\n" + std::to_string(sessions - present) +
                                                        " sessions stored, " + std::to_string(present) +
                                                        (overwrite ? " already present and overwritten"
@@ -294,7 +294,7 @@ TEST_F(DownloadTest, RefusalsOfTheDownloadButton) {
     EXPECT_FALSE(workflow->StartDownload());
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Please select your download data!", "请选择需要下载的导联！",
                                                      "Please open a patient!"}));
-    EXPECT_EQ(workflow->state(), DownloadState::ChoosingSessions);
+    EXPECT_EQ(workflow->state(), download::DownloadState::ChoosingSessions);
 }
 
 TEST_F(DownloadTest, ReSelectInvertsEveryTick) {
@@ -308,7 +308,7 @@ TEST_F(DownloadTest, ReSelectInvertsEveryTick) {
 }
 
 // Ticks only the sessions with realtime data, and the first two of them.
-void tickTwoWithRealtime(DownloadWorkflow& w) {
+void tickTwoWithRealtime(download::DownloadWorkflow& w) {
     int ticked = 0;
     for (std::size_t i = 0; i < w.rows().size() && ticked < 2; ++i)
         if (w.HasRealtimeData(w.rows()[i].id)) w.setRowChecked(static_cast<int>(i), true), ++ticked;
@@ -328,7 +328,7 @@ TEST_F(DownloadTest, SilenceInARealtimeTransferLeavesNoFileAndIsFetchedNextTime)
     };
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
-    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"An error occurred while reading data!"});
     EXPECT_FALSE(workflow->progressVisible());
     EXPECT_EQ(imagesLeft(), 0);
@@ -343,7 +343,7 @@ TEST_F(DownloadTest, SilenceInARealtimeTransferLeavesNoFileAndIsFetchedNextTime)
     vent->setFaults({});
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
-    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done);
     // Only the session whose realtime file is missing is fetched again.
     int fetched = 0;
     for (const auto& d : workflow->downloaded()) fetched += d.realtimeFile.empty() ? 0 : 1;
@@ -385,7 +385,7 @@ TEST_F(DownloadTest, ImagesGoToAPrivateFolderThatIsEmptiedAfterAFailureAndRemove
         clock.advance(10);
         for (const auto& e : std::filesystem::directory_iterator(own)) imageModes.insert(somnexa::modeOf(e.path()));
     }
-    ASSERT_EQ(workflow->state(), DownloadState::Failed);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Failed);
     EXPECT_EQ(imageModes, std::set<mode_t>{0600}) << "the images were seen, owner-only";
     EXPECT_TRUE(std::filesystem::is_empty(own)) << "a failed read leaves no image";
     workflow.reset();
@@ -398,14 +398,14 @@ TEST_F(DownloadTest, SilenceInTheLogPhaseKeepsTheSessionsStoredBefore) {
     chooseDevice();
     workflow->SelectAll();
     ASSERT_GE(workflow->rows().size(), 3u);
-    view.onSession = [&](const DownloadedSession&) {
+    view.onSession = [&](const download::DownloadedSession&) {
         devsim::FaultOptions silent;
         silent.silentAfterReports = 40;
         vent->setFaults(silent);
     };
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
-    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"An error occurred while reading data!"});
     EXPECT_EQ(count("select count(*) from tSession"), 1);
     EXPECT_EQ(count("select count(*) from tData"), workflow->downloaded().front().store.events);
@@ -416,14 +416,14 @@ TEST_F(DownloadTest, ABusyDeviceStopsTheLogPhaseWithTheIdleMessage) {
     open();
     chooseDevice();
     workflow->SelectAll();
-    view.onSession = [&](const DownloadedSession&) {
+    view.onSession = [&](const download::DownloadedSession&) {
         devsim::FaultOptions busy;
         busy.busy = true;
         vent->setFaults(busy);
     };
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
-    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Device is not currently idle state!"});
     EXPECT_FALSE(workflow->progressVisible());
     EXPECT_EQ(count("select count(*) from tSession"), 1);
@@ -447,7 +447,7 @@ TEST_F(DownloadTest, TheLogHoldsOneLinePerReadAndTheStepsOfAFailure) {
     CapturedLog captured;
     open();
     downloadAll();
-    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done);
     ASSERT_EQ(CapturedLog::lines.size(), 2u);
     EXPECT_EQ(CapturedLog::lines[0].rfind("device index: device Nimbra-C0110, sessions 0, bytes ", 0), 0u)
         << CapturedLog::lines[0];
@@ -474,7 +474,7 @@ TEST_F(DownloadTest, AFailedReadKeepsItsStepsForSupport) {
     open(smallFlash().flash, options);
     workflow->ChooseDevice(0);
     clock.advance(10000);
-    ASSERT_EQ(workflow->state(), DownloadState::Failed);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Failed);
     ASSERT_FALSE(CapturedLog::lines.empty());
     EXPECT_NE(CapturedLog::lines[0].find("result failed"), std::string::npos) << CapturedLog::lines[0];
     const auto& trace = workflow->log().lastFailureTrace();
@@ -504,7 +504,7 @@ TEST_F(DownloadTest, SilenceLeavesItsResendsInTheReportTrace) {
     vent->setFaults(silent);
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
-    ASSERT_EQ(workflow->state(), DownloadState::Failed);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Failed);
     const auto& reports = workflow->log().lastFailureReports();
     ASSERT_FALSE(reports.empty());
     EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
@@ -525,18 +525,18 @@ struct NoPermissionBackend : HidBackend {
 TEST_F(DownloadTest, AVentilatorThatCannotBeOpenedSaysWhatToDo) {
     open();
     NoPermissionBackend locked(backend);
-    DownloadSettings s;
+    download::DownloadSettings s;
     s.dm = &dm;
     s.presenter = &presenter;
     s.imageFolder = (dir / "images").string();
-    workflow = std::make_unique<DownloadWorkflow>(locked, clock, s);
+    workflow = std::make_unique<download::DownloadWorkflow>(locked, clock, s);
     workflow->Show();
     clock.advance(1);
     ASSERT_EQ(workflow->devices().size(), 1u);
     workflow->ChooseDevice(0);
     clock.advance(10000);
-    EXPECT_EQ(workflow->state(), DownloadState::Failed);
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{kNoPermissionText});
+    EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{download::kNoPermissionText});
     EXPECT_FALSE(workflow->progressVisible());
     EXPECT_EQ(imagesLeft(), 0);
 }
@@ -547,7 +547,7 @@ TEST_F(DownloadTest, ABusyDeviceRefusesTheIndex) {
     open(smallFlash().flash, options);
     workflow->ChooseDevice(0);
     clock.advance(10000);
-    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Device is not currently idle state!"});
     EXPECT_FALSE(workflow->progressVisible());
     EXPECT_TRUE(workflow->rows().empty());
@@ -558,15 +558,15 @@ TEST_F(DownloadTest, ABusyDeviceRefusesTheIndex) {
 // the reading-error box, in words the user can read.
 TEST_F(DownloadTest, AnExceptionWhileTakingInTheLogIndexSaysReadingFailed) {
     struct ThrowingView : HookView {
-        void stateChanged(DownloadState state) override {
-            if (state == DownloadState::LoadingRealtimeIndex) throw std::runtime_error("view failed");
+        void stateChanged(download::DownloadState state) override {
+            if (state == download::DownloadState::LoadingRealtimeIndex) throw std::runtime_error("view failed");
         }
     } throwing;
     open();
     workflow->setView(&throwing);
     workflow->ChooseDevice(0);
     clock.advance(10000);
-    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"An error occurred while reading data!"});
     EXPECT_FALSE(workflow->progressVisible());
     EXPECT_EQ(imagesLeft(), 0);
@@ -577,11 +577,11 @@ TEST_F(DownloadTest, CancellingTheLogIndexStopsTheDevice) {
     open();
     workflow->ChooseDevice(0);
     ASSERT_TRUE(workflow->progressVisible());
-    ASSERT_EQ(workflow->state(), DownloadState::LoadingLogIndex);
+    ASSERT_EQ(workflow->state(), download::DownloadState::LoadingLogIndex);
     const auto before = vent->commands().size();
     workflow->Cancel();
     clock.advance(10000);
-    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
     EXPECT_FALSE(workflow->progressVisible());
     EXPECT_TRUE(workflow->rows().empty());
     EXPECT_TRUE(presenter.boxes.empty());
@@ -607,7 +607,7 @@ TEST_F(DownloadTest, UnpluggingDuringTheDownloadReportsAReadError) {
     ASSERT_TRUE(workflow->StartDownload());
     ASSERT_TRUE(runUntil([&] { return idleState() && !workflow->progressVisible(); }));
     clock.advance(10000);
-    EXPECT_EQ(workflow->state(), DownloadState::Failed);
+    EXPECT_EQ(workflow->state(), download::DownloadState::Failed);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"An error occurred while reading data!"});
     EXPECT_TRUE(workflow->devices().empty());
     EXPECT_TRUE(workflow->rows().empty());
@@ -645,14 +645,14 @@ TEST_F(DownloadTest, TheTimeLeftFollowsTheMeasuredSpeed) {
     const std::int64_t asked = clock.nowMs();
     const int estimate = workflow->lastProgress().secondsLeft;
     ASSERT_TRUE(runUntil([&] { return idleState(); }));
-    ASSERT_EQ(workflow->state(), DownloadState::Done);
+    ASSERT_EQ(workflow->state(), download::DownloadState::Done);
     const double real = static_cast<double>(clock.nowMs() - asked) / 1000.0;
     ASSERT_GT(real, 3.0) << "the download must outlast its first second by some seconds";
     EXPECT_NEAR(estimate, real, 0.3 * real) << "estimate " << estimate << " s, took " << real << " s";
 }
 
 TEST(TransferRateTest, MeasuresOnlyAfterTheFirstSecondAndAgainAfterARestart) {
-    TransferRate rate;
+    download::TransferRate rate;
     EXPECT_FALSE(rate.bytesPerSecond());
     rate.sample(0, 1000);
     rate.sample(900, 60'000);

@@ -37,8 +37,8 @@ protected:
         session.Times = 7200;
         session.Events.push_back(TLogEvent{});
         session.Events.back().Code = 6;
-        const StoreResult stored = StoreSessionRows(dm, session, {}, {});
-        ASSERT_EQ(stored.outcome, StoreOutcome::Stored);
+        const download::StoreResult stored = StoreSessionRows(dm, session, {}, {});
+        ASSERT_EQ(stored.outcome, download::StoreOutcome::Stored);
         sessionId = stored.sessionId;
     }
     void TearDown() override {
@@ -70,8 +70,8 @@ protected:
 };
 
 TEST_F(EventMarksTest, StoresEveryMarkOnceInTheSessionOfTheStretch) {
-    const auto r = StoreEventMarks(dm, at("2019-10-31 22:30:00"), 30, {9, 19, 7}, kSound);
-    ASSERT_EQ(r.outcome, EventMarkOutcome::Stored);
+    const auto r = download::StoreEventMarks(dm, at("2019-10-31 22:30:00"), 30, {9, 19, 7}, kSound);
+    ASSERT_EQ(r.outcome, download::EventMarkOutcome::Stored);
     EXPECT_EQ(r.stored, 3);
     EXPECT_EQ(text("select SessionID, DataTime, DataType, TimeLen from tData where DataType<>6 order by DataType"),
               sessionId + "|2019-10-31 22:30:00|7|30;" + sessionId + "|2019-10-31 22:30:00|9|30;" + sessionId +
@@ -92,21 +92,21 @@ TEST_F(EventMarksTest, AStretchOutsideEverySessionStoresNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto r = StoreEventMarks(dm, at(c.start), c.seconds, {9}, kSound);
-        EXPECT_EQ(r.outcome, EventMarkOutcome::OutsideSession);
+        const auto r = download::StoreEventMarks(dm, at(c.start), c.seconds, {9}, kSound);
+        EXPECT_EQ(r.outcome, download::EventMarkOutcome::OutsideSession);
         EXPECT_EQ(text("select count(*) from tData"), "1");
         EXPECT_FALSE(dm.conn1.inTransaction());
     }
     // A session row the rule does not take holds no marks either.
-    EXPECT_EQ(StoreEventMarks(dm, at("2019-10-31 22:30:00"), 30, {9}, "times < 0").outcome,
-              EventMarkOutcome::OutsideSession);
+    EXPECT_EQ(download::StoreEventMarks(dm, at("2019-10-31 22:30:00"), 30, {9}, "times < 0").outcome,
+              download::EventMarkOutcome::OutsideSession);
     EXPECT_TRUE(presenter.boxes.empty());
 }
 
 TEST_F(EventMarksTest, AMarkRefusedHalfwayStoresNoneAndSaysWhy) {
     refuse("new.DataType = 19");
-    const auto r = StoreEventMarks(dm, at("2019-10-31 22:30:00"), 30, {9, 19, 7}, kSound);
-    EXPECT_EQ(r.outcome, EventMarkOutcome::Failed);
+    const auto r = download::StoreEventMarks(dm, at("2019-10-31 22:30:00"), 30, {9, 19, 7}, kSound);
+    EXPECT_EQ(r.outcome, download::EventMarkOutcome::Failed);
     EXPECT_EQ(r.stored, 0);
     EXPECT_NE(r.failure.message.find("refused"), std::string::npos) << r.failure.message;
     EXPECT_EQ(text("select count(*) from tData"), "1") << "the first mark was rolled back";
@@ -117,15 +117,15 @@ TEST_F(EventMarksTest, AMarkRefusedHalfwayStoresNoneAndSaysWhy) {
     // Once the database takes them again, the marks are stored whole.
     ASSERT_EQ(sqlite3_exec(dm.conn1.handle(), "drop trigger refuse", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(StoreEventMarks(dm, at("2019-10-31 22:30:00"), 30, {9, 19, 7}, kSound).outcome,
-              EventMarkOutcome::Stored);
+              download::EventMarkOutcome::Stored);
     EXPECT_EQ(text("select count(*) from tData"), "4");
 }
 
 TEST_F(EventMarksTest, AnUnreachableDatabaseFails) {
     dm.DisconnectDatabase(storage::kPatientConnection);
     dm.PatientDBPath = "/nonexistent/folder/x.mdb";
-    const auto r = StoreEventMarks(dm, at("2019-10-31 22:30:00"), 30, {9}, kSound);
-    EXPECT_EQ(r.outcome, EventMarkOutcome::Failed);
+    const auto r = download::StoreEventMarks(dm, at("2019-10-31 22:30:00"), 30, {9}, kSound);
+    EXPECT_EQ(r.outcome, download::EventMarkOutcome::Failed);
     EXPECT_TRUE(presenter.boxes.empty());
     dm.PatientDBPath = path;
 }

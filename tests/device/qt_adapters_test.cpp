@@ -19,7 +19,7 @@ QCoreApplication& app() {
     return instance;
 }
 
-TEST(seams::QtScheduler, CallsPostedFromAnyThreadRunInOrderOnTheOwnThread) {
+TEST(QtScheduler, CallsPostedFromAnyThreadRunInOrderOnTheOwnThread) {
     app();
     seams::QtScheduler scheduler;
     std::vector<int> order;
@@ -39,7 +39,7 @@ TEST(seams::QtScheduler, CallsPostedFromAnyThreadRunInOrderOnTheOwnThread) {
     EXPECT_TRUE(sameThread);
 }
 
-TEST(seams::QtScheduler, CallsStillQueuedWhenItIsDestroyedAreDropped) {
+TEST(QtScheduler, CallsStillQueuedWhenItIsDestroyedAreDropped) {
     app();
     bool ran = false;
     {

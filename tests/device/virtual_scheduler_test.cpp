@@ -9,7 +9,7 @@
 namespace somnexa::device {
 namespace {
 
-TEST(seams::VirtualScheduler, AdvanceRunsTimersAtTheirDueTimesInOrder) {
+TEST(VirtualScheduler, AdvanceRunsTimersAtTheirDueTimesInOrder) {
     seams::VirtualScheduler s(1000);
     std::vector<std::string> log;
     s.startTimer(200, [&] { log.push_back("a@" + std::to_string(s.nowMs())); });
@@ -19,7 +19,7 @@ TEST(seams::VirtualScheduler, AdvanceRunsTimersAtTheirDueTimesInOrder) {
     EXPECT_EQ(s.nowMs(), 1600);
 }
 
-TEST(seams::VirtualScheduler, PostedCallsRunBeforeLaterTimersAndATimerCanStopItself) {
+TEST(VirtualScheduler, PostedCallsRunBeforeLaterTimersAndATimerCanStopItself) {
     seams::VirtualScheduler s;
     std::vector<std::string> log;
     seams::Scheduler::TimerId id = 0;
@@ -35,7 +35,7 @@ TEST(seams::VirtualScheduler, PostedCallsRunBeforeLaterTimersAndATimerCanStopIts
     EXPECT_EQ(s.activeTimerCount(), 0);
 }
 
-TEST(seams::VirtualScheduler, ProcessEventsMovesTheClockOnlyWhenIdle) {
+TEST(VirtualScheduler, ProcessEventsMovesTheClockOnlyWhenIdle) {
     seams::VirtualScheduler s(0, 5);
     int ran = 0;
     s.post([&] { ++ran; });
@@ -50,7 +50,7 @@ TEST(seams::VirtualScheduler, ProcessEventsMovesTheClockOnlyWhenIdle) {
     EXPECT_EQ(ran, 2);
 }
 
-TEST(seams::VirtualScheduler, AWaitLoopEndsDeterministically) {
+TEST(VirtualScheduler, AWaitLoopEndsDeterministically) {
     seams::VirtualScheduler s;
     const auto start = s.nowMs();
     int rounds = 0;
@@ -63,7 +63,7 @@ TEST(seams::VirtualScheduler, AWaitLoopEndsDeterministically) {
     EXPECT_LT(rounds, 250);
 }
 
-TEST(seams::VirtualScheduler, SleepRunsNothing) {
+TEST(VirtualScheduler, SleepRunsNothing) {
     seams::VirtualScheduler s;
     int ran = 0;
     s.startTimer(10, [&] { ++ran; });
@@ -75,7 +75,7 @@ TEST(seams::VirtualScheduler, SleepRunsNothing) {
     EXPECT_EQ(ran, 2);
 }
 
-TEST(seams::VirtualScheduler, ExternalWorkHoldsTheClockUntilItsPostsArrive) {
+TEST(VirtualScheduler, ExternalWorkHoldsTheClockUntilItsPostsArrive) {
     seams::VirtualScheduler s;
     std::vector<int> got;
     s.beginExternalWork();

@@ -10,6 +10,7 @@
 #include "devsim_test_support.h"
 #include "records/channel_info.h"
 #include "records/data_file.h"
+#include "records/device_time.h"
 #include "records/fixed_text.h"
 
 namespace somnexa::devsim {

@@ -21,7 +21,7 @@
 namespace somnexa::devsim {
 namespace {
 
-using download::VentilatorLink;
+using device::VentilatorLink;
 using seams::VirtualScheduler;
 
 using device::LinkEvent;
@@ -63,7 +63,7 @@ class LinkOverSimulator : public ::testing::Test {
 protected:
     void plugIn(const VentilatorOptions& options = {}) {
         vent_ = backend_.plugIn(generated().flash, options);
-        link_ = std::make_unique<VentilatorLink>(backend_, clock_, &inbox_);
+        link_ = std::make_unique<device::VentilatorLink>(backend_, clock_, &inbox_);
         clock_.runPending();
         link_->SelectDevice(generated().product);
         ASSERT_NE(link_->currentDevice(), nullptr);
@@ -80,7 +80,7 @@ protected:
     SimulatedBackend backend_{clock_};
     std::shared_ptr<SimulatedVentilator> vent_;
     Inbox inbox_;
-    std::unique_ptr<VentilatorLink> link_;
+    std::unique_ptr<device::VentilatorLink> link_;
     testing::TempDir dir_;
 };
 

@@ -87,7 +87,7 @@ TEST_F(HomePage, TilesFollowTheLayoutAndTheHoverFrame) {
     QApplication::processEvents();
     const int PW = page->tileArea()->width();
     const int PH = page->tileArea()->height();
-    EXPECT_EQ(PW, 1200 - kHistoryWidth);
+    EXPECT_EQ(PW, 1200 - gui::kHistoryWidth);
     const int W = page->tile(1)->width();
     const int H = page->tile(1)->height();
     const int top1 = (PH - 3 * H) / 3;

@@ -20,7 +20,7 @@ class NewPatientPage : public test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        page = std::make_unique<NewPatientWindow>(*context);
+        page = std::make_unique<gui::NewPatientWindow>(*context);
         page->setMainWindow(&mainWindow);
         page->resize(900, 600);
         page->show();
@@ -32,7 +32,7 @@ protected:
         page->edtHeight->setText(QStringLiteral("175"));
         page->edtWeight->setText(QStringLiteral("70"));
     }
-    std::unique_ptr<NewPatientWindow> page;
+    std::unique_ptr<gui::NewPatientWindow> page;
 };
 
 TEST_F(NewPatientPage, EmptyWithoutSelection) {

@@ -30,13 +30,13 @@ protected:
         ASSERT_TRUE(registry.Save(SaveMode::New, r, DefaultSavePath(programDir(), name), ""));
         boxes.boxes.clear();
     }
-    std::unique_ptr<OpenPatientWindow> open(ListMode mode) {
+    std::unique_ptr<gui::OpenPatientWindow> open(ListMode mode) {
         auto list = std::make_unique<OpenPatientWindow>(*context, mode);
         list->setMainWindow(&mainWindow);
         list->show();
         return list;
     }
-    std::vector<std::string> shownNames(OpenPatientWindow& list) {
+    std::vector<std::string> shownNames(gui::OpenPatientWindow& list) {
         std::vector<std::string> names;
         for (int r = 0; r < list.rowCount(); ++r) names.push_back(list.entryAt(r).name);
         return names;
@@ -46,7 +46,7 @@ protected:
 TEST_F(PatientList, ShowsEveryPatientInFiveColumns) {
     add("Li");
     add("Wang");
-    auto list = open(ListMode::Page);
+    auto list = open(gui::ListMode::Page);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Select Patient"));
     EXPECT_EQ(shownNames(*list), (std::vector<std::string>{"Wang", "Li"}));
     auto* model = list->grdList->model();
@@ -63,7 +63,7 @@ TEST_F(PatientList, SearchTrimsTheTextAndTakesItLiterallyOrAsPattern) {
     add("O'Brien");
     add("Li");
     add("Lu");
-    auto list = open(ListMode::Page);
+    auto list = open(gui::ListMode::Page);
     list->edtSearch->setText(QStringLiteral("  '  "));
     list->btnSearchClick();
     EXPECT_EQ(list->edtSearch->text(), QStringLiteral("'"));
@@ -78,7 +78,7 @@ TEST_F(PatientList, OpeningSelectsWritesHistoryAndShowsPatientInfo) {
     add("Li");
     add("Wang");
     context->dm().DisconnectDatabase(storage::kPatientConnection);
-    auto list = open(ListMode::Page);
+    auto list = open(gui::ListMode::Page);
     list->selectRow(1);
     list->btnSelectClick();
     EXPECT_EQ(context->CurrentPatientID, "20120906001");
@@ -92,13 +92,13 @@ TEST_F(PatientList, TheListHighlightsTheSelectedPatientAndEnterOpensTheHighlight
     add("Wang");
     add("Zhao");
     context->CurrentPatientID = "20120906001";  // Li, the last row
-    for (ListMode mode : {ListMode::Dialog, ListMode::Page}) {
-        auto list = open(mode);
+    for (gui::ListMode mode : {gui::ListMode::Dialog, gui::ListMode::Page}) {
+        auto list = open(gui::mode);
         ASSERT_TRUE(list->grdList->currentIndex().isValid());
         EXPECT_EQ(list->entryAt(list->grdList->currentIndex().row()).name, "Li");
     }
     context->CurrentPatientID.clear();
-    auto list = open(ListMode::Page);
+    auto list = open(gui::ListMode::Page);
     EXPECT_EQ(list->grdList->currentIndex().row(), 0);
     list->selectRow(1);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -109,7 +109,7 @@ TEST_F(PatientList, TheListHighlightsTheSelectedPatientAndEnterOpensTheHighlight
 TEST_F(PatientList, TheSexReadsInTheLanguageInUseWhateverLanguageStoredIt) {
     add("Li");
     ASSERT_GE(exec("update tPatients set Gender='女'"), 0);
-    auto list = open(ListMode::Page);
+    auto list = open(gui::ListMode::Page);
     EXPECT_EQ(list->grdList->model()->index(0, 3).data().toString(), QStringLiteral("Female"));
     list->selectRow(0);
     list->btnSelectClick();
@@ -121,7 +121,7 @@ TEST_F(PatientList, OpeningAPatientWhoseFileIsGoneRemovesTheRow) {
     add("Li");
     add("Wang");
     std::filesystem::remove_all(programDir() + "Patients/Wang");
-    auto list = open(ListMode::Page);
+    auto list = open(gui::ListMode::Page);
     list->selectRow(0);
     list->btnSelectClick();
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"The patient file does not exist!"});
@@ -131,7 +131,7 @@ TEST_F(PatientList, OpeningAPatientWhoseFileIsGoneRemovesTheRow) {
 }
 
 TEST_F(PatientList, EmptyListAsksForASelection) {
-    auto list = open(ListMode::Page);
+    auto list = open(gui::ListMode::Page);
     list->btnSelectClick();
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Please select the need to open the patient!"});
 }
@@ -141,7 +141,7 @@ TEST_F(PatientList, DeletingTheSelectedPatientClearsTheFooter) {
     add("Wang");
     context->CurrentPatientID = "20120906001";
     context->CurrentPatientCaption = "20120906001, Li, Male, 50";
-    auto list = open(ListMode::Page);
+    auto list = open(gui::ListMode::Page);
     // No: nothing happens.
     list->selectRow(0);
     list->btnDeleteClick();
@@ -181,7 +181,7 @@ TEST_F(PatientList, ImportAddsTheFileUnderANewIdentifier) {
                         nullptr, error),
                   1);
     }
-    auto list = open(ListMode::Page);
+    auto list = open(gui::ListMode::Page);
     boxes.files.push_back(imported);
     list->btnImportClick();
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Patient data into success!"});
@@ -192,7 +192,7 @@ TEST_F(PatientList, ImportAddsTheFileUnderANewIdentifier) {
 
 TEST_F(PatientList, DialogModeHasItsOwnLayoutSectionAndCloses) {
     add("Li");
-    auto list = open(ListMode::Dialog);
+    auto list = open(gui::ListMode::Dialog);
     EXPECT_EQ(list->gridSection(), QStringLiteral("OpenPatientList2"));
     EXPECT_TRUE(list->btnImport->isHidden());
     EXPECT_EQ(list->btnBack->text(), QStringLiteral("&Cancel"));
@@ -204,7 +204,7 @@ TEST_F(PatientList, DialogModeHasItsOwnLayoutSectionAndCloses) {
     EXPECT_EQ(posted(), (std::vector<std::pair<int, std::intptr_t>>{{msg::WM_USER_INFO, 0}}));
     QSettings ini(QString::fromStdString(file("grid.ini")), QSettings::IniFormat);
     EXPECT_TRUE(ini.childGroups().contains(QStringLiteral("OpenPatientList2")));
-    auto again = open(ListMode::Dialog);
+    auto again = open(gui::ListMode::Dialog);
     EXPECT_EQ(again->grdList->columnWidth(1), 222);
 }
 

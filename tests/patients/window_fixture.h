@@ -28,7 +28,7 @@ public:
 protected:
     bool event(QEvent* event) override {
         if (gui::isWindowMessage(static_cast<int>(event->type()))) {
-            auto* m = static_cast<MessageEvent*>(event);
+            auto* m = static_cast<gui::MessageEvent*>(event);
             messages.emplace_back(m->message(), m->wParam());
             return true;
         }

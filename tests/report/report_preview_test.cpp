@@ -42,7 +42,7 @@ private:
 };
 
 TEST_F(ReportPreview, SaveAsPdfSitsInTheToolbarWithItsTranslatedCaption) {
-    ReportPreviewDialog dialog(report, presenter, {}, [](std::string_view s) { return "<" + std::string(s) + ">"; });
+    gui::ReportPreviewDialog dialog(report, presenter, {}, [](std::string_view s) { return "<" + std::string(s) + ">"; });
     ASSERT_NE(dialog.saveAsPdfAction(), nullptr);
     EXPECT_EQ(dialog.saveAsPdfAction()->text(), QStringLiteral("<Save as PDF>"));
     auto* toolBar = dialog.findChild<QToolBar*>();
@@ -52,7 +52,7 @@ TEST_F(ReportPreview, SaveAsPdfSitsInTheToolbarWithItsTranslatedCaption) {
 }
 
 TEST_F(ReportPreview, SaveAsPdfWritesTheFileTheUserChose) {
-    ReportPreviewDialog dialog(report, presenter, {});
+    gui::ReportPreviewDialog dialog(report, presenter, {});
     const std::string pdf = folder.file("report.pdf");
     presenter.saveFiles.push_back(pdf);
     dialog.saveAsPdfAction()->trigger();
@@ -64,7 +64,7 @@ TEST_F(ReportPreview, SaveAsPdfWritesTheFileTheUserChose) {
 }
 
 TEST_F(ReportPreview, CancellingTheChooserWritesNothing) {
-    ReportPreviewDialog dialog(report, presenter, {});
+    gui::ReportPreviewDialog dialog(report, presenter, {});
     presenter.saveFiles.push_back(std::nullopt);
     EXPECT_EQ(dialog.saveAsPdf(), "");
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -72,7 +72,7 @@ TEST_F(ReportPreview, CancellingTheChooserWritesNothing) {
 }
 
 TEST_F(ReportPreview, AFileThatCannotBeWrittenIsReported) {
-    ReportPreviewDialog dialog(report, presenter, {});
+    gui::ReportPreviewDialog dialog(report, presenter, {});
     presenter.saveFiles.push_back(folder.file("no/such/folder/report.pdf"));
     EXPECT_EQ(dialog.saveAsPdf(), "");
     ASSERT_EQ(presenter.boxes.size(), 1u);

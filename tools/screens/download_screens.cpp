@@ -28,13 +28,13 @@ bool pumpUntil(const std::function<bool()>& done, int limitMs = 60000) {
     return true;
 }
 
-bool progressShowing(DownloadPage* page, bool wantText) {
+bool progressShowing(gui::DownloadPage* page, bool wantText) {
     DownloadProgressDialog* progress = page->progressWindow();
     if (!progress || !progress->isVisible() || progress->prgDown->value() <= 0) return false;
     return !wantText || !progress->lblDown->text().isEmpty();
 }
 
-bool settled(DownloadState s) {
+bool settled(download::DownloadState s) {
     return s == DownloadState::ChoosingSessions || s == DownloadState::Done || s == DownloadState::Failed;
 }
 
@@ -52,7 +52,7 @@ bool WriteDemoFlash(const std::string& path) {
 }
 
 bool SaveDownloadScreens(QWidget* mainWindow, QWidget* pageWidget, const QString& tag, const SaveScreen& save) {
-    auto* page = dynamic_cast<DownloadPage*>(pageWidget);
+    auto* page = dynamic_cast<gui::DownloadPage*>(pageWidget);
     if (!page) return false;
     bool ok = pumpUntil([&] { return page->lvList->count() > 0; }, 5000);
     ok = save(mainWindow, tag + QStringLiteral("_main_down_data_devices")) && ok;
@@ -73,7 +73,7 @@ bool SaveDownloadScreens(QWidget* mainWindow, QWidget* pageWidget, const QString
         // A little way into the first transfer.
         if (pumpUntil([&] { return progressShowing(page, true) && page->progressWindow()->prgDown->value() >= 5; }))
             ok = save(page->progressWindow(), tag + QStringLiteral("_downing_data")) && ok;
-        if (DownloadProgressDialog* progress = page->progressWindow()) progress->btnCancel->click();
+        if (gui::DownloadProgressDialog* progress = page->progressWindow()) progress->btnCancel->click();
         pumpUntil([&] { return settled(page->workflow().state()) && !page->progressWindow(); }, 10000);
     }
     return ok;

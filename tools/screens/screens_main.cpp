@@ -76,7 +76,7 @@ bool visit(const QString& programDir, const QDir& out, int language, const QStri
         devsim::SimulatedDeviceSource(QDir(demo.path()).filePath(QStringLiteral("flash.bin")).toStdString(), 1000);
     Program program(options);
     if (program.start() != Program::Start::Running) return false;
-    AppContext& context = *program.context();
+    gui::AppContext& context = *program.context();
     gui::registerDiagramOptionPage(context);
     boxes.setCatalogue(&context.MessageCatalogue);
     MainWindow* main = program.mainWindow();
@@ -144,7 +144,7 @@ bool visit(const QString& programDir, const QDir& out, int language, const QStri
     }
     ok = charts::writeChartGallery(out.path(), tag, main->font()) && ok;
     const auto box = [&](storage::BoxKind kind, const std::string& text, const QString& name) {
-        auto messageBox = makeMessageBox(kind, QString::fromStdString(context.CatalogueText(storage::boxCaption(kind))),
+        auto messageBox = gui::makeMessageBox(kind, QString::fromStdString(context.CatalogueText(storage::boxCaption(kind))),
                                          QString::fromStdString(context.CatalogueText(text)), main);
         messageBox->setWindowModality(Qt::NonModal);
         messageBox->show();
@@ -159,7 +159,7 @@ bool visit(const QString& programDir, const QDir& out, int language, const QStri
     {
         // The loading window is see-through where the animation is white:
         // pictured over a white desktop, one frame after the other.
-        LoadingWindow loading(demo.path());
+        gui::LoadingWindow loading(demo.path());
         loading.show();
         settle();
         QMovie* movie = loading.picture()->movie();
@@ -184,7 +184,7 @@ bool visit(const QString& programDir, const QDir& out, int language, const QStri
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    applyProgramStyle(application);
+    gui::applyProgramStyle(application);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens"));
     if (!out.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(out.path()));

@@ -174,7 +174,7 @@ void ColumnListPage::drawChart(int i, charts::Chart& chart, int width) {
     chart.StartTime = month_.days() - 1;
     chart.DrawWidth = width;
     chart.ClearColorKey();
-    analysis::ColumnMonth data = BuildColumnMonth(context().dm(), d.Code, d.DataMode, month_);
+    analysis::ColumnMonth data = analysis::BuildColumnMonth(context().dm(), d.Code, d.DataMode, month_);
     if (d.DataMode == analysis::kDailyStatistics || d.DataMode == analysis::kDailyEventCounts)
         for (const analysis::ColumnSeriesRow& row : data.Rows) chart.AddColorKey(row.Color, Translate(row.Name));
     chart.SetData(std::move(data.Series));
@@ -200,7 +200,7 @@ void ColumnListPage::DrawMonth(DateTime dayInMonth) {
         ChartPanel* panel = panels_[i + 1];
         drawChart(static_cast<int>(i), panel->chart(), width);
         pictures_[i + 1] = panel->chart().GetPicture();
-        for (const analysis::ColumnSeriesRow& row : BuildColumnMonth(context().dm(), definitions_[i].Code, -1, month_).Rows) {
+        for (const analysis::ColumnSeriesRow& row : analysis::BuildColumnMonth(context().dm(), definitions_[i].Code, -1, month_).Rows) {
             TEventList e;
             e.Code = static_cast<std::uint8_t>(definitions_[i].Code);
             e.CodePos = static_cast<std::uint8_t>(definitions_[i].CodePos);

@@ -64,13 +64,13 @@ CompliancePage::CompliancePage(gui::AppContext& context, QWidget* parent)
 
 void CompliancePage::Evaluate() {
     storage::Databases& dm = context().dm();
-    const analysis::ComplianceRule rule = LoadComplianceRule(dm);
+    const analysis::ComplianceRule rule = analysis::LoadComplianceRule(dm);
     result_ = analysis::EvaluatePatientCompliance(dm, report::build::rule);
     const auto tr = [this](const char* text) { return Translate(std::string_view(text)); };
     const std::string days = " " + tr("days");
     lblRule->setText(QString::fromStdString(
         tr("Compliance rule") + ": " + tr("Hours per night") + " " + analysis::FormatGeneral(rule.MinHours) + " h, " +
-        tr("Share of nights") + " " + FormatGeneral(rule.SharePercent) + " %, " + tr("Window") + " " +
+        tr("Share of nights") + " " + analysis::FormatGeneral(rule.SharePercent) + " %, " + tr("Window") + " " +
         std::to_string(rule.WindowDays) + days + ", " + tr("Within") + " " + std::to_string(rule.WithinDays) + days));
     std::string result = tr("No therapy recorded");
     std::string best, needed;

@@ -194,7 +194,7 @@ void ExportDialog::btnExportClick() {
     if (rbCsv->isChecked()) {
         // The figures of the summary come from the per-day cache; figures
         // that could not be computed must not reach the file as zeros.
-        const analysis::CacheRefreshResult cache = RefreshColumnCache(dm);
+        const analysis::CacheRefreshResult cache = analysis::RefreshColumnCache(dm);
         if (!cache.Complete) {
             ShowError(qs(text("The statistics of the days could not be computed: %1"))
                           .arg(qs(cache.StoreError))

@@ -186,9 +186,9 @@ bool StatisticsPage::WindowMessage(int message, std::intptr_t wParam, std::intpt
 }
 
 void StatisticsPage::showFigures(analysis::FigureRules rules) {
-    SelectionFigures& data = workspace_.Selection.PatientData;
+    analysis::SelectionFigures& data = workspace_.Selection.PatientData;
     figures_ = ComputePeriodFigures(context().dm(), data, rules);
-    for (const NamedText& t : TableFigureTexts(figures_))
+    for (const analysis::NamedText& t : TableFigureTexts(figures_))
         if (QLabel* l = label(QString::fromStdString(t.Name))) l->setText(QString::fromStdString(t.Text));
     if (QLabel* l = label(QStringLiteral("lblIncomplete"))) {
         l->setText(QString::fromStdString(IncompleteText(figures_.DamagedFiles)));
@@ -198,11 +198,11 @@ void StatisticsPage::showFigures(analysis::FigureRules rules) {
 }
 
 analysis::FigureRules StatisticsPage::figureRules() const {
-    const SelectionFigures& data = workspace_.Selection.PatientData;
+    const analysis::SelectionFigures& data = workspace_.Selection.PatientData;
     const bool sameAsQuery = periodQuery_ && data.Dates.size() == static_cast<std::size_t>(figures_.DayCount) &&
                              !data.Dates.empty() &&
                              data.Dates.back().format(DateTimeForm::DateText) == figures_.LastDay;
-    return sameAsQuery ? FigureRules::Period : FigureRules::ByDayCount;
+    return sameAsQuery ? analysis::FigureRules::Period : analysis::FigureRules::ByDayCount;
 }
 
 void StatisticsPage::OpeningDisplay() {
@@ -301,7 +301,7 @@ void StatisticsPage::fillSessions() {
 void StatisticsPage::cobListChange(int item) {
     const arTStartEvent& sessions = workspace_.Selection.PatientData.Sessions;
     if (item < 0 || static_cast<std::size_t>(item) >= sessions.size()) return;
-    const analysis::TableSettings s = ComputeTableSettings(sessions[static_cast<std::size_t>(item)], context().dm(),
+    const analysis::TableSettings s = analysis::ComputeTableSettings(sessions[static_cast<std::size_t>(item)], context().dm(),
                                                  [this](std::string_view t) { return Translate(t); });
     auto set = [this](const char* name, const std::string& text) {
         if (QLabel* l = label(QString::fromLatin1(name))) l->setText(QString::fromStdString(text));

@@ -191,7 +191,7 @@ void ChartSettingsPage::fillList() {
     std::vector<storage::DiagramTexts> texts;
     const QString realtime = Translate(QStringLiteral("Realtime data"));
     if (LoadChannelInfos(context().dm(), kRealtimeDiagrams, false, infos, &texts).count > 0) {
-        for (const DiagramTexts& t : texts) {
+        for (const storage::DiagramTexts& t : texts) {
             const QString name = gui::qs(t.Name);
             if (name.trimmed().isEmpty()) continue;
             cobList->addItem(listIcon(true), realtime + kItemSeparator + name);
@@ -199,7 +199,7 @@ void ChartSettingsPage::fillList() {
     }
     const QString log = Translate(QStringLiteral("Log data"));
     if (LoadChannelInfos(context().dm(), kLogDiagrams, false, infos, &texts).count > 0) {
-        for (const DiagramTexts& t : texts) cobList->addItem(listIcon(false), log + kItemSeparator + gui::qs(t.Name));
+        for (const storage::DiagramTexts& t : texts) cobList->addItem(listIcon(false), log + kItemSeparator + gui::qs(t.Name));
     }
     cobList->setCurrentIndex(-1);
 }
@@ -225,7 +225,7 @@ void ChartSettingsPage::cobListChange() {
     std::string name;
     if (!chosenDefinition(type, name)) return;
     arTChannleInfo infos;
-    std::vector<DiagramTexts> texts;
+    std::vector<storage::DiagramTexts> texts;
     if (LoadChannelInfos(context().dm(), type, false, infos, &texts).count <= 0) return;
     for (std::size_t i = 0; i < infos.size(); ++i) {
         const TChannleInfo& info = infos[i];
@@ -289,7 +289,7 @@ std::intptr_t ChartSettingsPage::WMOptionSave(std::intptr_t wParam, std::intptr_
     settings.DataMode = cobDataMode->currentIndex() + 1;
     settings.Code = edtCode->value();
     settings.CodePos = edtCodePos->value();
-    if (storage::SaveDiagramDefinition(context().dm(), type, oldName, settings) != 0) return -2;
+    if (storage::SaveDiagramDefinition(context().dm(), type, oldName, settings) != Status::Ok) return -2;
     if (lParam != 0) ShowInfo("System settings saved successfully!");
     // The list is made again (names may have changed); the same place stays chosen.
     const int position = cobList->currentIndex();

@@ -181,7 +181,7 @@ void OpenPatientWindow::fill(const std::vector<patients::PatientListRow>& rows) 
             item->setTextAlignment(column.alignment);
             items.push_back(item);
         }
-        PatientEntry entry = row.entry;
+        patients::PatientEntry entry = row.entry;
         entry.gender = sex.shown(entry.gender);
         items[0]->setData(QStringList{qs(entry.patientID), qs(entry.name), qs(entry.gender), qs(entry.age),
                                       qs(entry.path)},

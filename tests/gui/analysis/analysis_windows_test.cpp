@@ -49,7 +49,7 @@ TEST_F(AnalysisWindow, OpeningPicksTheNewestDayAndShowsTheTable) {
     EXPECT_TRUE(window->dayList()->isMarked(0));
     EXPECT_EQ(text("lblUsingDate"), QStringLiteral("2026-03-05"));
     // A session in AUTO mode: "Min press" / "Max press", the delay row hidden.
-    StatisticsPage* table = window->tableStatic();
+    gui::StatisticsPage* table = window->tableStatic();
     EXPECT_FALSE(table->label(QStringLiteral("lblDelayPress"))->isVisible());
     EXPECT_EQ(table->captionOf(QStringLiteral("lblEPAP")), QString::fromStdString(table->Translate(std::string_view("Min press"))));
     EXPECT_EQ(table->captionOf(QStringLiteral("lblIPAP")), QString::fromStdString(table->Translate(std::string_view("Max press"))));
@@ -84,11 +84,11 @@ TEST_F(AnalysisWindow, ViewDetailsSelectsTheDayInTheTable) {
     addSession("2026-03-05 22:00:00", 3600);
     open();
     window->SelectItem(5);
-    CalendarPage* calc = window->tableCalc();
+    gui::CalendarPage* calc = window->tableCalc();
     calc->navigator->setMonth(2026, 3);
     calc->MonthChange();
     const int cell = calc->grid().FirstCell + 1;  // the 2nd
-    calc->imgPageMouseDown(CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1).center());
+    calc->imgPageMouseDown(gui::CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1).center());
     calc->menSeeClick();
     settle();
     EXPECT_EQ(window->currentPage(), 1);
@@ -121,7 +121,7 @@ TEST_F(AnalysisWindow, OneWeekWithDataOnTwoDays) {
 TEST_F(AnalysisWindow, BeginAfterEndRunsNoQuery) {
     addSession("2026-03-02 22:00:00", 28800);
     open();
-    StatisticsPage* table = window->tableStatic();
+    gui::StatisticsPage* table = window->tableStatic();
     table->cbDateUseChange(0);
     table->dtEnd->setDate(QDate(2026, 1, 1));
     table->dtBegin->setDate(QDate(2026, 2, 1));
@@ -132,7 +132,7 @@ TEST_F(AnalysisWindow, BeginAfterEndRunsNoQuery) {
 TEST_F(AnalysisWindow, RangeWithoutDaysWarns) {
     addSession("2026-03-02 22:00:00", 28800);
     open();
-    StatisticsPage* table = window->tableStatic();
+    gui::StatisticsPage* table = window->tableStatic();
     table->cbDateUseChange(0);
     table->dtEnd->setDate(QDate(2025, 2, 1));  // before the begin: nothing yet
     table->dtBegin->setDate(QDate(2025, 1, 1));
@@ -145,7 +145,7 @@ TEST_F(AnalysisWindow, PrintGoesToTheHandler) {
     addSession("2026-03-02 22:00:00", 28800);
     int printed = 0;
     window = std::make_unique<AnalysisWindow>(*context);
-    window->setPrintReport([&](AnalysisWorkspace& w) {
+    window->setPrintReport([&](gui::AnalysisWorkspace& w) {
         ++printed;
         EXPECT_EQ(w.Selection.PatientData.Dates.size(), 1u);
     });
@@ -182,7 +182,7 @@ TEST_F(AnalysisWindow, ADayShowsTheSameUseEverywhere) {
         window->SelectItem(6);
         const DayUsage* shown = FindDay(window->tableColumn()->monthDays(), day.calendar().day);
         ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(ColumnHoursText(LayoutDayColumn(day.calendar().day, *shown).TotalSeconds), QString::fromLatin1(c.chart));
+        EXPECT_EQ(gui::ColumnHoursText(gui::LayoutDayColumn(day.calendar().day, *shown).TotalSeconds), QString::fromLatin1(c.chart));
         const auto rows = exporting::DailySummaryRows(context->dm(), kPatientID, day, day);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0][2], c.csv);
@@ -193,13 +193,13 @@ class StubView : public AnalysisPage {
 public:
     explicit StubView(QWidget* owner) : widget_(new QWidget(owner)) {}
     QWidget* widget() override { return widget_; }
-    ViewState GetViewState() const override { return state; }
-    void SetViewState(const ViewState& s) override {
+    gui::ViewState GetViewState() const override { return state; }
+    void SetViewState(const gui::ViewState& s) override {
         state = s;
         ++handedOver;
     }
     void ShowPickedDay() override { ++pickedDayShown; }
-    ViewState state;
+    gui::ViewState state;
     int handedOver = 0;
     int pickedDayShown = 0;
 
@@ -212,8 +212,8 @@ TEST_F(AnalysisWindow, ViewsHandEachOtherTheirPosition) {
     StubView* realtime = nullptr;
     StubView* log = nullptr;
     window = std::make_unique<AnalysisWindow>(*context);
-    window->setViewPage(2, [&](gui::AppContext&, AnalysisWorkspace&, QWidget* owner) { return realtime = new StubView(owner); });
-    window->setViewPage(3, [&](gui::AppContext&, AnalysisWorkspace&, QWidget* owner) { return log = new StubView(owner); });
+    window->setViewPage(2, [&](gui::AppContext&, gui::AnalysisWorkspace&, QWidget* owner) { return realtime = new StubView(owner); });
+    window->setViewPage(3, [&](gui::AppContext&, gui::AnalysisWorkspace&, QWidget* owner) { return log = new StubView(owner); });
     window->show();
     settle();
     window->SelectItem(3);
@@ -235,8 +235,8 @@ TEST_F(AnalysisWindow, PickedDayReachesTheViewShown) {
     StubView* realtime = nullptr;
     StubView* log = nullptr;
     window = std::make_unique<AnalysisWindow>(*context);
-    window->setViewPage(2, [&](gui::AppContext&, AnalysisWorkspace&, QWidget* owner) { return realtime = new StubView(owner); });
-    window->setViewPage(3, [&](gui::AppContext&, AnalysisWorkspace&, QWidget* owner) { return log = new StubView(owner); });
+    window->setViewPage(2, [&](gui::AppContext&, gui::AnalysisWorkspace&, QWidget* owner) { return realtime = new StubView(owner); });
+    window->setViewPage(3, [&](gui::AppContext&, gui::AnalysisWorkspace&, QWidget* owner) { return log = new StubView(owner); });
     window->show();
     settle();
     const DateTime& picked = window->workspace().Selection.CurrentDay;
@@ -281,24 +281,24 @@ protected:
         AnalysisWindowFixture::SetUp();
         workspace.Today = [] { return QDate(2028, 2, 29); };
         workspace.AnalysisWindow = &recorder;
-        calc = std::make_unique<CalendarPage>(*context, workspace);
+        calc = std::make_unique<gui::CalendarPage>(*context, workspace);
         calc->show();
     }
-    void click(int cell) { calc->imgPageMouseDown(CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1).center()); }
+    void click(int cell) { calc->imgPageMouseDown(gui::CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1).center()); }
 
     class Recorder : public QObject {
     public:
         std::vector<std::intptr_t> pages;
         bool event(QEvent* e) override {
             if (static_cast<int>(e->type()) == msg::WM_USER_INFO) {
-                pages.push_back(static_cast<MessageEvent*>(e)->wParam());
+                pages.push_back(static_cast<gui::MessageEvent*>(e)->wParam());
                 return true;
             }
             return QObject::event(e);
         }
     } recorder;
-    AnalysisWorkspace workspace;
-    std::unique_ptr<CalendarPage> calc;
+    gui::AnalysisWorkspace workspace;
+    std::unique_ptr<gui::CalendarPage> calc;
 };
 
 TEST_F(Calendar, RememberedDayFollowsMonthLengths) {
@@ -319,7 +319,7 @@ TEST_F(Calendar, ShadedCellKeepsTheSelectionAndAHeadClearsIt) {
     ASSERT_GT(selected, 0);
     click(1);  // 29 March, shaded
     EXPECT_EQ(calc->selectedCell(), selected);
-    calc->imgPageMouseDown(CellRect(0, 3).center());  // a weekday head
+    calc->imgPageMouseDown(gui::CellRect(0, 3).center());  // a weekday head
     EXPECT_EQ(calc->selectedCell(), 0);
     calc->menSeeClick();
     settle();
@@ -352,7 +352,7 @@ TEST_F(Calendar, PrintReportPrintsTheRightClickedDay) {
         calc->MonthChange();
         if (c.clickedBefore > 0) click(calc->grid().FirstCell + c.clickedBefore - 1);
         const int cell = c.rightClicked > 0 ? calc->grid().FirstCell + c.rightClicked - 1 : 2;
-        emit calc->imgPage->customContextMenuRequested(CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1).center());
+        emit calc->imgPage->customContextMenuRequested(gui::CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1).center());
         calc->pmSelect->hide();
         recorder.pages.clear();
         calc->menPrint->trigger();
@@ -367,7 +367,7 @@ TEST_F(Calendar, PrintReportPrintsTheRightClickedDay) {
 
 TEST_F(Calendar, OpensOnTheSelectedDaysMonth) {
     workspace.Selection.PickDay(*DateTime::parse("2025-11-07"));
-    calc = std::make_unique<CalendarPage>(*context, workspace);
+    calc = std::make_unique<gui::CalendarPage>(*context, workspace);
     calc->show();
     EXPECT_EQ(calc->navigator->year(), 2025);
     EXPECT_EQ(calc->navigator->month(), 11);
@@ -390,9 +390,9 @@ TEST_F(Calendar, DayWithUseHasABarAndNoMarkWithoutLogFile) {
     calc->navigator->setMonth(2026, 3);
     calc->MonthChange();
     const int cell = calc->grid().FirstCell + 2;
-    const QRect r = CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1);
+    const QRect r = gui::CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1);
     click(1);  // select elsewhere so the cell shows its own colours
-    EXPECT_EQ(calc->picture().pixelColor(r.left() + 10, r.top() + 38), PressureQColor(10));
+    EXPECT_EQ(calc->picture().pixelColor(r.left() + 10, r.top() + 38), gui::PressureQColor(10));
     EXPECT_FALSE(calc->cellHasLogMark(cell));
 }
 
@@ -400,7 +400,7 @@ TEST_F(AnalysisWindow, ColumnListDrawsOneChartPerDefinitionAndPictures) {
     addSession("2026-03-02 22:00:00", 28800);
     open();
     window->SelectItem(4);
-    ColumnListPage* list = window->tableColumnList();
+    gui::ColumnListPage* list = window->tableColumnList();
     ASSERT_FALSE(list->definitions().empty());
     EXPECT_EQ(list->monthPictures().size(), list->definitions().size() + 1);
     EXPECT_EQ(list->shownMonth().format(DateTimeForm::DateText), "2026-03-01");

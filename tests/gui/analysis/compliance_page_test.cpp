@@ -23,7 +23,7 @@ class CompliancePage : public test::AnalysisWindowFixture {
 protected:
     void open() {
         context->dm().setClock([] { return DateTime::parse("2026-03-20 10:00:00")->days(); });
-        window = std::make_unique<AnalysisWindow>(*context);
+        window = std::make_unique<gui::AnalysisWindow>(*context);
         window->workspace().Today = [] { return QDate(2026, 3, 20); };
         window->resize(1200, 760);
         window->show();
@@ -33,13 +33,13 @@ protected:
     void fiveNights() {
         for (int d = 2; d <= 6; ++d) addSession("2026-03-0" + std::to_string(d) + " 22:00:00", 5 * 3600);
     }
-    std::unique_ptr<AnalysisWindow> window;
+    std::unique_ptr<gui::AnalysisWindow> window;
 };
 
 TEST_F(CompliancePage, ItemSevenShowsTheRuleTheResultAndTheStrip) {
     fiveNights();
     open();
-    QAbstractButton* item = window->toolButton(kCompliancePage);
+    QAbstractButton* item = window->toolButton(gui::kCompliancePage);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("Compliance"));
     item->click();
@@ -72,7 +72,7 @@ TEST_F(CompliancePage, ItemSevenShowsTheRuleTheResultAndTheStrip) {
 TEST_F(CompliancePage, EachShowingReadsTheRuleAgain) {
     fiveNights();
     open();
-    window->SelectItem(kCompliancePage);
+    window->SelectItem(gui::kCompliancePage);
     settle();
     EXPECT_EQ(window->compliance()->lblResult->text(), QStringLiteral("Result: Not met yet"));
     ASSERT_TRUE(context->dm().SetOption("ComplianceShare", "10"));
@@ -85,7 +85,7 @@ TEST_F(CompliancePage, EachShowingReadsTheRuleAgain) {
 
 TEST_F(CompliancePage, PatientWithoutSessions) {
     open();
-    window->SelectItem(kCompliancePage);
+    window->SelectItem(gui::kCompliancePage);
     settle();
     EXPECT_EQ(window->compliance()->lblResult->text(), QStringLiteral("Result: No therapy recorded"));
     EXPECT_EQ(window->compliance()->lblBest->text(), QString());
@@ -96,8 +96,8 @@ TEST_F(CompliancePage, ChineseTexts) {
     ASSERT_TRUE(context->dm().SetOption("Language", "1"));
     ASSERT_TRUE(app::InitApplication(*context));
     open();
-    EXPECT_EQ(window->toolButton(kCompliancePage)->text(), QStringLiteral("依从性"));
-    window->SelectItem(kCompliancePage);
+    EXPECT_EQ(window->toolButton(gui::kCompliancePage)->text(), QStringLiteral("依从性"));
+    window->SelectItem(gui::kCompliancePage);
     settle();
     EXPECT_EQ(window->compliance()->lblResult->text(), QStringLiteral("结果: 尚未达标"));
     EXPECT_TRUE(window->compliance()->lblRule->text().contains(QStringLiteral("30 天")));

@@ -19,8 +19,8 @@ DayUsage day(std::vector<std::uint32_t> seconds, int level = 10) {
 }
 
 TEST(UsageBars, ThreeSixHourPiecesAreCutAtTheCellEdge) {
-    const QRect cell = CellRect(2, 3);
-    const auto pieces = LayoutBar(day({21600, 21600, 21600}), cell.left() + 4, cell.right() - 3, kCellWidth - 5);
+    const QRect cell = gui::CellRect(2, 3);
+    const auto pieces = gui::LayoutBar(day({21600, 21600, 21600}), cell.left() + 4, cell.right() - 3, gui::kCellWidth - 5);
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].Right - pieces[0].Left, 42);  // 21600 × 85 div 43200
     EXPECT_EQ(pieces[1].Left, pieces[0].Right + 1);
@@ -28,7 +28,7 @@ TEST(UsageBars, ThreeSixHourPiecesAreCutAtTheCellEdge) {
 }
 
 TEST(UsageBars, DayOverTwelveHoursEndsAt160WithAShortenedPiece) {
-    const auto pieces = LayoutBar(day({30000, 20000}), 60, 160, 100);
+    const auto pieces = gui::LayoutBar(day({30000, 20000}), 60, 160, 100);
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].Right, 60 + 69);
     EXPECT_EQ(pieces[1].Left, 130);
@@ -37,13 +37,13 @@ TEST(UsageBars, DayOverTwelveHoursEndsAt160WithAShortenedPiece) {
 
 TEST(UsageBars, LongPieceFillsTheBarWithoutWrapping) {
     // 70000 s does not fit 16 bits; kept whole it fills the bar.
-    const auto pieces = LayoutBar(day({70000}), 60, 160, 100);
+    const auto pieces = gui::LayoutBar(day({70000}), 60, 160, 100);
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].Right, 160);
 }
 
 TEST(ColumnChart, TwoSixHourPiecesStackToTwelveHoursAtThePlotTop) {
-    const DayColumn c = LayoutDayColumn(5, day({21600, 21600}));
+    const gui::DayColumn c = LayoutDayColumn(5, day({21600, 21600}));
     ASSERT_EQ(c.Blocks.size(), 2u);
     EXPECT_EQ(c.Blocks[0].Rect, QRect(QPoint(152, 179), QPoint(168, 299)));
     EXPECT_EQ(c.Blocks[1].Rect.bottom(), 178);  // one pixel apart
@@ -53,15 +53,15 @@ TEST(ColumnChart, TwoSixHourPiecesStackToTwelveHoursAtThePlotTop) {
 }
 
 TEST(ColumnChart, FiveMinutePieceIsNotDrawnButCounted) {
-    const DayColumn c = LayoutDayColumn(3, day({300, 3600}));
+    const gui::DayColumn c = LayoutDayColumn(3, day({300, 3600}));
     ASSERT_EQ(c.Blocks.size(), 1u);
     EXPECT_EQ(c.TotalSeconds, 3900);  // the day's use, as the statistics give it
-    EXPECT_EQ(ColumnHoursText(c.TotalSeconds), QStringLiteral("1.1"));
+    EXPECT_EQ(gui::ColumnHoursText(c.TotalSeconds), QStringLiteral("1.1"));
 }
 
 TEST(ColumnChart, FebruaryTicksFollowTheMonthLength) {
-    const ColumnChartTitles titles;
-    const QImage leap = DrawColumnChart({}, 2028, 2, titles);
+    const gui::ColumnChartTitles titles;
+    const QImage leap = gui::DrawColumnChart({}, 2028, 2, titles);
     const QImage common = DrawColumnChart({}, 2027, 2, titles);
     const int x29 = 29 * 20 + 60;
     EXPECT_EQ(leap.pixelColor(x29, 297), QColor(Qt::black));
@@ -72,13 +72,13 @@ TEST(ColumnChart, FebruaryTicksFollowTheMonthLength) {
 }
 
 TEST(ColumnChart, PictureAtPrinterResolution) {
-    const QImage big = DrawColumnChart({}, 2026, 3, {}, QSize(728 * 4, 352 * 4));
+    const QImage big = gui::DrawColumnChart({}, 2026, 3, {}, QSize(728 * 4, 352 * 4));
     EXPECT_EQ(big.size(), QSize(2912, 1408));
     EXPECT_EQ(big.pixelColor(60 * 4 + 1, 200 * 4), QColor(Qt::black));
 }
 
 TEST(CalendarGrid, MonthStartingOnASunday) {
-    const CalendarGrid g = MakeCalendarGrid(2026, 3);
+    const gui::CalendarGrid g = MakeCalendarGrid(2026, 3);
     EXPECT_EQ(g.FirstCell, 1);
     EXPECT_EQ(g.LastCell, 31);
     EXPECT_EQ(g.DayNumber[1], 1);
@@ -86,7 +86,7 @@ TEST(CalendarGrid, MonthStartingOnASunday) {
 }
 
 TEST(CalendarGrid, LeadingCellsHoldThePreviousMonth) {
-    const CalendarGrid g = MakeCalendarGrid(2026, 4);  // Wednesday
+    const gui::CalendarGrid g = MakeCalendarGrid(2026, 4);  // Wednesday
     EXPECT_EQ(g.FirstCell, 4);
     EXPECT_EQ(g.DayNumber[1], 29);
     EXPECT_EQ(g.DayNumber[3], 31);

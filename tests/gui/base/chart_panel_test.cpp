@@ -34,7 +34,7 @@ private:
 };
 
 TEST(ChartPanel, TellsTheChartItsNameTagAndColour) {
-    ChartPanel panel(nullptr, 3, kColour, QStringLiteral("pnlInfo"));
+    gui::ChartPanel panel(nullptr, 3, kColour, QStringLiteral("pnlInfo"));
     EXPECT_EQ(panel.objectName(), QStringLiteral("pnlInfo3"));
     EXPECT_EQ(panel.tag(), 3);
     EXPECT_EQ(panel.color(), kColour);
@@ -44,7 +44,7 @@ TEST(ChartPanel, TellsTheChartItsNameTagAndColour) {
 }
 
 TEST(ChartPanel, ShowsTheChartsPixelsAndFillsWhatTheImageDoesNotReach) {
-    ChartPanel panel(nullptr, 1, kColour, QStringLiteral("pnlDiagram"));
+    gui::ChartPanel panel(nullptr, 1, kColour, QStringLiteral("pnlDiagram"));
     panel.resize(200, 100);
     panel.chart().Rows = 4;
     panel.chart().Cols = 10;
@@ -63,7 +63,7 @@ TEST(ChartPanel, ShowsTheChartsPixelsAndFillsWhatTheImageDoesNotReach) {
 
 TEST(ChartPanel, PassesTheChartsCallsToItsListenerThePressAtOnceTheOthersLater) {
     Listener view;
-    ChartPanel panel(nullptr, 2, kColour, QStringLiteral("pnlInfo"));
+    gui::ChartPanel panel(nullptr, 2, kColour, QStringLiteral("pnlInfo"));
     panel.hover(1, QPoint(2, 3));  // no listener yet: dropped
     panel.Listener = &view;
     panel.hover(4, QPoint(5, 6));

@@ -33,7 +33,7 @@ int textPixels(const QImage& image, const QRect& row) {
 TEST(ComboList, EveryRowOfTheOpenListShowsItsText) {
     QWidget page;
     page.setObjectName(QStringLiteral("frmPage"));
-    page.setStyleSheet(PageStyleSheet(page.objectName()));
+    page.setStyleSheet(gui::PageStyleSheet(page.objectName()));
     auto* layout = new QVBoxLayout(&page);
     auto* combo = new QComboBox(&page);
     combo->addItems({QStringLiteral("Male"), QStringLiteral("Female")});

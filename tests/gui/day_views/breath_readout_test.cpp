@@ -78,7 +78,7 @@ TEST_F(BreathReadoutTest, FiguresOfEachBreathAgreeAsShown) {
         record("2026-03-01 23:00:00", 240, mode.workMode);
         if (HasFatalFailure()) return;
         pickDay("2026-03-01");
-        DayView& v = open(ViewKind::Realtime);
+        gui::DayView& v = open(gui::ViewKind::Realtime);
         v.SetViewState(11 * 3600, 300);
         ASSERT_EQ(v.start(), at("2026-03-01 23:00:00"));
         int breaths = 0;
@@ -115,7 +115,7 @@ TEST_F(BreathReadoutTest, FiguresOfEachBreathAgreeAsShown) {
 // The shipped read-out definitions name the breath values where the device
 // puts them.
 TEST_F(BreathReadoutTest, DefinitionsFollowThePacketLayout) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     const std::pair<packets::BreathValue, const char*> layout[] = {
         {packets::kInspirationTime, "InspTime"}, {packets::kExpirationTime, "ExpTime"},
         {packets::kTidalVolume, "InspTV"},       {packets::kMinuteVentilation, "MinVent"},

@@ -84,14 +84,14 @@ protected:
     }
 
     // The columns of a moment of the shown window.
-    static int xOf(const DayView& v, const std::string& moment) {
+    static int xOf(const gui::DayView& v, const std::string& moment) {
         int x = 0;
         v.panel(1).chart().timeToX((at(moment).days() - v.start().days()) * 86400.0, x);
         return x;
     }
 
     // Indices of the view's charts that read .hidr and .hidl files.
-    static std::vector<int> chartsOfType(const DayView& v, int type) {
+    static std::vector<int> chartsOfType(const gui::DayView& v, int type) {
         std::vector<int> found;
         for (int i = 1; i < v.chartCount(); ++i) {
             const charts::Chart& chart = v.panel(i).chart();
@@ -104,9 +104,9 @@ protected:
 };
 
 TEST_F(DamagedStretch, TheStretchIsHatchedOverTheChartsThatLackIt) {
-    for (ViewKind kind : {ViewKind::Realtime, ViewKind::Log}) {
+    for (gui::ViewKind kind : {gui::ViewKind::Realtime, gui::ViewKind::Log}) {
         SCOPED_TRACE(kind == ViewKind::Realtime ? "realtime" : "log");
-        DayView& v = open(kind);
+        gui::DayView& v = open(kind);
         ASSERT_EQ(v.start(), at(kSoundSession));
         ASSERT_EQ(v.loader().DamagedStretches().size(), 1u);
         const int begin = xOf(v, kDamagedSession);
@@ -146,8 +146,8 @@ TEST_F(DamagedStretch, TheStretchIsHatchedOverTheChartsThatLackIt) {
 
 TEST_F(DamagedStretch, ASoundDayHasNoBand) {
     pickDay("2026-03-03");
-    for (ViewKind kind : {ViewKind::Realtime, ViewKind::Log}) {
-        DayView& v = open(kind);
+    for (gui::ViewKind kind : {gui::ViewKind::Realtime, gui::ViewKind::Log}) {
+        gui::DayView& v = open(kind);
         ASSERT_EQ(v.start(), at("2026-03-03 22:30:00"));
         EXPECT_TRUE(v.loader().DamagedStretches().empty());
         for (int i = 1; i < v.chartCount(); ++i) {
@@ -170,7 +170,7 @@ TEST_F(DamagedStretch, ThePrintoutShowsTheSameMark) {
         SCOPED_TRACE(day);
         const bool damaged = std::string(day) == "2026-03-01";
         pickDay(day);
-        DayView& v = open(ViewKind::Log);
+        gui::DayView& v = open(gui::ViewKind::Log);
         const std::vector<QImage> printed = v.RenderCharts(3.0);
         for (int i : chartsOfType(v, analysis::kRealtimeChart))
             EXPECT_EQ(bandPixels(printed[static_cast<std::size_t>(i)], 0, 100000) > 1000, damaged) << "chart " << i;
@@ -188,7 +188,7 @@ protected:
 };
 
 TEST_F(ChineseDamagedStretch, TheCaptionAndTheReadoutAreInTheProgramsLanguage) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     EXPECT_EQ(v.panel(1).chart().MarkCaption, "数据损坏");
     v.hover((xOf(v, kDamagedSession) + xOf(v, "2026-03-02 06:55:00")) / 2, QPoint(700, 400));
     ASSERT_GE(v.readout().Lines.size(), 2);

@@ -34,13 +34,13 @@ protected:
     }
 
     // The chart x of a moment in the shown window.
-    int xOf(DayView& v, double secondsAfterStart) {
+    int xOf(gui::DayView& v, double secondsAfterStart) {
         int x = 0;
         v.panel(1).chart().timeToX(secondsAfterStart, x);
         return x;
     }
 
-    void key(DayView& v, int k) {
+    void key(gui::DayView& v, int k) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
         QApplication::sendEvent(&v, &press);
     }
@@ -48,14 +48,14 @@ protected:
 
 TEST_F(DataViewTest, NothingShowsWithoutAPatient) {
     context->CurrentPatientID.clear();
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.toolbar().setIndex(3600);
     EXPECT_EQ(v.scrMove->maximum(), 0);
     EXPECT_TRUE(v.pictures()[1].isNull());
 }
 
 TEST_F(DataViewTest, WholeDayOfTheNight) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(0, 0);
     EXPECT_EQ(v.span(), 27960);
     EXPECT_EQ(v.start(), at("2026-03-01 23:10:00"));
@@ -64,7 +64,7 @@ TEST_F(DataViewTest, WholeDayOfTheNight) {
 }
 
 TEST_F(DataViewTest, HourSpanPagesTenMinutesAndStopsAtTheEnd) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(12 * 3600, 3600);
     EXPECT_EQ(v.span(), 3600);
     EXPECT_EQ(v.scrMove->maximum(), 1380);
@@ -86,13 +86,13 @@ TEST_F(DataViewTest, HourSpanPagesTenMinutesAndStopsAtTheEnd) {
 }
 
 TEST_F(DataViewTest, SpanButtonKeepsTheMiddleAndViewStateCarriesIt) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(13 * 3600, 3600);
     v.toolbar().setIndex(300);
     EXPECT_EQ(v.span(), 300);
     // The middle of 01:00 .. 02:00 stays in the middle.
     EXPECT_EQ(v.start(), at("2026-03-02 01:27:30"));
-    const DayView::ViewState state = v.GetViewState();
+    const gui::DayView::ViewState state = v.GetViewState();
     EXPECT_EQ(state.Offset, 13 * 3600 + 1650);
     EXPECT_EQ(state.ToolbarIndex, 300);
     // The other view takes the window over.
@@ -104,7 +104,7 @@ TEST_F(DataViewTest, SpanButtonKeepsTheMiddleAndViewStateCarriesIt) {
 }
 
 TEST_F(DataViewTest, TimeAxisSelectionZoomsToTheFirstFittingSpan) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(12 * 3600, 3600);
     // 100 seconds from 00:05:00 on: the 5-minute span at that moment.
     const int from = xOf(v, 300);
@@ -120,7 +120,7 @@ TEST_F(DataViewTest, TimeAxisSelectionZoomsToTheFirstFittingSpan) {
 }
 
 TEST_F(DataViewTest, MarkingInsideOneSessionStoresEachTickedKind) {
-    DayView& v = open(ViewKind::Log);
+    gui::DayView& v = open(gui::ViewKind::Log);
     v.SetViewState(12 * 3600, 600);
     markCodes = {9, 19};
     const int from = xOf(v, 120);
@@ -140,7 +140,7 @@ TEST_F(DataViewTest, MarkingInsideOneSessionStoresEachTickedKind) {
 // The patient database refuses the second of two marks: the first must not
 // stay behind, and the user is told that nothing was marked, not that it was.
 TEST_F(DataViewTest, MarkingThatTheDatabaseRefusesHalfwayStoresNothingAndSaysSo) {
-    DayView& v = open(ViewKind::Log);
+    gui::DayView& v = open(gui::ViewKind::Log);
     v.SetViewState(12 * 3600, 600);
     ASSERT_TRUE(dm().ConnectDatabase(storage::kPatientConnection));
     ASSERT_EQ(sqlite3_exec(dm().conn1.handle(),
@@ -159,13 +159,13 @@ TEST_F(DataViewTest, MarkingThatTheDatabaseRefusesHalfwayStoresNothingAndSaysSo)
 }
 
 TEST_F(DataViewTest, MarkingAcrossTwoSessionsStoresNothingAndSaysSo) {
-    DayView& v = open(ViewKind::Log);
+    gui::DayView& v = open(gui::ViewKind::Log);
     v.SetViewState(14 * 3600, 3600);  // 02:00 to 03:00, the pause at 02:10
     markCodes = {9};
     v.select(xOf(v, 500), xOf(v, 700), false);
     EXPECT_EQ(rows("select * from tData"), 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, kOutsideSessionText);
+    EXPECT_EQ(boxes.boxes[0].text, gui::kOutsideSessionText);
     // Still reloads at the stretch.
     QApplication::processEvents();
     ASSERT_EQ(marks.size(), 1u);
@@ -173,7 +173,7 @@ TEST_F(DataViewTest, MarkingAcrossTwoSessionsStoresNothingAndSaysSo) {
 }
 
 TEST_F(DataViewTest, CancelledMarkStoresNothing) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(12 * 3600, 600);
     markCodes.clear();
     v.select(xOf(v, 100), xOf(v, 200), false);
@@ -183,7 +183,7 @@ TEST_F(DataViewTest, CancelledMarkStoresNothing) {
 }
 
 TEST_F(DataViewTest, ReadoutListsTimeChartsAndBreathValues) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);
     v.hover(xOf(v, 10.5), QPoint(700, 400));
     const QStringList& lines = v.readout().Lines;
@@ -200,7 +200,7 @@ TEST_F(DataViewTest, ReadoutListsTimeChartsAndBreathValues) {
 }
 
 TEST_F(DataViewTest, LogViewReadoutKeepsOnlyBreathTimesAndVolume) {
-    DayView& v = open(ViewKind::Log);
+    gui::DayView& v = open(gui::ViewKind::Log);
     v.SetViewState(12 * 3600, 300);
     v.hover(xOf(v, 10.5), QPoint(700, 400));
     const QStringList& lines = v.readout().Lines;
@@ -214,7 +214,7 @@ TEST_F(DataViewTest, LogViewReadoutKeepsOnlyBreathTimesAndVolume) {
 }
 
 TEST_F(DataViewTest, LegendBandShowsScaleButtonsAndHidesTheReadout) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);
     v.hoverLegend(2, QPoint(900, 300));
     EXPECT_EQ(v.selectedChart(), 2);
@@ -232,31 +232,31 @@ TEST_F(DataViewTest, LegendBandShowsScaleButtonsAndHidesTheReadout) {
 // Another page shown over the view: its scale buttons and read-out, windows
 // of their own, go with it instead of staying over the new page.
 TEST_F(DataViewTest, HidingTheViewTakesItsPopupsAlong) {
-    DayView& v = open(ViewKind::Log);
+    gui::DayView& v = open(gui::ViewKind::Log);
     v.SetViewState(12 * 3600, 300);
     v.hover(xOf(v, 10.5), QPoint(700, 400));
     QApplication::processEvents();
     ASSERT_TRUE(v.readout().isVisible());
     v.hoverLegend(2, QPoint(900, 300));
     QApplication::processEvents();
-    for (int i = 0; i < 60; ++i) scheduler.advance(ScaleButtons::kFadeMs);
+    for (int i = 0; i < 60; ++i) scheduler.advance(gui::ScaleButtons::kFadeMs);
     ASSERT_TRUE(v.scaleButtons().isVisible());
     ASSERT_GT(v.scaleButtons().alpha(), 0);
     v.hide();
     EXPECT_FALSE(v.scaleButtons().isVisible());
     EXPECT_FALSE(v.readout().isVisible());
     EXPECT_EQ(v.scaleButtons().alpha(), 0);
-    for (int i = 0; i < 60; ++i) scheduler.advance(ScaleButtons::kFadeMs);
+    for (int i = 0; i < 60; ++i) scheduler.advance(gui::ScaleButtons::kFadeMs);
     EXPECT_FALSE(v.scaleButtons().isVisible()) << "no fade brings it back";
 }
 
 TEST_F(DataViewTest, ScaleButtonsRescaleTheSelectedChartUntilTheNextLoad) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);
     v.hoverLegend(1, QPoint());
     const charts::Chart& chart = v.panel(1).chart();
     const QImage before = chart.image();
-    v.ScaleButton(kScaleUp);
+    v.ScaleButton(gui::kScaleUp);
     EXPECT_EQ(chart.MaxY, 42);
     EXPECT_EQ(chart.MinY, 2);
     EXPECT_EQ(chart.DigitalMax, 4095 + 204);
@@ -267,7 +267,7 @@ TEST_F(DataViewTest, ScaleButtonsRescaleTheSelectedChartUntilTheNextLoad) {
 
 TEST_F(DataViewTest, HiddenDefinitionTakesNoSpaceAndNoReadout) {
     ASSERT_GE(exec("update tDiagram set Visible=0 where Type=1 and Code=1 and CodePos=1"), 0);
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);
     EXPECT_EQ(v.panel(2).height(), 0);
     v.hover(xOf(v, 10.5), QPoint(700, 400));
@@ -275,7 +275,7 @@ TEST_F(DataViewTest, HiddenDefinitionTakesNoSpaceAndNoReadout) {
 }
 
 TEST_F(DataViewTest, KeysPageAndChangeTheSpan) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(12 * 3600, 3600);
     key(v, Qt::Key_Right);
     EXPECT_EQ(v.start(), at("2026-03-02 00:10:00"));
@@ -294,7 +294,7 @@ TEST_F(DataViewTest, KeysPageAndChangeTheSpan) {
 }
 
 TEST_F(DataViewTest, WheelTowardsTheUserGoesNext) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(12 * 3600, 3600);
     QWheelEvent down(QPointF(300, 200), QPointF(300, 200), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
@@ -311,7 +311,7 @@ TEST_F(DataViewTest, ThreeReportDaysLeaveTheChartsOnTheThird) {
     ASSERT_TRUE(addNightSession(dm(), patientFolder, "2026-03-04 23:30:00", 3600));
     selection.PatientData.Dates = {at("2026-03-01"), at("2026-03-03"), at("2026-03-04")};
     selection.ResetReportDays();
-    DayView& v = open(ViewKind::Log);
+    gui::DayView& v = open(gui::ViewKind::Log);
     v.SetViewState(0, 0);
     ASSERT_EQ(selection.ReportPictures.size(), 3u);
     for (const analysis::SelectionFigures& day : selection.ReportPictures) {
@@ -325,14 +325,14 @@ TEST_F(DataViewTest, ThreeReportDaysLeaveTheChartsOnTheThird) {
 }
 
 TEST_F(DataViewTest, ReadoutPopupsTakeTheirSlots) {
-    DayView& realtime = open(ViewKind::Realtime);
+    gui::DayView& realtime = open(gui::ViewKind::Realtime);
     DayView log(*context, scheduler, selection, ViewKind::Log);
-    EXPECT_EQ(ReadoutPopups()[kRealtimeReadout].data(), &realtime.readout());
-    EXPECT_EQ(ReadoutPopups()[kLogReadout].data(), &log.readout());
+    EXPECT_EQ(gui::ReadoutPopups()[gui::kRealtimeReadout].data(), &realtime.readout());
+    EXPECT_EQ(gui::ReadoutPopups()[gui::kLogReadout].data(), &log.readout());
 }
 
 TEST_F(DataViewTest, PrintAndOptionsCallTheOwner) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);
     int printed = 0;
     int options = 0;
@@ -381,9 +381,9 @@ TEST_F(DataViewTest, UndrawnChartShowsOnlyItsPanelColour) {
 // The first view of a page, before any button is pressed: the charts of the
 // picked day (its whole day), with their lines and the time axis's labels.
 TEST_F(DataViewTest, FirstShowDrawsThePickedDaysCharts) {
-    for (ViewKind kind : {ViewKind::Realtime, ViewKind::Log}) {
+    for (gui::ViewKind kind : {gui::ViewKind::Realtime, gui::ViewKind::Log}) {
         SCOPED_TRACE(kind == ViewKind::Realtime ? "realtime" : "log");
-        DayView& v = open(kind);
+        gui::DayView& v = open(kind);
         EXPECT_EQ(v.span(), 27960);
         EXPECT_EQ(v.start(), at("2026-03-01 23:10:00"));
         const QImage chart = v.panel(1).grab().toImage();
@@ -411,7 +411,7 @@ TEST_F(DataViewTest, FirstShowDrawsThePickedDaysCharts) {
 // A new span keeps the middle of what was shown, so the night stays in
 // view; with nothing of the day shown it starts at the first session.
 TEST_F(DataViewTest, SpanButtonKeepsTheMiddleOfTheWindow) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     ASSERT_EQ(v.span(), 27960);
     const DateTime middle = v.start().addSeconds(27960 / 2);
     for (std::int32_t span : {60, 300, 3600, 28800}) {
@@ -419,7 +419,7 @@ TEST_F(DataViewTest, SpanButtonKeepsTheMiddleOfTheWindow) {
         v.toolbar().setIndex(0);
         v.toolbar().setIndex(span);
         EXPECT_EQ(v.span(), span);
-        EXPECT_LE(std::abs(analysis::SecondsBetween(middle, v.start().addSeconds(span / 2))), ScrollStep(span));
+        EXPECT_LE(std::abs(analysis::SecondsBetween(middle, v.start().addSeconds(span / 2))), gui::ScrollStep(span));
     }
     DayView other(*context, scheduler, selection, ViewKind::Log);
     other.resize(1000, 800);
@@ -431,7 +431,7 @@ TEST_F(DataViewTest, SpanButtonKeepsTheMiddleOfTheWindow) {
 // The options window's broadcast after saving redraws the charts with the
 // saved settings where they were.
 TEST_F(DataViewTest, SavedChartOptionsKeepTheWindow) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(13 * 3600 + 300, 3600);
     ASSERT_EQ(v.start(), at("2026-03-02 01:05:00"));
     ASSERT_GE(exec("update tDiagram set LineColor=255 where Type=1 and Code=1 and CodePos=0"), 1);
@@ -445,7 +445,7 @@ TEST_F(DataViewTest, SavedChartOptionsKeepTheWindow) {
 // Each way of paging moves by its own step: Next, the arrows and the wheel a
 // sixth of the window, PageUp and PageDown the whole window.
 TEST_F(DataViewTest, PagingStepsOfKeysWheelAndButtons) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     const auto wheel = [&](int delta) {
         QWheelEvent e(QPointF(300, 200), QPointF(300, 200), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -477,7 +477,7 @@ TEST_F(DataViewTest, PagingStepsOfKeysWheelAndButtons) {
 // The read-out names a moment and its values: it goes when the window moves
 // away under it, and over the labels left of the plot there is no moment.
 TEST_F(DataViewTest, ReadoutGoesWhenTheWindowMovesAndLeftOfThePlot) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);
     for (int k : {Qt::Key_PageDown, Qt::Key_Right}) {
         v.hover(xOf(v, 10.5), QPoint(700, 400));
@@ -500,11 +500,11 @@ TEST_F(DataViewTest, ReadoutGoesWhenTheWindowMovesAndLeftOfThePlot) {
 // the toolbar first), shown at the chart's top-right corner from its legend
 // band, really hidden once faded out, and acting on that chart.
 TEST_F(DataViewTest, ScaleButtonsComeAtTheChartCornerAndGoForReal) {
-    DayView& v = open(ViewKind::Realtime);
+    gui::DayView& v = open(gui::ViewKind::Realtime);
     v.SetViewState(12 * 3600, 300);
     const auto fade = [&] {
         QApplication::processEvents();
-        for (int i = 0; i < 60; ++i) scheduler.advance(ScaleButtons::kFadeMs);
+        for (int i = 0; i < 60; ++i) scheduler.advance(gui::ScaleButtons::kFadeMs);
     };
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(v.pnlTool, &enter);
@@ -515,7 +515,7 @@ TEST_F(DataViewTest, ScaleButtonsComeAtTheChartCornerAndGoForReal) {
     fade();
     EXPECT_TRUE(v.scaleButtons().isVisible());
     EXPECT_EQ(v.scaleButtons().pos(), QPoint(panel.right() + 1 - 152 - 2, panel.top() + 2));
-    gui::PostMessage(&v, msg::WM_SCALE_BUTTON, kScaleUp, 0);
+    gui::PostMessage(&v, msg::WM_SCALE_BUTTON, gui::kScaleUp, 0);
     QApplication::processEvents();
     EXPECT_EQ(v.panel(1).chart().MaxY, 42);
     v.hover(xOf(v, 10.5), QPoint(700, 400));
@@ -531,7 +531,7 @@ protected:
 // The log view's read-out in Chinese: breath values under their Chinese
 // names, and no name cut short.
 TEST_F(ChineseDataViewTest, LogViewReadoutNamesAreTranslatedAndWhole) {
-    DayView& v = open(ViewKind::Log);
+    gui::DayView& v = open(gui::ViewKind::Log);
     v.SetViewState(12 * 3600, 300);
     v.hover(xOf(v, 10.5), QPoint(700, 400));
     const QStringList& lines = v.readout().Lines;
@@ -548,7 +548,7 @@ TEST_F(ChineseDataViewTest, LogViewReadoutNamesAreTranslatedAndWhole) {
     for (const QString& line : lines.mid(2)) {
         if (line == QStringLiteral("-")) continue;
         // name and value, without the units
-        const int at = ReadoutColumns(line.left(static_cast<int>(line.lastIndexOf(QLatin1Char(' ')))));
+        const int at = gui::ReadoutColumns(line.left(static_cast<int>(line.lastIndexOf(QLatin1Char(' ')))));
         if (column < 0) column = at;
         EXPECT_EQ(at, column) << line.toStdString();
     }

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(EventMarkTest, FiveKindsMakeA278PixelDialog) {
     ASSERT_EQ(exec("delete from tEventList where [Index]=11"), 1);
-    EventMarkDialog dialog(*context, 30, test::at("2026-03-02 00:02:00"));
+    gui::EventMarkDialog dialog(*context, 30, test::at("2026-03-02 00:02:00"));
     ASSERT_EQ(dialog.boxes.size(), 5u);
     EXPECT_EQ(dialog.height(), 72 + 24 * 4 + 110);
     EXPECT_EQ(dialog.boxes[4]->y(), 72 + 24 * 4);
@@ -30,13 +30,13 @@ TEST_F(EventMarkTest, FiveKindsMakeA278PixelDialog) {
 
 TEST_F(EventMarkTest, NoKindsLeaveOnlyTheButtons) {
     ASSERT_GE(exec("delete from tEventList"), 0);
-    EventMarkDialog dialog(*context, 30, test::at("2026-03-02 00:02:00"));
+    gui::EventMarkDialog dialog(*context, 30, test::at("2026-03-02 00:02:00"));
     EXPECT_TRUE(dialog.boxes.empty());
     EXPECT_EQ(dialog.height(), 299);
 }
 
 TEST_F(EventMarkTest, ShowsTheStretchAndGivesTheTickedCodesInBoxOrder) {
-    EventMarkDialog dialog(*context, 30, test::at("2026-03-02 00:02:00"));
+    gui::EventMarkDialog dialog(*context, 30, test::at("2026-03-02 00:02:00"));
     dialog.show();
     EXPECT_EQ(dialog.lblStartTime->text(), QStringLiteral("Start time:  2026-03-02 00:02:00"));
     EXPECT_EQ(dialog.lblTimelength->text(), QStringLiteral("Duration:  30 s"));
@@ -49,7 +49,7 @@ TEST_F(EventMarkTest, ShowsTheStretchAndGivesTheTickedCodesInBoxOrder) {
 }
 
 TEST_F(EventMarkTest, NothingTickedOrCancelledIsNoMark) {
-    EventMarkDialog dialog(*context, 30, test::at("2026-03-02 00:02:00"));
+    gui::EventMarkDialog dialog(*context, 30, test::at("2026-03-02 00:02:00"));
     dialog.show();
     dialog.btnOKClick();
     EXPECT_FALSE(dialog.result);

@@ -15,7 +15,7 @@ namespace somnexa::views {
 namespace {
 
 TEST(DiagramInfoTest, SeparatorOnlyListStillShowsASmallWindow) {
-    ChartReadout info;
+    gui::ChartReadout info;
     info.screenSize = QSize(1920, 1080);
     info.Lines = {QStringLiteral("-")};
     info.ShowAt(100, 100);
@@ -25,7 +25,7 @@ TEST(DiagramInfoTest, SeparatorOnlyListStillShowsASmallWindow) {
 }
 
 TEST(DiagramInfoTest, SizeCountsLinesAndInnerSeparators) {
-    ChartReadout info;
+    gui::ChartReadout info;
     info.screenSize = QSize(1920, 1080);
     info.Lines = {QStringLiteral("Time: 2026-03-02 00:00:10"), QStringLiteral("-"), QStringLiteral("Pressure      12.5"),
                   QStringLiteral("-")};
@@ -36,7 +36,7 @@ TEST(DiagramInfoTest, SizeCountsLinesAndInnerSeparators) {
 }
 
 TEST(DiagramInfoTest, KeepsInsideTheScreenEdges) {
-    ChartReadout info;
+    gui::ChartReadout info;
     info.screenSize = QSize(1920, 1080);
     info.Lines = {QStringLiteral("-")};
     info.ShowAt(1890, 1050);  // 1890 + 20 + 30 > 1920, 1050 + 15 + 30 > 1080
@@ -44,7 +44,7 @@ TEST(DiagramInfoTest, KeepsInsideTheScreenEdges) {
 }
 
 TEST(DiagramInfoTest, HidesWhenEmptyOrAtTheOrigin) {
-    ChartReadout info;
+    gui::ChartReadout info;
     info.Lines = {QStringLiteral("a")};
     info.ShowAt(100, 100);
     EXPECT_TRUE(info.isVisible());
@@ -65,7 +65,7 @@ protected:
         std::vector<std::pair<int, std::intptr_t>> messages;
         bool event(QEvent* e) override {
             if (gui::isWindowMessage(static_cast<int>(e->type()))) {
-                auto* m = static_cast<MessageEvent*>(e);
+                auto* m = static_cast<gui::MessageEvent*>(e);
                 messages.push_back({m->message(), m->wParam()});
                 return true;
             }
@@ -76,15 +76,15 @@ protected:
     int runFade() {
         int ticks = 0;
         while (buttons.fading() && ticks < 1000) {
-            scheduler.advance(ScaleButtons::kFadeMs);
+            scheduler.advance(gui::ScaleButtons::kFadeMs);
             ++ticks;
         }
         return ticks;
     }
 
     seams::VirtualScheduler scheduler;
-    ViewPictures pictures;
-    ScaleButtons buttons;
+    gui::ViewPictures pictures;
+    gui::ScaleButtons buttons;
     Target target;
 };
 

@@ -26,7 +26,7 @@ protected:
     }
 
     // Pictures of both ways at the shown window.
-    void expectSamePictures(DayView& v, const char* what) {
+    void expectSamePictures(gui::DayView& v, const char* what) {
         v.loader().readWholeFiles = false;
         v.Refresh(v.GetViewState().Offset);
         const std::vector<QImage> windowed = v.pictures();
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(SeriesLoaderTest, WindowedReadDrawsTheSamePixelsAsReadingToTheEnd) {
     for (int width : {1200, 3840}) {
-        DayView& v = open(ViewKind::Log, width, 1000);
+        gui::DayView& v = open(gui::ViewKind::Log, width, 1000);
         v.toolbar().setIndex(0);  // whole day
         expectSamePictures(v, "whole day");
         for (std::int32_t span : {60, 300, 3600, 28800}) {
@@ -57,7 +57,7 @@ TEST_F(SeriesLoaderTest, WindowedReadDrawsTheSamePixelsAsReadingToTheEnd) {
 }
 
 TEST_F(SeriesLoaderTest, EachSessionFileIsOpenedOncePerLoad) {
-    DayView& v = open(ViewKind::Log);
+    gui::DayView& v = open(gui::ViewKind::Log);
     v.toolbar().setIndex(0);
     // Two sessions, each with a realtime and a log file.
     EXPECT_EQ(v.loader().fileReads(), 4);
@@ -115,7 +115,7 @@ TEST_F(SeriesLoaderTest, MissingFileLeavesOnlyThatSessionEmpty) {
 TEST_F(SeriesLoaderTest, SessionLongerThanADayOnAWideScreen) {
     ASSERT_TRUE(addNightSession(dm(), patientFolder, "2026-03-05 11:00:00", 26 * 3600, true, false));
     pickDay("2026-03-05");
-    DayView& v = open(ViewKind::Realtime, 3840, 800);
+    gui::DayView& v = open(gui::ViewKind::Realtime, 3840, 800);
     for (std::int32_t offset : {0, 16 * 3600}) {
         v.SetViewState(offset, 28800);
         expectSamePictures(v, "day one");

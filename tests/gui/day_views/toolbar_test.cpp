@@ -24,13 +24,13 @@ protected:
             (i == 0 ? pictures.Left1 : i == 1 ? pictures.Middle1 : pictures.Right1) = cap;
         }
         toolbar.ImageList = &icons;
-        toolbar.OnSelectItem = [this](ToolBarButton& b) { reported.push_back(b.ItemIndex); };
+        toolbar.OnSelectItem = [this](gui::ToolBarButton& b) { reported.push_back(b.ItemIndex); };
     }
 
     QWidget host;
-    ViewPictures pictures;
+    gui::ViewPictures pictures;
     std::vector<QPixmap> icons;
-    ViewToolBar toolbar;
+    gui::ViewToolBar toolbar;
     std::vector<int> reported;
 };
 
@@ -55,9 +55,9 @@ TEST_F(ToolbarTest, WidthsFollowCaptionAndIcon) {
 
 TEST_F(ToolbarTest, SixtyFourPixelButtonTiles) {
     toolbar.AddItem(QString(), 1, -1);
-    ToolBarButton& b = *toolbar.Items()[0];
+    gui::ToolBarButton& b = *toolbar.Items()[0];
     b.setFixedWidth(64);
-    b.setItemState(isSelect);
+    b.setItemState(gui::isSelect);
     // free = 64 − 6 − 6 − 4 = 48: 8 middle tiles, two caps.
     ASSERT_EQ(b.tiles().size(), 10u);
     EXPECT_EQ(b.tiles().front().x, 2);
@@ -67,7 +67,7 @@ TEST_F(ToolbarTest, SixtyFourPixelButtonTiles) {
     EXPECT_EQ(b.tiles().back().x, 64 - 6 - 2);
     b.setItemState(0);
     EXPECT_TRUE(b.tiles().empty());
-    EXPECT_EQ(b.ItemState(), isNone);
+    EXPECT_EQ(b.ItemState(), gui::isNone);
 }
 
 TEST_F(ToolbarTest, IndexWithUnknownValueDoesNothing) {
@@ -75,7 +75,7 @@ TEST_F(ToolbarTest, IndexWithUnknownValueDoesNothing) {
     toolbar.setIndex(61);
     EXPECT_TRUE(reported.empty());
     EXPECT_EQ(toolbar.Index(), 0);
-    EXPECT_EQ(toolbar.Items()[0]->ItemState(), isNone);
+    EXPECT_EQ(toolbar.Items()[0]->ItemState(), gui::isNone);
 }
 
 TEST_F(ToolbarTest, PlainButtonReportsAndKeepsNoBackground) {
@@ -83,7 +83,7 @@ TEST_F(ToolbarTest, PlainButtonReportsAndKeepsNoBackground) {
     toolbar.setIndex(-2);
     EXPECT_EQ(reported, std::vector<int>{-2});
     EXPECT_EQ(toolbar.Index(), -2);
-    EXPECT_EQ(toolbar.Items()[0]->ItemState(), isNone);
+    EXPECT_EQ(toolbar.Items()[0]->ItemState(), gui::isNone);
     EXPECT_TRUE(toolbar.Items()[0]->tiles().empty());
 }
 
@@ -91,7 +91,7 @@ TEST_F(ToolbarTest, TwoButtonsWithOneValueAreBothReportedInOrder) {
     toolbar.AddItem(QStringLiteral("a"), 5, -1);
     toolbar.AddItem(QStringLiteral("b"), 6, -1);
     toolbar.AddItem(QStringLiteral("c"), 5, -1);
-    std::vector<ToolBarButton*> order;
+    std::vector<gui::ToolBarButton*> order;
     toolbar.OnSelectItem = [&](ToolBarButton& b) { order.push_back(&b); };
     toolbar.setIndex(5);
     ASSERT_EQ(order.size(), 2u);
@@ -104,39 +104,39 @@ TEST_F(ToolbarTest, LatchingButtonsSelectOneAtATime) {
     toolbar.AddItem(QStringLiteral("5 Min"), 300, -1);
     toolbar.AddItem(QStringLiteral("Next"), -2, -1);
     for (int i = 0; i < 2; ++i) toolbar.Items()[static_cast<std::size_t>(i)]->Down = true;
-    ToolBarButton& one = *toolbar.Items()[0];
+    gui::ToolBarButton& one = *toolbar.Items()[0];
     ToolBarButton& five = *toolbar.Items()[1];
-    ToolBarButton& next = *toolbar.Items()[2];
+    ToolBarButton& devsim::next = *toolbar.Items()[2];
     one.press();
     one.click();
     one.release();
-    EXPECT_EQ(one.ItemState(), isSelect);
+    EXPECT_EQ(one.ItemState(), gui::isSelect);
     five.press();
     five.click();
     five.release();
-    EXPECT_EQ(five.ItemState(), isSelect);
-    EXPECT_EQ(one.ItemState(), isNone);
+    EXPECT_EQ(five.ItemState(), gui::isSelect);
+    EXPECT_EQ(one.ItemState(), gui::isNone);
     // A plain button pressed meanwhile leaves the latched one selected.
     next.press();
     next.click();
     next.release();
-    EXPECT_EQ(five.ItemState(), isSelect);
-    EXPECT_EQ(next.ItemState(), isNone);
+    EXPECT_EQ(five.ItemState(), gui::isSelect);
+    EXPECT_EQ(next.ItemState(), gui::isNone);
     // Hovering over and leaving the selected button keeps it selected.
     five.mouseOver();
-    EXPECT_TRUE(five.ItemState() & isSelect);
+    EXPECT_TRUE(five.ItemState() & gui::isSelect);
     five.mouseLeft();
-    EXPECT_EQ(five.ItemState(), isSelect);
+    EXPECT_EQ(five.ItemState(), gui::isSelect);
     // Hovering another button gives it the hover look only.
     one.mouseOver();
-    EXPECT_EQ(one.ItemState(), isMouse);
+    EXPECT_EQ(one.ItemState(), gui::isMouse);
     EXPECT_EQ(reported, (std::vector<int>{60, 300, -2}));
 }
 
 TEST_F(ToolbarTest, SplitIsImageWidthPlusFour) {
     pictures.SplitLine = QPixmap(2, 20);
     QWidget otherHost;
-    ViewToolBar bar(&otherHost, pictures);
+    gui::ViewToolBar bar(&otherHost, pictures);
     bar.AddSplit();
     EXPECT_EQ(bar.Splits()[0]->width(), 6);
 }

@@ -41,7 +41,7 @@ protected:
     void pickDay(const std::string& day) { selection.PickDay(at(day)); }
 
     // The view at the usual size, shown, on the picked day.
-    DayView& open(ViewKind kind, int width = 1200, int height = 900) {
+    gui::DayView& open(ViewKind kind, int width = 1200, int height = 900) {
         view = std::make_unique<DayView>(*context, scheduler, selection, kind);
         view->eventMark = [this](std::int32_t length, DateTime start, arByte& codes) {
             marks.push_back({length, start});
@@ -66,7 +66,7 @@ protected:
 
     seams::VirtualScheduler scheduler;
     analysis::AnalysisSelection selection;
-    std::unique_ptr<DayView> view;
+    std::unique_ptr<gui::DayView> view;
     std::string patientFolder;
     std::vector<Mark> marks;
     arByte markCodes;

@@ -99,7 +99,7 @@ bool LongestNight(storage::Databases& dm, DateTime& day, DateTime& realtime, std
 namespace {
 
 // The view with its floating popups drawn where the screen shows them.
-QImage withPopups(DayView& view) {
+QImage withPopups(gui::DayView& view) {
     QImage picture = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&picture);
     const QPoint origin = view.mapToGlobal(QPoint(0, 0));
@@ -127,9 +127,9 @@ bool SaveViewScreens(gui::AppContext& context, const std::string& flash, const Q
     analysis::AnalysisSelection selection;
     selection.PickDay(day);
     bool ok = true;
-    for (ViewKind kind : {ViewKind::Realtime, ViewKind::Log}) {
+    for (gui::ViewKind kind : {gui::ViewKind::Realtime, gui::ViewKind::Log}) {
         const QString name = kind == ViewKind::Realtime ? QStringLiteral("_realtime") : QStringLiteral("_log");
-        DayView view(context, scheduler, selection, kind);
+        gui::DayView view(context, scheduler, selection, kind);
         view.resize(1280, 860);
         view.move(0, 0);
         view.show();
@@ -141,7 +141,7 @@ bool SaveViewScreens(gui::AppContext& context, const std::string& flash, const Q
         const std::int32_t offset = analysis::SecondsBetween(selection.CurrentDay, realtime) + std::min(3600, seconds / 2);
         view.SetViewState(offset, 300);
         QApplication::processEvents();
-        ChartPanel& chart = view.panel(1);
+        gui::ChartPanel& gui::chart = view.panel(1);
         int x = 0;
         chart.chart().timeToX(150.0, x);
         const QPoint inside = chart.mapToGlobal(QPoint(x, chart.height() / 2));
@@ -151,7 +151,7 @@ bool SaveViewScreens(gui::AppContext& context, const std::string& flash, const Q
         ChartPanel& second = view.panel(2);
         const QRect band = second.screenRect();
         view.scaleButtons().Request(band.right() + 1, band.top());
-        for (int tick = 0; tick < 40; ++tick) scheduler.advance(ScaleButtons::kFadeMs);
+        for (int tick = 0; tick < 40; ++tick) scheduler.advance(gui::ScaleButtons::kFadeMs);
         QApplication::processEvents();
         ok = saveImage(withPopups(view), tag + name + QStringLiteral("_5min_readout")) && ok;
 
@@ -162,7 +162,7 @@ bool SaveViewScreens(gui::AppContext& context, const std::string& flash, const Q
             chart.chart().timeToX(100.0, from);
             chart.chart().timeToX(125.0, to);
             view.eventMark = [&](std::int32_t length, DateTime start, arByte& codes) {
-                EventMarkDialog dialog(context, length, start);
+                gui::EventMarkDialog dialog(context, length, start);
                 dialog.show();
                 if (!dialog.boxes.empty()) dialog.boxes.front()->setChecked(true);
                 ok = save(&dialog, tag + QStringLiteral("_event_mark")) && ok;
@@ -173,7 +173,7 @@ bool SaveViewScreens(gui::AppContext& context, const std::string& flash, const Q
             QApplication::processEvents();
             view.readout().hide();
             view.scaleButtons().Request(-1, 0);
-            for (int tick = 0; tick < 40; ++tick) scheduler.advance(ScaleButtons::kFadeMs);
+            for (int tick = 0; tick < 40; ++tick) scheduler.advance(gui::ScaleButtons::kFadeMs);
             ok = save(&view, tag + QStringLiteral("_log_event_marked")) && ok;
         }
         view.readout().hide();
