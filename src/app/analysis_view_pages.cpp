@@ -74,7 +74,7 @@ void AttachViewPages(gui::AnalysisWindow& window) {
 
 void ShowChartOptions(gui::AppContext& context, QWidget* owner) {
     OptionWindow options(context, kDiagramPageTag, owner);
-    PostMessage(&options, msg::WM_OPTION_PAGE, kDiagramPageTag);
+    gui::PostMessage(&options, msg::WM_OPTION_PAGE, kDiagramPageTag);
     options.exec();
 }
 

@@ -35,7 +35,7 @@ void connectWindows(gui::AppContext& context) {
     };
     context.ShowSystemOptions = [&context](QWidget* owner) {
         OptionWindow options(context, kSystemPageTag, owner);
-        PostMessage(&options, msg::WM_OPTION_PAGE, kSystemPageTag);
+        gui::PostMessage(&options, msg::WM_OPTION_PAGE, kSystemPageTag);
         options.exec();
     };
 }

@@ -197,7 +197,7 @@ void PreviewReport(gui::AppContext& context, const report::ReportTemplate& repor
     }
     report::RenderOptions options;
     options.FontFamily = report::ReportFontFamily(context.LanguageCode == kChinese);
-    const auto* form = dynamic_cast<const TranslatedWindow*>(owner);
+    const auto* form = dynamic_cast<const gui::TranslatedWindow*>(owner);
     gui::ShowReportPreview(report, context.presenter(), options,
                               [form](std::string_view text) { return form ? form->Translate(text) : std::string(text); },
                               owner);

@@ -121,7 +121,7 @@ void DownloadWorkflow::flushDeferred() {
 bool DownloadWorkflow::failurePending() const {
     return std::any_of(deferred_.begin(), deferred_.end(), [](const Message& m) {
         if (std::holds_alternative<Cancelled>(m)) return true;
-        const auto* event = std::get_if<LinkEvent>(&m);
+        const auto* event = std::get_if<device::LinkEvent>(&m);
         return event && (event->type == LinkEvent::Type::TransferFailed || event->type == LinkEvent::Type::ReadFailed);
     });
 }
@@ -129,8 +129,8 @@ bool DownloadWorkflow::failurePending() const {
 // ---- messages ------------------------------------------------------------------
 
 void DownloadWorkflow::devicesChanged() { post(device::LinkEvent::devices()); }
-void DownloadWorkflow::transferDone(device::TransferKind kind) { post(LinkEvent::done(kind)); }
-void DownloadWorkflow::transferFailed(device::TransferError error) { post(LinkEvent::failed(error)); }
+void DownloadWorkflow::transferDone(device::TransferKind kind) { post(device::LinkEvent::done(kind)); }
+void DownloadWorkflow::transferFailed(device::TransferError error) { post(device::LinkEvent::failed(error)); }
 void DownloadWorkflow::readFailed(int code) { post(device::LinkEvent::readError(code)); }
 
 void DownloadWorkflow::post(Message message) {
@@ -729,9 +729,9 @@ std::string DownloadWorkflow::summaryText() const {
 void DownloadWorkflow::onFailure(device::TransferError error) {
     if (progressVisible_) CloseProgress();
     switch (error) {
-        case TransferError::ImageWriteFailed: showErrorAfter(DownloadState::Failed, tempFolderText()); return;
-        case TransferError::Garbled: showErrorAfter(DownloadState::Failed, device::GarbledLinkText()); return;
-        case TransferError::Lost: showErrorAfter(DownloadState::Failed, ImageFailedText(Status::Failed)); return;
+        case device::TransferError::ImageWriteFailed: showErrorAfter(DownloadState::Failed, tempFolderText()); return;
+        case device::TransferError::Garbled: showErrorAfter(DownloadState::Failed, device::GarbledLinkText()); return;
+        case device::TransferError::Lost: showErrorAfter(DownloadState::Failed, device::ImageFailedText(Status::Failed)); return;
     }
 }
 

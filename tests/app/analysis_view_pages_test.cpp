@@ -41,7 +41,7 @@ protected:
     gui::DayView* viewOn(int page) {
         window->SelectItem(page);
         QApplication::processEvents();
-        return dynamic_cast<DayView*>(window->pageWindow(page));
+        return dynamic_cast<gui::DayView*>(window->pageWindow(page));
     }
 
     std::unique_ptr<gui::AnalysisWindow> window;
@@ -54,7 +54,7 @@ TEST_F(AnalysisViewPagesTest, PagesTwoAndThreeShowTheRealtimeAndTheLogView) {
     EXPECT_TRUE(realtime->isVisible());
     EXPECT_GT(realtime->chartCount(), 1);
 
-    DayView* log = viewOn(3);
+    gui::DayView* log = viewOn(3);
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->kind(), gui::ViewKind::Log);
     EXPECT_TRUE(log->isVisible());
@@ -75,7 +75,7 @@ TEST_F(AnalysisViewPagesTest, TheViewsHandEachOtherTheirWindow) {
     const gui::DayView::ViewState shown = realtime->GetViewState();
     ASSERT_GT(shown.Offset, 0);
 
-    DayView* log = viewOn(3);
+    gui::DayView* log = viewOn(3);
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->GetViewState().ToolbarIndex, 3600);
     EXPECT_EQ(log->GetViewState().Offset, shown.Offset);
@@ -146,7 +146,7 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
     gui::DayView* log = viewOn(3);
     ASSERT_NE(log, nullptr);
     log->SetViewState(13 * 3600, 3600);
-    DayView* realtime = viewOn(2);
+    gui::DayView* realtime = viewOn(2);
     ASSERT_NE(realtime, nullptr);
     ASSERT_EQ(realtime->start(), views::test::at("2026-03-02 01:00:00"));
     pick(1);  // the older night, 22:00 to midnight
@@ -167,7 +167,7 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
 
 TEST_F(AnalysisViewPagesTest, OnlyThePageShownTakesTheWheelAndEveryViewHasOptions) {
     gui::DayView* realtime = viewOn(2);
-    DayView* log = viewOn(3);
+    gui::DayView* log = viewOn(3);
     ASSERT_NE(realtime, nullptr);
     ASSERT_NE(log, nullptr);
     ASSERT_TRUE(realtime->isShownPage && log->isShownPage);

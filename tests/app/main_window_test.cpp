@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, TheFooterShowsTheSelectedPatient) {
     gui::SendMessage(main.get(), msg::WM_USER_INFO);
     EXPECT_EQ(main->patientLabel()->text(), QStringLiteral("Selected patient: 20261211001, Li Na, F, 47"));
     context->CurrentPatientCaption.clear();  // the patient was deleted
-    SendMessage(main.get(), msg::WM_USER_INFO);
+    gui::SendMessage(main.get(), msg::WM_USER_INFO);
     EXPECT_EQ(main->patientLabel()->text(), QStringLiteral("Selected patient: None"));
 }
 
@@ -250,7 +250,7 @@ TEST_F(MainWindowTest, AMessageBoxComesAboveAWindowKeptOnTop) {
     auto plain = gui::makeMessageBox(storage::BoxKind::Question, QStringLiteral("Q"), QStringLiteral("T"), main.get());
     EXPECT_FALSE(plain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     onTop.show();
-    auto box = makeMessageBox(storage::BoxKind::Question, QStringLiteral("Q"), QStringLiteral("T"), main.get());
+    auto box = gui::makeMessageBox(storage::BoxKind::Question, QStringLiteral("Q"), QStringLiteral("T"), main.get());
     EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 

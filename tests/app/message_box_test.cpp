@@ -100,7 +100,7 @@ TEST(MessageBoxWidgets, ShortAndManyLineTextsAreSplitByTheirLength) {
     EXPECT_EQ(gui::splitLongMessage(exactly + QLatin1Char('b')).details, exactly + QLatin1Char('b'));
     QString manyLines;
     for (int i = 0; i < gui::kLongMessageLines + 1; ++i) manyLines += QStringLiteral("line %1\n").arg(i);
-    const gui::BoxText split = splitLongMessage(manyLines.trimmed());
+    const gui::BoxText split = gui::splitLongMessage(manyLines.trimmed());
     EXPECT_EQ(split.summary, QStringLiteral("line 0"));
     EXPECT_EQ(split.details, manyLines.trimmed());
 }

@@ -141,7 +141,7 @@ TEST_F(OptionWindowTest, TheFirstPageAndThePageMessageChooseTheFrontPage) {
     gui::SendMessage(&fromHome, msg::WM_OPTION_PAGE, kDiagramPageTag);
     EXPECT_EQ(fromHome.currentTag(), kDiagramPageTag);
     for (std::intptr_t tag : {0, 11, -1}) {
-        SendMessage(&fromHome, msg::WM_OPTION_PAGE, tag);
+        gui::SendMessage(&fromHome, msg::WM_OPTION_PAGE, tag);
         EXPECT_EQ(fromHome.currentTag(), kDiagramPageTag) << tag;
     }
     EXPECT_FALSE(fromHome.navigatorItem(kDevicePageTag)->isVisibleTo(&fromHome));

@@ -77,7 +77,7 @@ protected:
     gui::DayView* viewOn(int page) {
         window->SelectItem(page);
         QApplication::processEvents();
-        return dynamic_cast<DayView*>(window->pageWindow(page));
+        return dynamic_cast<gui::DayView*>(window->pageWindow(page));
     }
 
     // The print item as the user presses it, and the print timer's second.
@@ -271,7 +271,7 @@ TEST_F(ReportPrintingTest, AViewsPrintIsNotRepeatedByThePageSwitch) {
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(previews.back().FormName, "frmTableEvent");
     previews.clear();
-    DayView* realtime = viewOn(2);
+    gui::DayView* realtime = viewOn(2);
     ASSERT_NE(realtime, nullptr);
     EXPECT_TRUE(previews.empty()) << previews.front().FormName;
     EXPECT_EQ(realtime->span(), 3600);  // the span still goes over

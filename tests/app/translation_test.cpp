@@ -139,7 +139,7 @@ TEST_F(TranslationTest, AWindowKeepsTheLanguageOfItsCreationUntilTheNextStart) {
     english.hide();
     english.show();
     EXPECT_EQ(label->text(), QStringLiteral("Label text"));
-    TranslatedWindow reopened(*context, QStringLiteral("frmProbe"));
+    gui::TranslatedWindow reopened(*context, QStringLiteral("frmProbe"));
     EXPECT_EQ(reopened.Translate(QStringLiteral("Label")), QStringLiteral("Label text"));
     // The next start reads the stored language.
     ASSERT_TRUE(InitApplication(*context));

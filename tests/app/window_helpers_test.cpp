@@ -23,13 +23,13 @@ TEST(EmbedPage, CreatesWhenAskedFillsThePanelAndBringsThePageToTheFront) {
     EXPECT_EQ(first->parentWidget(), &panel);
     auto* second = new QWidget;
     second->setWindowFlags(Qt::Window);
-    EXPECT_EQ(EmbedPage(&panel, second), second);
+    EXPECT_EQ(gui::EmbedPage(&panel, second), second);
     EXPECT_EQ(second->parentWidget(), &panel);
     EXPECT_FALSE(second->isWindow());
     EXPECT_TRUE(second->isVisible());
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(second->geometry(), panel.rect());
-    EmbedPage(&panel, first);  // again: the same widget, to the front
+    gui::EmbedPage(&panel, first);  // again: the same widget, to the front
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(second->isVisible());
     EXPECT_EQ(EmbedPage(&panel, nullptr), nullptr);  // nothing to embed

@@ -44,7 +44,7 @@ protected:
     }
 
     gui::ChartSettingsPage& open() {
-        page = std::make_unique<ChartSettingsPage>(*context);
+        page = std::make_unique<gui::ChartSettingsPage>(*context);
         page->show();
         return *page;
     }

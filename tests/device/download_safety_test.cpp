@@ -350,7 +350,7 @@ TEST_F(DownloadSafetyTest, ADatabaseThatFillsTheDiskWhileStoringSaysSoInOneBox) 
     workflow->SelectAll();
     std::optional<FileSizeLimit> limit;
     view.onSession = [&](const download::DownloadedSession& d) {
-        if (d.store.outcome == StoreOutcome::Stored && !limit) limit.emplace(fs::file_size(patientDb) / 2);
+        if (d.store.outcome == download::StoreOutcome::Stored && !limit) limit.emplace(fs::file_size(patientDb) / 2);
     };
     ASSERT_TRUE(workflow->StartDownload());
     const bool settled = runUntil([&] { return idleState(); });

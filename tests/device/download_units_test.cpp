@@ -27,7 +27,7 @@ TEST(DeviceItem, CaptionModelNumberAndIcon) {
                          Case{"Nimbra-C01ab", "Nimbra-C01", 0, 0}, Case{"Other-X0015", "Other-X001", 5, 1},
                          Case{"Nimbra", "Nimbra", 0, 1}, Case{"", "", 0, 1}}) {
         SCOPED_TRACE(c.product);
-        const download::DeviceModel item = MakeItemData(c.product);
+        const download::DeviceModel item = download::MakeItemData(c.product);
         EXPECT_EQ(item.ProductName, c.product);
         EXPECT_EQ(item.ModelNumber, c.model);
         EXPECT_EQ(download::DeviceCaption(c.product), c.caption);
@@ -213,7 +213,7 @@ TEST_F(StoreSessionTest, StoringAgainKeepsOrReplaces) {
     const auto first = download::StoreSessionRows(dm, session, {}, {});
     ASSERT_EQ(first.outcome, download::StoreOutcome::Stored);
     session.Events.push_back(event(6, 100, 5, 1));
-    EXPECT_EQ(StoreSessionRows(dm, session, {}, {}).outcome, download::StoreOutcome::Kept);
+    EXPECT_EQ(download::StoreSessionRows(dm, session, {}, {}).outcome, download::StoreOutcome::Kept);
     EXPECT_EQ(text("select count(*) from tSession"), "1");
     EXPECT_EQ(text("select count(*) from tData"), "2");
 

@@ -37,7 +37,7 @@ protected:
         session.Times = 7200;
         session.Events.push_back(TLogEvent{});
         session.Events.back().Code = 6;
-        const download::StoreResult stored = StoreSessionRows(dm, session, {}, {});
+        const download::StoreResult stored = download::StoreSessionRows(dm, session, {}, {});
         ASSERT_EQ(stored.outcome, download::StoreOutcome::Stored);
         sessionId = stored.sessionId;
     }
@@ -116,7 +116,7 @@ TEST_F(EventMarksTest, AMarkRefusedHalfwayStoresNoneAndSaysWhy) {
 
     // Once the database takes them again, the marks are stored whole.
     ASSERT_EQ(sqlite3_exec(dm.conn1.handle(), "drop trigger refuse", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_EQ(StoreEventMarks(dm, at("2019-10-31 22:30:00"), 30, {9, 19, 7}, kSound).outcome,
+    EXPECT_EQ(download::StoreEventMarks(dm, at("2019-10-31 22:30:00"), 30, {9, 19, 7}, kSound).outcome,
               download::EventMarkOutcome::Stored);
     EXPECT_EQ(text("select count(*) from tData"), "4");
 }

@@ -11,7 +11,7 @@
 namespace somnexa::patients {
 namespace {
 
-class HomePage : public test::WindowFixture {
+class HomePageTest : public test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
@@ -33,7 +33,7 @@ protected:
     int optionsShown = 0;
 };
 
-TEST_F(HomePage, HistoryShowsEachPatientOnceAndTenAtMost) {
+TEST_F(HomePageTest, HistoryShowsEachPatientOnceAndTenAtMost) {
     log("20120901001", "Li", 3);
     log("20120901001", "Li Na", 2);
     for (int i = 0; i < 11; ++i) log("201209020" + std::to_string(10 + i), "P" + std::to_string(i), 20 - i);
@@ -45,7 +45,7 @@ TEST_F(HomePage, HistoryShowsEachPatientOnceAndTenAtMost) {
     EXPECT_EQ(page->historyList()->item(0)->data(Qt::UserRole).toString(), QStringLiteral("20120901001"));
 }
 
-TEST_F(HomePage, ClickingAPatientThatLeftTheIndexSaysSo) {
+TEST_F(HomePageTest, ClickingAPatientThatLeftTheIndexSaysSo) {
     log("20120901001", "Li", 1);
     page->show();
     page->HistoryItemClick(0);
@@ -54,7 +54,7 @@ TEST_F(HomePage, ClickingAPatientThatLeftTheIndexSaysSo) {
     EXPECT_TRUE(posted().empty());
 }
 
-TEST_F(HomePage, ClickingAPatientReopensIt) {
+TEST_F(HomePageTest, ClickingAPatientReopensIt) {
     PatientRecord r;
     r.patientID = context->dm().NewPatientID();
     r.name = "Li";
@@ -72,7 +72,7 @@ TEST_F(HomePage, ClickingAPatientReopensIt) {
     EXPECT_EQ(posted(), (std::vector<std::pair<int, std::intptr_t>>{{msg::WM_USER_INFO, 0}, {msg::WM_CHANGE_PAGE, 2}}));
 }
 
-TEST_F(HomePage, TilesLeadToThePagesAndTheSettings) {
+TEST_F(HomePageTest, TilesLeadToThePagesAndTheSettings) {
     page->show();
     for (int tag = 1; tag <= 4; ++tag) page->TileClick(tag);
     page->TileClick(5);
@@ -82,7 +82,7 @@ TEST_F(HomePage, TilesLeadToThePagesAndTheSettings) {
                             {msg::WM_CHANGE_PAGE, 4}}));
 }
 
-TEST_F(HomePage, TilesFollowTheLayoutAndTheHoverFrame) {
+TEST_F(HomePageTest, TilesFollowTheLayoutAndTheHoverFrame) {
     page->show();
     QApplication::processEvents();
     const int PW = page->tileArea()->width();

@@ -30,8 +30,8 @@ protected:
         ASSERT_TRUE(registry.Save(SaveMode::New, r, DefaultSavePath(programDir(), name), ""));
         boxes.boxes.clear();
     }
-    std::unique_ptr<gui::OpenPatientWindow> open(ListMode mode) {
-        auto list = std::make_unique<OpenPatientWindow>(*context, mode);
+    std::unique_ptr<gui::OpenPatientWindow> open(gui::ListMode mode) {
+        auto list = std::make_unique<gui::OpenPatientWindow>(*context, mode);
         list->setMainWindow(&mainWindow);
         list->show();
         return list;

@@ -29,13 +29,13 @@ bool pumpUntil(const std::function<bool()>& done, int limitMs = 60000) {
 }
 
 bool progressShowing(gui::DownloadPage* page, bool wantText) {
-    DownloadProgressDialog* progress = page->progressWindow();
+    gui::DownloadProgressDialog* progress = page->progressWindow();
     if (!progress || !progress->isVisible() || progress->prgDown->value() <= 0) return false;
     return !wantText || !progress->lblDown->text().isEmpty();
 }
 
 bool settled(download::DownloadState s) {
-    return s == DownloadState::ChoosingSessions || s == DownloadState::Done || s == DownloadState::Failed;
+    return s == download::DownloadState::ChoosingSessions || s == download::DownloadState::Done || s == download::DownloadState::Failed;
 }
 
 }  // namespace

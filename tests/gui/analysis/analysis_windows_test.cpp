@@ -17,14 +17,14 @@
 #include "gui/base/window_messages.h"
 #include "export/daily_csv.h"
 
-namespace somnexa::analysis::windows {
+namespace somnexa::gui {
 namespace {
 
 void settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
-class AnalysisWindow : public test::AnalysisWindowFixture {
+class AnalysisWindowTest : public test::AnalysisWindowFixture {
 protected:
     void open() {
         window = std::make_unique<AnalysisWindow>(*context);
@@ -37,7 +37,7 @@ protected:
     std::unique_ptr<AnalysisWindow> window;
 };
 
-TEST_F(AnalysisWindow, OpeningPicksTheNewestDayAndShowsTheTable) {
+TEST_F(AnalysisWindowTest, OpeningPicksTheNewestDayAndShowsTheTable) {
     addSession("2026-03-02 22:00:00", 28800);
     addSession("2026-03-05 22:30:00", 25200, 4, 120);
     open();
@@ -57,7 +57,7 @@ TEST_F(AnalysisWindow, OpeningPicksTheNewestDayAndShowsTheTable) {
     EXPECT_EQ(text("lblIPAP"), QStringLiteral("12.0"));
 }
 
-TEST_F(AnalysisWindow, PageOneRefreshesTheColumnStatisticsFirst) {
+TEST_F(AnalysisWindowTest, PageOneRefreshesTheColumnStatisticsFirst) {
     addSession("2026-03-02 22:00:00", 28800);
     open();
     window->trace.clear();
@@ -65,7 +65,7 @@ TEST_F(AnalysisWindow, PageOneRefreshesTheColumnStatisticsFirst) {
     EXPECT_EQ(window->trace, (std::vector<std::string>{"refresh 4", "refresh 1"}));
 }
 
-TEST_F(AnalysisWindow, PickedDayMovesTheColumnChartToItsMonth) {
+TEST_F(AnalysisWindowTest, PickedDayMovesTheColumnChartToItsMonth) {
     addSession("2026-02-10 22:00:00", 28800);
     addSession("2026-03-02 22:00:00", 28800);
     open();
@@ -79,7 +79,7 @@ TEST_F(AnalysisWindow, PickedDayMovesTheColumnChartToItsMonth) {
     EXPECT_EQ(window->tableColumn()->navigator->month(), 2);
 }
 
-TEST_F(AnalysisWindow, ViewDetailsSelectsTheDayInTheTable) {
+TEST_F(AnalysisWindowTest, ViewDetailsSelectsTheDayInTheTable) {
     addSession("2026-03-02 22:00:00", 28800);
     addSession("2026-03-05 22:00:00", 3600);
     open();
@@ -96,7 +96,7 @@ TEST_F(AnalysisWindow, ViewDetailsSelectsTheDayInTheTable) {
     EXPECT_EQ(text("lblTotal"), QStringLiteral("08:00:00"));
 }
 
-TEST_F(AnalysisWindow, OneWeekWithDataOnTwoDays) {
+TEST_F(AnalysisWindowTest, OneWeekWithDataOnTwoDays) {
     addSession("2026-03-02 22:00:00", 28800);
     addSession("2026-03-05 22:00:00", 3600);
     addSession("2026-01-05 22:00:00", 3600);
@@ -118,7 +118,7 @@ TEST_F(AnalysisWindow, OneWeekWithDataOnTwoDays) {
     EXPECT_EQ(text("lblUsingDate"), QStringLiteral("2026-03-02  -  2026-03-05"));
 }
 
-TEST_F(AnalysisWindow, BeginAfterEndRunsNoQuery) {
+TEST_F(AnalysisWindowTest, BeginAfterEndRunsNoQuery) {
     addSession("2026-03-02 22:00:00", 28800);
     open();
     gui::StatisticsPage* table = window->tableStatic();
@@ -129,7 +129,7 @@ TEST_F(AnalysisWindow, BeginAfterEndRunsNoQuery) {
     EXPECT_EQ(text("lblUsingDate"), QStringLiteral("2026-03-02"));
 }
 
-TEST_F(AnalysisWindow, RangeWithoutDaysWarns) {
+TEST_F(AnalysisWindowTest, RangeWithoutDaysWarns) {
     addSession("2026-03-02 22:00:00", 28800);
     open();
     gui::StatisticsPage* table = window->tableStatic();
@@ -141,7 +141,7 @@ TEST_F(AnalysisWindow, RangeWithoutDaysWarns) {
     EXPECT_EQ(text("lblUsingDate"), QStringLiteral("2026-03-02"));
 }
 
-TEST_F(AnalysisWindow, PrintGoesToTheHandler) {
+TEST_F(AnalysisWindowTest, PrintGoesToTheHandler) {
     addSession("2026-03-02 22:00:00", 28800);
     int printed = 0;
     window = std::make_unique<AnalysisWindow>(*context);
@@ -159,7 +159,7 @@ TEST_F(AnalysisWindow, PrintGoesToTheHandler) {
 
 // A day's use reads the same on the statistics table, the column chart and
 // in the daily CSV, short sessions and nights across a month's end included.
-TEST_F(AnalysisWindow, ADayShowsTheSameUseEverywhere) {
+TEST_F(AnalysisWindowTest, ADayShowsTheSameUseEverywhere) {
     addSession("2026-01-10 23:00:00", 25200);  // the night of the 10th, 7 h
     addSession("2026-01-11 09:00:00", 504);    // a nap of 8.4 min the next morning: still the 10th
     addSession("2026-01-31 20:00:00", 72000);  // 16 h on the 31st, then 4 h on 1 February
@@ -207,7 +207,7 @@ private:
     QWidget* widget_;
 };
 
-TEST_F(AnalysisWindow, ViewsHandEachOtherTheirPosition) {
+TEST_F(AnalysisWindowTest, ViewsHandEachOtherTheirPosition) {
     addSession("2026-03-02 22:00:00", 28800);
     StubView* realtime = nullptr;
     StubView* log = nullptr;
@@ -229,7 +229,7 @@ TEST_F(AnalysisWindow, ViewsHandEachOtherTheirPosition) {
 
 // A pick in the day list reaches the view shown, whether or not the other
 // view was ever opened; a window of another day is never handed over.
-TEST_F(AnalysisWindow, PickedDayReachesTheViewShown) {
+TEST_F(AnalysisWindowTest, PickedDayReachesTheViewShown) {
     addSession("2026-03-02 22:00:00", 28800);
     addSession("2026-03-05 22:00:00", 3600);
     StubView* realtime = nullptr;
@@ -396,7 +396,7 @@ TEST_F(Calendar, DayWithUseHasABarAndNoMarkWithoutLogFile) {
     EXPECT_FALSE(calc->cellHasLogMark(cell));
 }
 
-TEST_F(AnalysisWindow, ColumnListDrawsOneChartPerDefinitionAndPictures) {
+TEST_F(AnalysisWindowTest, ColumnListDrawsOneChartPerDefinitionAndPictures) {
     addSession("2026-03-02 22:00:00", 28800);
     open();
     window->SelectItem(4);
@@ -412,4 +412,4 @@ TEST_F(AnalysisWindow, ColumnListDrawsOneChartPerDefinitionAndPictures) {
 }
 
 }  // namespace
-}  // namespace somnexa::analysis::windows
+}  // namespace somnexa::gui

@@ -12,14 +12,14 @@
 #include "app/init_application.h"
 #include "report/compliance_strip.h"
 
-namespace somnexa::analysis::windows {
+namespace somnexa::gui {
 namespace {
 
 void settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
-class CompliancePage : public test::AnalysisWindowFixture {
+class CompliancePageTest : public test::AnalysisWindowFixture {
 protected:
     void open() {
         context->dm().setClock([] { return DateTime::parse("2026-03-20 10:00:00")->days(); });
@@ -36,7 +36,7 @@ protected:
     std::unique_ptr<gui::AnalysisWindow> window;
 };
 
-TEST_F(CompliancePage, ItemSevenShowsTheRuleTheResultAndTheStrip) {
+TEST_F(CompliancePageTest, ItemSevenShowsTheRuleTheResultAndTheStrip) {
     fiveNights();
     open();
     QAbstractButton* item = window->toolButton(gui::kCompliancePage);
@@ -44,7 +44,7 @@ TEST_F(CompliancePage, ItemSevenShowsTheRuleTheResultAndTheStrip) {
     EXPECT_EQ(item->text(), QStringLiteral("Compliance"));
     item->click();
     settle();
-    EXPECT_EQ(window->currentPage(), kCompliancePage);
+    EXPECT_EQ(window->currentPage(), gui::kCompliancePage);
     CompliancePage* page = window->compliance();
     ASSERT_TRUE(page->isVisible());
     EXPECT_EQ(page->lblRule->text(), QStringLiteral("Compliance rule: Hours per night 4 h, Share of nights 70 %, "
@@ -69,7 +69,7 @@ TEST_F(CompliancePage, ItemSevenShowsTheRuleTheResultAndTheStrip) {
     EXPECT_EQ(colourOf(60), report::NightStateColour(NightState::Future));
 }
 
-TEST_F(CompliancePage, EachShowingReadsTheRuleAgain) {
+TEST_F(CompliancePageTest, EachShowingReadsTheRuleAgain) {
     fiveNights();
     open();
     window->SelectItem(gui::kCompliancePage);
@@ -77,13 +77,13 @@ TEST_F(CompliancePage, EachShowingReadsTheRuleAgain) {
     EXPECT_EQ(window->compliance()->lblResult->text(), QStringLiteral("Result: Not met yet"));
     ASSERT_TRUE(context->dm().SetOption("ComplianceShare", "10"));
     window->SelectItem(1);
-    window->SelectItem(kCompliancePage);
+    window->SelectItem(gui::kCompliancePage);
     settle();
     EXPECT_EQ(window->compliance()->lblResult->text(), QStringLiteral("Result: Met"));
     EXPECT_FALSE(window->compliance()->lblNeeded->isVisible());
 }
 
-TEST_F(CompliancePage, PatientWithoutSessions) {
+TEST_F(CompliancePageTest, PatientWithoutSessions) {
     open();
     window->SelectItem(gui::kCompliancePage);
     settle();
@@ -91,7 +91,7 @@ TEST_F(CompliancePage, PatientWithoutSessions) {
     EXPECT_EQ(window->compliance()->lblBest->text(), QString());
 }
 
-TEST_F(CompliancePage, ChineseTexts) {
+TEST_F(CompliancePageTest, ChineseTexts) {
     fiveNights();
     ASSERT_TRUE(context->dm().SetOption("Language", "1"));
     ASSERT_TRUE(app::InitApplication(*context));
@@ -104,4 +104,4 @@ TEST_F(CompliancePage, ChineseTexts) {
 }
 
 }  // namespace
-}  // namespace somnexa::analysis::windows
+}  // namespace somnexa::gui

@@ -31,7 +31,7 @@
 #include "testing/recording_presenter.h"
 #include "gui/base/app_context.h"
 
-namespace somnexa::analysis::windows {
+namespace somnexa::gui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,7 +69,7 @@ std::vector<std::string> readLines(const std::string& file) {
 
 // A program folder with the master database and one patient of four nights,
 // made once by the tool; each test works on its own copy.
-class ExportDialog : public ::testing::Test {
+class ExportDialogTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         made = new QTemporaryDir;
@@ -182,7 +182,7 @@ TEST(ExportFolder, ProblemsAreNamed) {
     }
 }
 
-TEST_F(ExportDialog, TheToolbarItemOpensTheDialogOnTheSelectedDay) {
+TEST_F(ExportDialogTest, TheToolbarItemOpensTheDialogOnTheSelectedDay) {
     ASSERT_TRUE(context->dm().SetOption(kExportFolderOption, out()));
     AnalysisWindow window(*context);
     window.resize(1200, 760);
@@ -214,7 +214,7 @@ TEST_F(ExportDialog, TheToolbarItemOpensTheDialogOnTheSelectedDay) {
     EXPECT_EQ(window.exportDialog(), nullptr) << "the dialog is freed when closed";
 }
 
-TEST_F(ExportDialog, ItsTextsAreChineseInChinese) {
+TEST_F(ExportDialogTest, ItsTextsAreChineseInChinese) {
     ASSERT_TRUE(context->dm().SetOption("Language", "1"));
     ASSERT_TRUE(app::InitApplication(*context));
     AnalysisWindow window(*context);
@@ -231,7 +231,7 @@ TEST_F(ExportDialog, ItsTextsAreChineseInChinese) {
     shown->close();
 }
 
-TEST_F(ExportDialog, CsvOfTheRangeHasARowPerDayWithUse) {
+TEST_F(ExportDialogTest, CsvOfTheRangeHasARowPerDayWithUse) {
     openDialog(days.front().addDays(-3), days.back().addDays(2));
     EXPECT_EQ(boxes.chooserTitles, std::vector<std::string>{"Choose the export folder"});
     EXPECT_EQ(dialog->edtFolder->text().toStdString(), out());
@@ -260,7 +260,7 @@ TEST_F(ExportDialog, CsvOfTheRangeHasARowPerDayWithUse) {
     EXPECT_EQ(dialog->lblProgress->text(), QStringLiteral("Done"));
 }
 
-TEST_F(ExportDialog, EdfWritesEverySessionOfTheRangeWithProgress) {
+TEST_F(ExportDialogTest, EdfWritesEverySessionOfTheRangeWithProgress) {
     openDialog();
     dialog->btnExport->click();
     const int sessions = sessionCount();
@@ -286,7 +286,7 @@ TEST_F(ExportDialog, EdfWritesEverySessionOfTheRangeWithProgress) {
     EXPECT_EQ(lastBoxText(), expected);
 }
 
-TEST_F(ExportDialog, CancelKeepsTheSessionsDoneAndStopsThere) {
+TEST_F(ExportDialogTest, CancelKeepsTheSessionsDoneAndStopsThere) {
     openDialog();
     dialog->btnExport->click();
     const int sessions = sessionCount();
@@ -309,7 +309,7 @@ TEST_F(ExportDialog, CancelKeepsTheSessionsDoneAndStopsThere) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
-TEST_F(ExportDialog, CancelOfTheSummaryWritesNoFile) {
+TEST_F(ExportDialogTest, CancelOfTheSummaryWritesNoFile) {
     openDialog(days.front().addDays(-100), days.back());  // several stretches of days
     dialog->rbCsv->click();
     dialog->btnExport->click();
@@ -320,7 +320,7 @@ TEST_F(ExportDialog, CancelOfTheSummaryWritesNoFile) {
     EXPECT_EQ(lastBoxText(), "The export was cancelled before the file was written.\nNo file was written.");
 }
 
-TEST_F(ExportDialog, ClosingTheWindowStopsTheExport) {
+TEST_F(ExportDialogTest, ClosingTheWindowStopsTheExport) {
     openDialog();
     dialog->btnExport->click();
     scheduler.runPending();
@@ -334,7 +334,7 @@ TEST_F(ExportDialog, ClosingTheWindowStopsTheExport) {
     EXPECT_EQ(lastBoxText().substr(0, 26), "The export was cancelled a");
 }
 
-TEST_F(ExportDialog, AFolderThatCannotBeUsedIsNamedAndNothingStarts) {
+TEST_F(ExportDialogTest, AFolderThatCannotBeUsedIsNamedAndNothingStarts) {
     std::ofstream(root() + "/plain.txt") << "x";
     struct Case {
         std::string folder;
@@ -358,7 +358,7 @@ TEST_F(ExportDialog, AFolderThatCannotBeUsedIsNamedAndNothingStarts) {
     EXPECT_FALSE(fs::exists(root() + "/absent"));
 }
 
-TEST_F(ExportDialog, AFileThatCannotBeWrittenLeavesNothingHalfWritten) {
+TEST_F(ExportDialogTest, AFileThatCannotBeWrittenLeavesNothingHalfWritten) {
     // Where the first session's recording should go, a folder is in the way:
     // that recording fails, the other sessions are written whole.
     openDialog();
@@ -381,7 +381,7 @@ TEST_F(ExportDialog, AFileThatCannotBeWrittenLeavesNothingHalfWritten) {
     EXPECT_EQ(lastBoxText().find("  " + blocked + "\n"), std::string::npos) << "not listed as written";
 }
 
-TEST_F(ExportDialog, ASummaryThatCannotBeWrittenIsAnError) {
+TEST_F(ExportDialogTest, ASummaryThatCannotBeWrittenIsAnError) {
     const QDate first = days.front();
     const QDate last = days.back();
     const std::string name = std::string(kPatientID) + "_" + first.toString(Qt::ISODate).toStdString() + "_" +
@@ -401,7 +401,7 @@ TEST_F(ExportDialog, ASummaryThatCannotBeWrittenIsAnError) {
 // A session without its realtime file (downloaded without realtime data)
 // loses nothing: the export is a success that counts it. A missing log file
 // is a loss: a warning naming it.
-TEST_F(ExportDialog, AMissingDataFileIsNamedAsWhatItMeans) {
+TEST_F(ExportDialogTest, AMissingDataFileIsNamedAsWhatItMeans) {
     struct Case {
         const char* removed;  // extension of the newest session's file taken away
         storage::BoxKind kind;
@@ -476,7 +476,7 @@ TEST(ExportMessage, KindAndAWholeText) {
     }
 }
 
-TEST_F(ExportDialog, ARangeWithoutTherapyOrBackwardsExportsNothing) {
+TEST_F(ExportDialogTest, ARangeWithoutTherapyOrBackwardsExportsNothing) {
     openDialog(days.back(), days.front());
     dialog->btnExport->click();
     EXPECT_EQ(lastBoxText(), "The first day lies after the last day.");
@@ -492,7 +492,7 @@ TEST_F(ExportDialog, ARangeWithoutTherapyOrBackwardsExportsNothing) {
     EXPECT_TRUE(filesIn(out()).empty());
 }
 
-TEST_F(ExportDialog, TheSummaryGatheredInStepsIsTheSummaryGatheredAtOnce) {
+TEST_F(ExportDialogTest, TheSummaryGatheredInStepsIsTheSummaryGatheredAtOnce) {
     storage::Databases& dm = context->dm();
     ASSERT_TRUE(RefreshColumnCache(dm).Complete);
     const DateTime first = *DateTime::parse(days.front().addDays(-2).toString(Qt::ISODate).toStdString());
@@ -518,4 +518,4 @@ TEST_F(ExportDialog, TheSummaryGatheredInStepsIsTheSummaryGatheredAtOnce) {
 }
 
 }  // namespace
-}  // namespace somnexa::analysis::windows
+}  // namespace somnexa::gui

@@ -8,7 +8,7 @@
 #include "gui/analysis/usage_bars.h"
 #include "analysis_window_fixture.h"
 
-namespace somnexa::analysis::windows {
+namespace somnexa::gui {
 namespace {
 
 DayUsage day(std::vector<std::uint32_t> seconds, int level = 10) {
@@ -43,7 +43,7 @@ TEST(UsageBars, LongPieceFillsTheBarWithoutWrapping) {
 }
 
 TEST(ColumnChart, TwoSixHourPiecesStackToTwelveHoursAtThePlotTop) {
-    const gui::DayColumn c = LayoutDayColumn(5, day({21600, 21600}));
+    const gui::DayColumn c = gui::LayoutDayColumn(5, day({21600, 21600}));
     ASSERT_EQ(c.Blocks.size(), 2u);
     EXPECT_EQ(c.Blocks[0].Rect, QRect(QPoint(152, 179), QPoint(168, 299)));
     EXPECT_EQ(c.Blocks[1].Rect.bottom(), 178);  // one pixel apart
@@ -53,7 +53,7 @@ TEST(ColumnChart, TwoSixHourPiecesStackToTwelveHoursAtThePlotTop) {
 }
 
 TEST(ColumnChart, FiveMinutePieceIsNotDrawnButCounted) {
-    const gui::DayColumn c = LayoutDayColumn(3, day({300, 3600}));
+    const gui::DayColumn c = gui::LayoutDayColumn(3, day({300, 3600}));
     ASSERT_EQ(c.Blocks.size(), 1u);
     EXPECT_EQ(c.TotalSeconds, 3900);  // the day's use, as the statistics give it
     EXPECT_EQ(gui::ColumnHoursText(c.TotalSeconds), QStringLiteral("1.1"));
@@ -78,7 +78,7 @@ TEST(ColumnChart, PictureAtPrinterResolution) {
 }
 
 TEST(CalendarGrid, MonthStartingOnASunday) {
-    const gui::CalendarGrid g = MakeCalendarGrid(2026, 3);
+    const gui::CalendarGrid g = gui::MakeCalendarGrid(2026, 3);
     EXPECT_EQ(g.FirstCell, 1);
     EXPECT_EQ(g.LastCell, 31);
     EXPECT_EQ(g.DayNumber[1], 1);
@@ -86,7 +86,7 @@ TEST(CalendarGrid, MonthStartingOnASunday) {
 }
 
 TEST(CalendarGrid, LeadingCellsHoldThePreviousMonth) {
-    const gui::CalendarGrid g = MakeCalendarGrid(2026, 4);  // Wednesday
+    const gui::CalendarGrid g = gui::MakeCalendarGrid(2026, 4);  // Wednesday
     EXPECT_EQ(g.FirstCell, 4);
     EXPECT_EQ(g.DayNumber[1], 29);
     EXPECT_EQ(g.DayNumber[3], 31);
@@ -168,4 +168,4 @@ TEST_F(MonthUsage, EventIndexOfADayCountsPerHourOfItsSessionBars) {
 }
 
 }  // namespace
-}  // namespace somnexa::analysis::windows
+}  // namespace somnexa::gui

@@ -105,7 +105,7 @@ protected:
 
 TEST_F(DamagedStretch, TheStretchIsHatchedOverTheChartsThatLackIt) {
     for (gui::ViewKind kind : {gui::ViewKind::Realtime, gui::ViewKind::Log}) {
-        SCOPED_TRACE(kind == ViewKind::Realtime ? "realtime" : "log");
+        SCOPED_TRACE(kind == gui::ViewKind::Realtime ? "realtime" : "log");
         gui::DayView& v = open(kind);
         ASSERT_EQ(v.start(), at(kSoundSession));
         ASSERT_EQ(v.loader().DamagedStretches().size(), 1u);

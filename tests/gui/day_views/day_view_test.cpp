@@ -96,7 +96,7 @@ TEST_F(DataViewTest, SpanButtonKeepsTheMiddleAndViewStateCarriesIt) {
     EXPECT_EQ(state.Offset, 13 * 3600 + 1650);
     EXPECT_EQ(state.ToolbarIndex, 300);
     // The other view takes the window over.
-    DayView other(*context, scheduler, selection, ViewKind::Log);
+    gui::DayView other(*context, scheduler, selection, ViewKind::Log);
     other.resize(1000, 800);
     other.SetViewState(state.Offset, state.ToolbarIndex);
     EXPECT_EQ(other.start(), v.start());
@@ -326,7 +326,7 @@ TEST_F(DataViewTest, ThreeReportDaysLeaveTheChartsOnTheThird) {
 
 TEST_F(DataViewTest, ReadoutPopupsTakeTheirSlots) {
     gui::DayView& realtime = open(gui::ViewKind::Realtime);
-    DayView log(*context, scheduler, selection, ViewKind::Log);
+    gui::DayView log(*context, scheduler, selection, ViewKind::Log);
     EXPECT_EQ(gui::ReadoutPopups()[gui::kRealtimeReadout].data(), &realtime.readout());
     EXPECT_EQ(gui::ReadoutPopups()[gui::kLogReadout].data(), &log.readout());
 }
@@ -336,7 +336,7 @@ TEST_F(DataViewTest, PrintAndOptionsCallTheOwner) {
     v.SetViewState(12 * 3600, 300);
     int printed = 0;
     int options = 0;
-    v.onPrint = [&](DayView& view) {
+    v.onPrint = [&](gui::DayView& view) {
         ++printed;
         // Twice as fine as on screen: the axis as wide as the charts under it.
         const std::vector<QImage> pictures = view.RenderCharts(2.0);
@@ -345,7 +345,7 @@ TEST_F(DataViewTest, PrintAndOptionsCallTheOwner) {
         EXPECT_EQ(pictures[1].width(), 2 * view.panel(1).width());
         EXPECT_EQ(pictures[1].height(), 320);
     };
-    v.onOptions = [&](DayView&) { ++options; };
+    v.onOptions = [&](gui::DayView&) { ++options; };
     v.toolbar().setIndex(-4);
     v.toolbar().setIndex(-3);
     EXPECT_EQ(printed, 1);
@@ -382,7 +382,7 @@ TEST_F(DataViewTest, UndrawnChartShowsOnlyItsPanelColour) {
 // picked day (its whole day), with their lines and the time axis's labels.
 TEST_F(DataViewTest, FirstShowDrawsThePickedDaysCharts) {
     for (gui::ViewKind kind : {gui::ViewKind::Realtime, gui::ViewKind::Log}) {
-        SCOPED_TRACE(kind == ViewKind::Realtime ? "realtime" : "log");
+        SCOPED_TRACE(kind == gui::ViewKind::Realtime ? "realtime" : "log");
         gui::DayView& v = open(kind);
         EXPECT_EQ(v.span(), 27960);
         EXPECT_EQ(v.start(), at("2026-03-01 23:10:00"));
@@ -421,7 +421,7 @@ TEST_F(DataViewTest, SpanButtonKeepsTheMiddleOfTheWindow) {
         EXPECT_EQ(v.span(), span);
         EXPECT_LE(std::abs(analysis::SecondsBetween(middle, v.start().addSeconds(span / 2))), gui::ScrollStep(span));
     }
-    DayView other(*context, scheduler, selection, ViewKind::Log);
+    gui::DayView other(*context, scheduler, selection, ViewKind::Log);
     other.resize(1000, 800);
     other.toolbar().setIndex(28800);
     EXPECT_EQ(other.start(), at("2026-03-01 23:10:00"));

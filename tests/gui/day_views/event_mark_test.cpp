@@ -7,7 +7,7 @@
 #include "night_files.h"
 #include "gui/day_views/event_mark_dialog.h"
 
-namespace somnexa::views {
+namespace somnexa::gui {
 namespace {
 
 class EventMarkTest : public app::test::ContextFixture {
@@ -60,4 +60,4 @@ TEST_F(EventMarkTest, NothingTickedOrCancelledIsNoMark) {
 }
 
 }  // namespace
-}  // namespace somnexa::views
+}  // namespace somnexa::gui

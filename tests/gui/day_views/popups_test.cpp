@@ -11,7 +11,7 @@
 #include "gui/day_views/chart_readout.h"
 #include "gui/day_views/view_pictures.h"
 
-namespace somnexa::views {
+namespace somnexa::gui {
 namespace {
 
 TEST(DiagramInfoTest, SeparatorOnlyListStillShowsASmallWindow) {
@@ -144,4 +144,4 @@ TEST_F(DiagramButtonTest, HoverFrameAndClicks) {
 }
 
 }  // namespace
-}  // namespace somnexa::views
+}  // namespace somnexa::gui

@@ -10,7 +10,7 @@
 #include "gui/day_views/view_toolbar.h"
 #include "gui/day_views/view_pictures.h"
 
-namespace somnexa::views {
+namespace somnexa::gui {
 namespace {
 
 class ToolbarTest : public ::testing::Test {
@@ -92,7 +92,7 @@ TEST_F(ToolbarTest, TwoButtonsWithOneValueAreBothReportedInOrder) {
     toolbar.AddItem(QStringLiteral("b"), 6, -1);
     toolbar.AddItem(QStringLiteral("c"), 5, -1);
     std::vector<gui::ToolBarButton*> order;
-    toolbar.OnSelectItem = [&](ToolBarButton& b) { order.push_back(&b); };
+    toolbar.OnSelectItem = [&](gui::ToolBarButton& b) { order.push_back(&b); };
     toolbar.setIndex(5);
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order[0], toolbar.Items()[0]);
@@ -105,7 +105,7 @@ TEST_F(ToolbarTest, LatchingButtonsSelectOneAtATime) {
     toolbar.AddItem(QStringLiteral("Next"), -2, -1);
     for (int i = 0; i < 2; ++i) toolbar.Items()[static_cast<std::size_t>(i)]->Down = true;
     gui::ToolBarButton& one = *toolbar.Items()[0];
-    ToolBarButton& five = *toolbar.Items()[1];
+    gui::ToolBarButton& five = *toolbar.Items()[1];
     ToolBarButton& devsim::next = *toolbar.Items()[2];
     one.press();
     one.click();
@@ -142,4 +142,4 @@ TEST_F(ToolbarTest, SplitIsImageWidthPlusFour) {
 }
 
 }  // namespace
-}  // namespace somnexa::views
+}  // namespace somnexa::gui

@@ -41,8 +41,8 @@ protected:
     void pickDay(const std::string& day) { selection.PickDay(at(day)); }
 
     // The view at the usual size, shown, on the picked day.
-    gui::DayView& open(ViewKind kind, int width = 1200, int height = 900) {
-        view = std::make_unique<DayView>(*context, scheduler, selection, kind);
+    gui::DayView& open(gui::ViewKind kind, int width = 1200, int height = 900) {
+        view = std::make_unique<gui::DayView>(*context, scheduler, selection, kind);
         view->eventMark = [this](std::int32_t length, DateTime start, arByte& codes) {
             marks.push_back({length, start});
             codes = markCodes;

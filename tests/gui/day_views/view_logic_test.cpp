@@ -6,7 +6,7 @@
 #include "night_files.h"
 #include "gui/day_views/view_logic.h"
 
-namespace somnexa::views {
+namespace somnexa::gui {
 namespace {
 
 using test::at;
@@ -21,14 +21,14 @@ TEST(ViewLogicTest, HourSpanScrollsByMinutes) {
 }
 
 TEST(ViewLogicTest, WholeDayOfANight) {
-    const analysis::DayWindow w = WholeDayWindow(at("2026-03-01 12:00:00"), at("2026-03-01 23:10:00"), at("2026-03-02 06:55:00"));
+    const analysis::DayWindow w = analysis::WholeDayWindow(at("2026-03-01 12:00:00"), at("2026-03-01 23:10:00"), at("2026-03-02 06:55:00"));
     EXPECT_EQ(w.Span, 27960);
     EXPECT_EQ(w.Offset, 11 * 3600 + 600);
 }
 
 TEST(ViewLogicTest, WholeDayCutAtTheDayEnds) {
     // A session running from the day before past the next noon.
-    const analysis::DayWindow w = WholeDayWindow(at("2026-03-01 12:00:00"), at("2026-03-01 08:00:00"), at("2026-03-02 14:00:00"));
+    const analysis::DayWindow w = analysis::WholeDayWindow(at("2026-03-01 12:00:00"), at("2026-03-01 08:00:00"), at("2026-03-02 14:00:00"));
     EXPECT_EQ(w.Offset, 0);
     EXPECT_EQ(w.Span, 86400);
     // No session: the first minute.
@@ -68,7 +68,7 @@ TEST(ViewLogicTest, ScaleButtons) {
         {gui::kScaleUp, {50, 10, 5118, 1023}, true},   {gui::kScaleDown, {40, 0, 4095, 0}, true},
         {gui::kZoomIn, {30, 10, 3072, 1023}, true},    {gui::kZoomIn, {30, 10, 3072, 1023}, false},  // 20 − 2·10 = 0: stop
         {gui::kScaleReset, {40, 0, 4095, 0}, true},    {gui::kZoomOut, {50, -10, 5118, -1023}, true},
-        {kZoomOut, {60, -20, 6141, -2046}, true}, {kZoomOut, {60, -20, 6141, -2046}, false},  // twice the range
+        {gui::kZoomOut, {60, -20, 6141, -2046}, true}, {gui::kZoomOut, {60, -20, 6141, -2046}, false},  // twice the range
         {7, {60, -20, 6141, -2046}, false},
     };
     for (const Case& c : cases) {
@@ -199,4 +199,4 @@ TEST(ViewLogicTest, ReadoutNamesAreTwelveColumns) {
 }
 
 }  // namespace
-}  // namespace somnexa::views
+}  // namespace somnexa::gui

@@ -128,7 +128,7 @@ bool SaveViewScreens(gui::AppContext& context, const std::string& flash, const Q
     selection.PickDay(day);
     bool ok = true;
     for (gui::ViewKind kind : {gui::ViewKind::Realtime, gui::ViewKind::Log}) {
-        const QString name = kind == ViewKind::Realtime ? QStringLiteral("_realtime") : QStringLiteral("_log");
+        const QString name = kind == gui::ViewKind::Realtime ? QStringLiteral("_realtime") : QStringLiteral("_log");
         gui::DayView view(context, scheduler, selection, kind);
         view.resize(1280, 860);
         view.move(0, 0);
@@ -148,14 +148,14 @@ bool SaveViewScreens(gui::AppContext& context, const std::string& flash, const Q
         view.hover(x, QPoint(inside.x(), inside.y()));
         QApplication::processEvents();
         // The scale buttons of the second chart, faded in.
-        ChartPanel& second = view.panel(2);
+        gui::ChartPanel& second = view.panel(2);
         const QRect band = second.screenRect();
         view.scaleButtons().Request(band.right() + 1, band.top());
         for (int tick = 0; tick < 40; ++tick) scheduler.advance(gui::ScaleButtons::kFadeMs);
         QApplication::processEvents();
         ok = saveImage(withPopups(view), tag + name + QStringLiteral("_5min_readout")) && ok;
 
-        if (kind == ViewKind::Log) {
+        if (kind == gui::ViewKind::Log) {
             // A stretch marked as an apnoea, shown after the reload.
             int from = 0;
             int to = 0;
