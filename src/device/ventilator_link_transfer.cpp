@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "device/ventilator_link.h"
+#include "records/guid_names.h"
 #include "records/device_time.h"
 #include "seams/status.h"
 

@@ -122,7 +122,7 @@ bool DownloadWorkflow::failurePending() const {
     return std::any_of(deferred_.begin(), deferred_.end(), [](const Message& m) {
         if (std::holds_alternative<Cancelled>(m)) return true;
         const auto* event = std::get_if<device::LinkEvent>(&m);
-        return event && (event->type == LinkEvent::Type::TransferFailed || event->type == LinkEvent::Type::ReadFailed);
+        return event && (event->type == device::LinkEvent::Type::TransferFailed || event->type == device::LinkEvent::Type::ReadFailed);
     });
 }
 

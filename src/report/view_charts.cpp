@@ -51,7 +51,7 @@ std::string translatedLegend(const std::string& legend, const TextTranslator& tr
 void SetUpViewChart(storage::Databases& dm, const analysis::ChartSource& source, DateTime start, std::int32_t span,
                     analysis::LoadedSeries&& loaded, const TextTranslator& formTexts, charts::Chart& chart) {
     storage::DiagramDefinition definition;
-    const bool found = storage::LoadDiagramDefinition(dm, source.Type, source.Code, source.CodePos, definition) == 0;
+    const bool found = storage::LoadDiagramDefinition(dm, source.Type, source.Code, source.CodePos, definition) == Status::Ok;
     SetUpViewChart(found ? &definition : nullptr, start, span, std::move(loaded), formTexts, chart);
 }
 

@@ -143,7 +143,7 @@ TEST_F(TranslationTest, AWindowKeepsTheLanguageOfItsCreationUntilTheNextStart) {
     EXPECT_EQ(reopened.Translate(QStringLiteral("Label")), QStringLiteral("Label text"));
     // The next start reads the stored language.
     ASSERT_TRUE(InitApplication(*context));
-    TranslatedWindow restarted(*context, QStringLiteral("frmProbe"));
+    gui::TranslatedWindow restarted(*context, QStringLiteral("frmProbe"));
     EXPECT_EQ(restarted.Translate(QStringLiteral("Label")), QString::fromUtf8("标签"));
 }
 

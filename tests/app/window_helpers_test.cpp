@@ -32,7 +32,7 @@ TEST(EmbedPage, CreatesWhenAskedFillsThePanelAndBringsThePageToTheFront) {
     gui::EmbedPage(&panel, first);  // again: the same widget, to the front
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(second->isVisible());
-    EXPECT_EQ(EmbedPage(&panel, nullptr), nullptr);  // nothing to embed
+    EXPECT_EQ(gui::EmbedPage(&panel, nullptr), nullptr);  // nothing to embed
 }
 
 TEST(EmbedPage, AtPlacesThePageAtTheScrollBoxOrigin) {

@@ -15,7 +15,7 @@ class HomePageTest : public test::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        page = std::make_unique<HomePage>(*context);
+        page = std::make_unique<gui::HomePage>(*context);
         page->setMainWindow(&mainWindow);
         page->showOptions = [this] { ++optionsShown; };
         page->resize(1200, 700);
@@ -29,7 +29,7 @@ protected:
             out.push_back(page->historyList()->item(i)->text().toStdString());
         return out;
     }
-    std::unique_ptr<HomePage> page;
+    std::unique_ptr<gui::HomePage> page;
     int optionsShown = 0;
 };
 

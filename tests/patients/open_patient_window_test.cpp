@@ -93,7 +93,7 @@ TEST_F(PatientList, TheListHighlightsTheSelectedPatientAndEnterOpensTheHighlight
     add("Zhao");
     context->CurrentPatientID = "20120906001";  // Li, the last row
     for (gui::ListMode mode : {gui::ListMode::Dialog, gui::ListMode::Page}) {
-        auto list = open(gui::mode);
+        auto list = open(mode);
         ASSERT_TRUE(list->grdList->currentIndex().isValid());
         EXPECT_EQ(list->entryAt(list->grdList->currentIndex().row()).name, "Li");
     }

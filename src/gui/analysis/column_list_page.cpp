@@ -56,7 +56,7 @@ std::vector<std::string> split(const std::string& text, char by) {
 
 }  // namespace
 
-ColumnListPage::ColumnListPage(app::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent)
+ColumnListPage::ColumnListPage(gui::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent)
     : TranslatedWindow(context, QStringLiteral("frmTableColumnList"), parent), workspace_(workspace) {
     setWindowTitle(QStringLiteral("ColumnList"));
     auto* bar = new QWidget(this);

@@ -65,7 +65,7 @@ CompliancePage::CompliancePage(gui::AppContext& context, QWidget* parent)
 void CompliancePage::Evaluate() {
     storage::Databases& dm = context().dm();
     const analysis::ComplianceRule rule = analysis::LoadComplianceRule(dm);
-    result_ = analysis::EvaluatePatientCompliance(dm, report::build::rule);
+    result_ = analysis::EvaluatePatientCompliance(dm, rule);
     const auto tr = [this](const char* text) { return Translate(std::string_view(text)); };
     const std::string days = " " + tr("days");
     lblRule->setText(QString::fromStdString(

@@ -31,7 +31,7 @@ DateTime fromQDate(const QDate& d) { return *DateTime::fromCalendar(d.year(), d.
 
 }  // namespace
 
-StatisticsPage::StatisticsPage(app::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent)
+StatisticsPage::StatisticsPage(gui::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent)
     : TranslatedWindow(context, QStringLiteral("frmTableStatic"), parent), workspace_(workspace) {
     setWindowTitle(QStringLiteral("Static Table"));
     buildLayout();

@@ -79,7 +79,7 @@ QGridLayout* grid(QGroupBox* box) {
 
 }  // namespace
 
-ChartSettingsPage::ChartSettingsPage(app::AppContext& context, QWidget* parent)
+ChartSettingsPage::ChartSettingsPage(gui::AppContext& context, QWidget* parent)
     : TranslatedWindow(context, QStringLiteral("frmOptDiagram"), parent) {
     constexpr int kIntMin = std::numeric_limits<int>::min();
     constexpr int kIntMax = std::numeric_limits<int>::max();
@@ -315,8 +315,8 @@ void ChartSettingsPage::wheelEvent(QWheelEvent* event) {
     TranslatedWindow::wheelEvent(event);
 }
 
-void registerDiagramOptionPage(app::AppContext& context) {
-    context.optionPages[2] = [](app::AppContext& c, QWidget* owner) -> gui::TranslatedWindow* {
+void registerDiagramOptionPage(gui::AppContext& context) {
+    context.optionPages[2] = [](gui::AppContext& c, QWidget* owner) -> gui::TranslatedWindow* {
         return new ChartSettingsPage(c, owner);
     };
 }

@@ -52,7 +52,7 @@ analysis::ChartPicture toChartPicture(const QImage& image) {
 
 }  // namespace
 
-DayView::DayView(app::AppContext& context, seams::Scheduler& scheduler, analysis::AnalysisSelection& selection,
+DayView::DayView(gui::AppContext& context, seams::Scheduler& scheduler, analysis::AnalysisSelection& selection,
                    ViewKind kind, QWidget* parent)
     : gui::TranslatedWindow(context, kind == ViewKind::Realtime ? QStringLiteral("frmTableDetail") : QStringLiteral("frmTableEvent"),
                    parent),
@@ -580,7 +580,7 @@ void DayView::markEvents(DateTime t, std::int32_t n, const arByte& codes) {
         case download::EventMarkOutcome::Stored: ShowInfo("Event marker of success!"); return;
         // Stored nowhere, so the user must not believe it was marked.
         case download::EventMarkOutcome::OutsideSession: ShowInfo(kOutsideSessionText); return;
-        case download::EventMarkOutcome::Failed: ShowWarning(device::kEventMarkFailedText); return;
+        case download::EventMarkOutcome::Failed: ShowWarning(download::kEventMarkFailedText); return;
     }
 }
 

@@ -58,7 +58,7 @@ inline constexpr int kScaleButtonsTag = 200;
 
 class DayView : public gui::TranslatedWindow, public charts::ChartListener {
 public:
-    DayView(app::AppContext& context, seams::Scheduler& scheduler, analysis::AnalysisSelection& selection,
+    DayView(gui::AppContext& context, seams::Scheduler& scheduler, analysis::AnalysisSelection& selection,
              ViewKind kind, QWidget* parent = nullptr);
     ~DayView() override;
 

@@ -12,7 +12,7 @@ constexpr int kWidth = 252;
 constexpr int kHeightWithoutBoxes = 299;
 }  // namespace
 
-EventMarkDialog::EventMarkDialog(app::AppContext& context, std::int32_t length, DateTime start, QWidget* parent)
+EventMarkDialog::EventMarkDialog(gui::AppContext& context, std::int32_t length, DateTime start, QWidget* parent)
     : gui::TranslatedWindow(context, QStringLiteral("frmEventMark"), parent), length_(length), start_(start) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Event Mark"));
@@ -82,7 +82,7 @@ void EventMarkDialog::btnCancelClick() {
     close();
 }
 
-bool ShowEventMark(app::AppContext& context, std::int32_t length, DateTime start, arByte& codes, QWidget* parent) {
+bool ShowEventMark(gui::AppContext& context, std::int32_t length, DateTime start, arByte& codes, QWidget* parent) {
     EventMarkDialog dialog(context, length, start, parent);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAttribute(Qt::WA_DeleteOnClose, false);

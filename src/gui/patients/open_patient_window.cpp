@@ -45,7 +45,7 @@ constexpr const char* kDeleteQuestion =
 
 }  // namespace
 
-OpenPatientWindow::OpenPatientWindow(app::AppContext& context, ListMode mode, QWidget* parent)
+OpenPatientWindow::OpenPatientWindow(gui::AppContext& context, ListMode mode, QWidget* parent)
     : TranslatedWindow(context, QStringLiteral("frmOpenPatient"), parent),
       mode_(mode),
       index_(context.dm(), context.presenter(), ss(context.programDir())) {

@@ -180,7 +180,7 @@ TEST_F(AnalysisWindowTest, ADayShowsTheSameUseEverywhere) {
         window->SelectItem(1);
         EXPECT_EQ(text("lblTotal"), QString::fromLatin1(c.table));
         window->SelectItem(6);
-        const DayUsage* shown = FindDay(window->tableColumn()->monthDays(), day.calendar().day);
+        const analysis::DayUsage* shown = FindDay(window->tableColumn()->monthDays(), day.calendar().day);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(gui::ColumnHoursText(gui::LayoutDayColumn(day.calendar().day, *shown).TotalSeconds), QString::fromLatin1(c.chart));
         const auto rows = exporting::DailySummaryRows(context->dm(), kPatientID, day, day);
@@ -301,7 +301,7 @@ protected:
     std::unique_ptr<gui::CalendarPage> calc;
 };
 
-TEST_F(Calendar, RememberedDayFollowsMonthLengths) {
+TEST_F(gui::Calendar, RememberedDayFollowsMonthLengths) {
     EXPECT_EQ(calc->rememberedDay(), 29);
     calc->navigator->btnRightClick();  // March 2028
     EXPECT_EQ(calc->grid().DayNumber[static_cast<std::size_t>(calc->selectedCell())], 29);
@@ -312,7 +312,7 @@ TEST_F(Calendar, RememberedDayFollowsMonthLengths) {
     EXPECT_EQ(calc->selectedCell(), calc->grid().FirstCell + 29);
 }
 
-TEST_F(Calendar, ShadedCellKeepsTheSelectionAndAHeadClearsIt) {
+TEST_F(gui::Calendar, ShadedCellKeepsTheSelectionAndAHeadClearsIt) {
     calc->navigator->setMonth(2026, 4);
     calc->MonthChange();
     const int selected = calc->selectedCell();
@@ -326,7 +326,7 @@ TEST_F(Calendar, ShadedCellKeepsTheSelectionAndAHeadClearsIt) {
     EXPECT_TRUE(recorder.pages.empty());
 }
 
-TEST_F(Calendar, PrintReportAsksTheWindowForItem99) {
+TEST_F(gui::Calendar, PrintReportAsksTheWindowForItem99) {
     calc->navigator->setMonth(2026, 3);
     calc->MonthChange();
     click(5);
@@ -334,12 +334,12 @@ TEST_F(Calendar, PrintReportAsksTheWindowForItem99) {
     settle();
     EXPECT_EQ(recorder.pages, (std::vector<std::intptr_t>{99}));
     ASSERT_EQ(workspace.Selection.PatientData.Dates.size(), 1u);
-    EXPECT_EQ(workspace.Selection.PatientData.Dates[0].format(DateTimeForm::DateText), "2026-03-05");
+    EXPECT_EQ(workspace.Selection.PatientData.Dates[0].format(somnexa::DateTimeForm::DateText), "2026-03-05");
 }
 
 // The pop-up menu acts on the day it was opened on, whatever day the page
 // preselected (today's day number, 29 here) or the user clicked before.
-TEST_F(Calendar, PrintReportPrintsTheRightClickedDay) {
+TEST_F(gui::Calendar, PrintReportPrintsTheRightClickedDay) {
     struct Case {
         int clickedBefore;  // day of month clicked with the left button first, 0 for none
         int rightClicked;   // day of month under the right click, 0 for a shaded cell
@@ -359,14 +359,14 @@ TEST_F(Calendar, PrintReportPrintsTheRightClickedDay) {
         settle();
         EXPECT_EQ(recorder.pages, (std::vector<std::intptr_t>{99}));
         ASSERT_EQ(workspace.Selection.PatientData.Dates.size(), 1u);
-        EXPECT_EQ(workspace.Selection.PatientData.Dates[0].format(DateTimeForm::DateText), c.printed);
+        EXPECT_EQ(workspace.Selection.PatientData.Dates[0].format(somnexa::DateTimeForm::DateText), c.printed);
         // The day marker moves with it, so the other pages show that day's month.
-        EXPECT_EQ(workspace.Selection.CurrentDay.format(DateTimeForm::DateText), c.printed);
+        EXPECT_EQ(workspace.Selection.CurrentDay.format(somnexa::DateTimeForm::DateText), c.printed);
     }
 }
 
-TEST_F(Calendar, OpensOnTheSelectedDaysMonth) {
-    workspace.Selection.PickDay(*DateTime::parse("2025-11-07"));
+TEST_F(gui::Calendar, OpensOnTheSelectedDaysMonth) {
+    workspace.Selection.PickDay(*somnexa::DateTime::parse("2025-11-07"));
     calc = std::make_unique<gui::CalendarPage>(*context, workspace);
     calc->show();
     EXPECT_EQ(calc->navigator->year(), 2025);
@@ -378,14 +378,14 @@ TEST_F(Calendar, OpensOnTheSelectedDaysMonth) {
     gui::SendMessage(calc.get(), msg::WM_REFRESH, 0, 0);
     EXPECT_EQ(calc->navigator->month(), 10);
     // A new selection: the page opens on it.
-    workspace.Selection.PickDay(*DateTime::parse("2026-01-12"));
+    workspace.Selection.PickDay(*somnexa::DateTime::parse("2026-01-12"));
     gui::SendMessage(calc.get(), msg::WM_REFRESH, 0, 0);
     EXPECT_EQ(calc->navigator->year(), 2026);
     EXPECT_EQ(calc->navigator->month(), 1);
     EXPECT_EQ(calc->grid().DayNumber[static_cast<std::size_t>(calc->selectedCell())], 12);
 }
 
-TEST_F(Calendar, DayWithUseHasABarAndNoMarkWithoutLogFile) {
+TEST_F(gui::Calendar, DayWithUseHasABarAndNoMarkWithoutLogFile) {
     addSession("2026-03-03 22:00:00", 28800, 0, 100);
     calc->navigator->setMonth(2026, 3);
     calc->MonthChange();
@@ -403,9 +403,9 @@ TEST_F(AnalysisWindowTest, ColumnListDrawsOneChartPerDefinitionAndPictures) {
     gui::ColumnListPage* list = window->tableColumnList();
     ASSERT_FALSE(list->definitions().empty());
     EXPECT_EQ(list->monthPictures().size(), list->definitions().size() + 1);
-    EXPECT_EQ(list->shownMonth().format(DateTimeForm::DateText), "2026-03-01");
+    EXPECT_EQ(list->shownMonth().format(somnexa::DateTimeForm::DateText), "2026-03-01");
     list->ToolBarItem(-1);
-    EXPECT_EQ(list->shownMonth().format(DateTimeForm::DateText), "2026-02-01");
+    EXPECT_EQ(list->shownMonth().format(somnexa::DateTimeForm::DateText), "2026-02-01");
     const auto big = list->MonthPictures(2400);
     ASSERT_EQ(big.size(), list->definitions().size() + 1);
     EXPECT_EQ(big[1].width(), 2400);

@@ -64,9 +64,9 @@ TEST_F(CompliancePageTest, ItemSevenShowsTheRuleTheResultAndTheStrip) {
     const auto colourOf = [&](int night) {
         return shot.pixelColor(report::StripCell(cells, 90, night).center().toPoint());
     };
-    EXPECT_EQ(colourOf(0), report::NightStateColour(NightState::Met));
-    EXPECT_EQ(colourOf(10), report::NightStateColour(NightState::NoUse));
-    EXPECT_EQ(colourOf(60), report::NightStateColour(NightState::Future));
+    EXPECT_EQ(colourOf(0), report::NightStateColour(analysis::NightState::Met));
+    EXPECT_EQ(colourOf(10), report::NightStateColour(analysis::NightState::NoUse));
+    EXPECT_EQ(colourOf(60), report::NightStateColour(analysis::NightState::Future));
 }
 
 TEST_F(CompliancePageTest, EachShowingReadsTheRuleAgain) {

@@ -11,7 +11,7 @@
 namespace somnexa::gui {
 namespace {
 
-DayUsage day(std::vector<std::uint32_t> seconds, int level = 10) {
+analysis::DayUsage day(std::vector<std::uint32_t> seconds, int level = 10) {
     DayUsage d;
     d.Seconds = std::move(seconds);
     d.Press.assign(d.Seconds.size(), static_cast<std::uint8_t>(level));
@@ -95,11 +95,11 @@ TEST(CalendarGrid, LeadingCellsHoldThePreviousMonth) {
 }
 
 TEST(ColumnSeries, AddIndexThreeAddsSlotsZeroAndOne) {
-    ar2TPoint series(3, arTPoint(kMonthPoints));
+    ar2TPoint series(3, arTPoint(analysis::kMonthPoints));
     series[0][4].x = 5;
     series[1][4].x = 7;
     series[2][4].x = 1;
-    ApplyAddIndex(series, {ColumnSeriesRow{9, 0, 2, 0, 0, ""}});
+    ApplyAddIndex(series, {analysis::ColumnSeriesRow{9, 0, 2, 0, 0, ""}});
     EXPECT_EQ(series[2][4].x, 1);
     ApplyAddIndex(series, {ColumnSeriesRow{9, 0, 2, 3, 0, ""}});
     EXPECT_EQ(series[2][4].x, 13);
@@ -108,7 +108,7 @@ TEST(ColumnSeries, AddIndexThreeAddsSlotsZeroAndOne) {
 TEST(ColumnSeries, SessionWindowAcrossNoonSplitsIntoTwoColumns) {
     ar2TPoint bars;
     // 22:00 on the 3rd to 14:00 on the 4th: cut at noon of the 4th.
-    AddSessionWindow(bars, *DateTime::parse("2026-03-03 22:00:00"), *DateTime::parse("2026-03-04 14:00:00"));
+    analysis::AddSessionWindow(bars, *DateTime::parse("2026-03-03 22:00:00"), *DateTime::parse("2026-03-04 14:00:00"));
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0][3], (TPoint{79200, 129600}));
     EXPECT_EQ(bars[0][4], (TPoint{43200, 50400}));
@@ -116,7 +116,7 @@ TEST(ColumnSeries, SessionWindowAcrossNoonSplitsIntoTwoColumns) {
 
 TEST(ColumnSeries, NightWindowIsOneBarInTheEveningsColumn) {
     ar2TPoint bars;
-    AddSessionWindow(bars, *DateTime::parse("2026-03-03 23:00:00"), *DateTime::parse("2026-03-04 07:00:00"));
+    analysis::AddSessionWindow(bars, *DateTime::parse("2026-03-03 23:00:00"), *DateTime::parse("2026-03-04 07:00:00"));
     AddSessionWindow(bars, *DateTime::parse("2026-03-04 08:00:00"), *DateTime::parse("2026-03-04 09:00:00"));
     ASSERT_EQ(bars.size(), 2u);  // the morning window is the 3rd's second
     EXPECT_EQ(bars[0][3], (TPoint{82800, 111600}));
@@ -127,7 +127,7 @@ using MonthUsage = test::AnalysisWindowFixture;
 
 TEST_F(MonthUsage, NightFromTheMonthsLastDayIsOneRowOfThatMonth) {
     addSession("2026-01-31 22:00:00", 36000);
-    const auto all = AllDayInfos(context->dm());
+    const auto all = analysis::AllDayInfos(context->dm());
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].Date.format(DateTimeForm::DateText), "2026-01-31");
     EXPECT_EQ(all[0].Seconds, (std::vector<std::uint32_t>{36000}));
@@ -136,17 +136,17 @@ TEST_F(MonthUsage, NightFromTheMonthsLastDayIsOneRowOfThatMonth) {
 TEST_F(MonthUsage, PiecesCountOnTheDayTheyBelongTo) {
     // 22:00 on the 31st for 40 h: 14 h on the 31st, 24 h on 1 February, 2 h on the 2nd.
     addSession("2026-01-31 22:00:00", 144000);
-    const auto january = MonthDayInfos(context->dm(), *DateTime::parse("2026-01-15"));
-    EXPECT_EQ(FindDay(january, 1), nullptr);
-    ASSERT_NE(FindDay(january, 31), nullptr);
-    EXPECT_EQ(FindDay(january, 31)->Seconds, (std::vector<std::uint32_t>{50400}));
+    const auto january = analysis::MonthDayInfos(context->dm(), *DateTime::parse("2026-01-15"));
+    EXPECT_EQ(analysis::FindDay(january, 1), nullptr);
+    ASSERT_NE(analysis::FindDay(january, 31), nullptr);
+    EXPECT_EQ(analysis::FindDay(january, 31)->Seconds, (std::vector<std::uint32_t>{50400}));
     // February shows the pieces of the night begun in January.
     const auto february = MonthDayInfos(context->dm(), *DateTime::parse("2026-02-20"));
-    ASSERT_NE(FindDay(february, 1), nullptr);
-    EXPECT_EQ(FindDay(february, 1)->Seconds, (std::vector<std::uint32_t>{86400}));  // 32 bits: no wrap at 65536
-    ASSERT_NE(FindDay(february, 2), nullptr);
-    EXPECT_EQ(FindDay(february, 2)->Seconds, (std::vector<std::uint32_t>{7200}));
-    const auto all = AllDayInfos(context->dm());
+    ASSERT_NE(analysis::FindDay(february, 1), nullptr);
+    EXPECT_EQ(analysis::FindDay(february, 1)->Seconds, (std::vector<std::uint32_t>{86400}));  // 32 bits: no wrap at 65536
+    ASSERT_NE(analysis::FindDay(february, 2), nullptr);
+    EXPECT_EQ(analysis::FindDay(february, 2)->Seconds, (std::vector<std::uint32_t>{7200}));
+    const auto all = analysis::AllDayInfos(context->dm());
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].Date.format(DateTimeForm::DateText), "2026-02-02");  // newest first
 }
@@ -160,7 +160,7 @@ TEST_F(MonthUsage, EventIndexOfADayCountsPerHourOfItsSessionBars) {
     addEvent("2026-03-04 01:30:00", 19);
     // An event whose session row is gone is no night's event.
     exec("insert into tData (SessionID, DataTime, DataType) values (99, #2026-03-03 23:30:00#, 9)");
-    const ColumnMonth m = BuildColumnMonth(context->dm(), 100, kDailyEventCounts, *DateTime::parse("2026-03-10"));
+    const analysis::ColumnMonth m = BuildColumnMonth(context->dm(), 100, kDailyEventCounts, *DateTime::parse("2026-03-10"));
     ASSERT_EQ(m.Rows.size(), 3u);
     EXPECT_EQ(m.Series[2][3].x, 50);  // apnea: 2 in 4 h, × 100
     EXPECT_EQ(m.Series[1][3].x, 25);  // hypopnea

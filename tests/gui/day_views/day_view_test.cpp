@@ -96,7 +96,7 @@ TEST_F(DataViewTest, SpanButtonKeepsTheMiddleAndViewStateCarriesIt) {
     EXPECT_EQ(state.Offset, 13 * 3600 + 1650);
     EXPECT_EQ(state.ToolbarIndex, 300);
     // The other view takes the window over.
-    gui::DayView other(*context, scheduler, selection, ViewKind::Log);
+    gui::DayView other(*context, scheduler, selection, gui::ViewKind::Log);
     other.resize(1000, 800);
     other.SetViewState(state.Offset, state.ToolbarIndex);
     EXPECT_EQ(other.start(), v.start());
@@ -153,7 +153,7 @@ TEST_F(DataViewTest, MarkingThatTheDatabaseRefusesHalfwayStoresNothingAndSaysSo)
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(rows("select * from tData where DataType in (9, 19)"), 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, device::kEventMarkFailedText);
+    EXPECT_EQ(boxes.boxes[0].text, download::kEventMarkFailedText);
     EXPECT_EQ(boxes.boxes[0].kind, storage::BoxKind::Warning);
     EXPECT_FALSE(dm().conn1.inTransaction());
 }
@@ -326,7 +326,7 @@ TEST_F(DataViewTest, ThreeReportDaysLeaveTheChartsOnTheThird) {
 
 TEST_F(DataViewTest, ReadoutPopupsTakeTheirSlots) {
     gui::DayView& realtime = open(gui::ViewKind::Realtime);
-    gui::DayView log(*context, scheduler, selection, ViewKind::Log);
+    gui::DayView log(*context, scheduler, selection, gui::ViewKind::Log);
     EXPECT_EQ(gui::ReadoutPopups()[gui::kRealtimeReadout].data(), &realtime.readout());
     EXPECT_EQ(gui::ReadoutPopups()[gui::kLogReadout].data(), &log.readout());
 }
@@ -421,7 +421,7 @@ TEST_F(DataViewTest, SpanButtonKeepsTheMiddleOfTheWindow) {
         EXPECT_EQ(v.span(), span);
         EXPECT_LE(std::abs(analysis::SecondsBetween(middle, v.start().addSeconds(span / 2))), gui::ScrollStep(span));
     }
-    gui::DayView other(*context, scheduler, selection, ViewKind::Log);
+    gui::DayView other(*context, scheduler, selection, gui::ViewKind::Log);
     other.resize(1000, 800);
     other.toolbar().setIndex(28800);
     EXPECT_EQ(other.start(), at("2026-03-01 23:10:00"));

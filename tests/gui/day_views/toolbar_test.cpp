@@ -106,7 +106,7 @@ TEST_F(ToolbarTest, LatchingButtonsSelectOneAtATime) {
     for (int i = 0; i < 2; ++i) toolbar.Items()[static_cast<std::size_t>(i)]->Down = true;
     gui::ToolBarButton& one = *toolbar.Items()[0];
     gui::ToolBarButton& five = *toolbar.Items()[1];
-    ToolBarButton& devsim::next = *toolbar.Items()[2];
+    ToolBarButton& next = *toolbar.Items()[2];
     one.press();
     one.click();
     one.release();

@@ -141,7 +141,7 @@ bool SaveViewScreens(gui::AppContext& context, const std::string& flash, const Q
         const std::int32_t offset = analysis::SecondsBetween(selection.CurrentDay, realtime) + std::min(3600, seconds / 2);
         view.SetViewState(offset, 300);
         QApplication::processEvents();
-        gui::ChartPanel& gui::chart = view.panel(1);
+        gui::ChartPanel& chart = view.panel(1);
         int x = 0;
         chart.chart().timeToX(150.0, x);
         const QPoint inside = chart.mapToGlobal(QPoint(x, chart.height() / 2));
