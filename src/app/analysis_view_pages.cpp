@@ -26,7 +26,7 @@ constexpr double kSecondsPerDay = 86400.0;
 // not offer. The position is the left edge in days after the picked day.
 class DataViewPage : public AnalysisPage {
 public:
-    DataViewPage(AppContext& context, AnalysisWorkspace& workspace, gui::ViewKind kind, QWidget* owner) {
+    DataViewPage(gui::AppContext& context, gui::AnalysisWorkspace& workspace, gui::ViewKind kind, QWidget* owner) {
         view_ = new gui::DayView(context, scheduler_, workspace.Selection, kind, owner);
         const int page = kind == gui::ViewKind::Realtime ? 2 : 3;
         view_->isShownPage = [&workspace, page] { return workspace.ActivePage == page; };
@@ -41,12 +41,12 @@ public:
 
     QWidget* widget() override { return view_; }
 
-    ViewState GetViewState() const override {
+    gui::ViewState GetViewState() const override {
         const gui::DayView::ViewState state = view_->GetViewState();
         return {state.Offset / kSecondsPerDay, state.ToolbarIndex, view_->shownDay().days()};
     }
 
-    void SetViewState(const ViewState& state) override {
+    void SetViewState(const gui::ViewState& state) override {
         view_->SetViewState(static_cast<std::int32_t>(std::lround(state.Position * kSecondsPerDay)), state.Span);
     }
 
@@ -62,7 +62,7 @@ private:
 }  // namespace
 
 gui::AnalysisPageFactory DataViewPageFactory(gui::ViewKind kind) {
-    return [kind](gui::AppContext& context, AnalysisWorkspace& workspace, QWidget* owner) -> AnalysisPage* {
+    return [kind](gui::AppContext& context, gui::AnalysisWorkspace& workspace, QWidget* owner) -> gui::AnalysisPage* {
         return new DataViewPage(context, workspace, kind, owner);
     };
 }

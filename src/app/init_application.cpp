@@ -19,7 +19,7 @@ int languageFromOption(std::string_view value) {
     return 1;
 }
 
-bool InitApplication(AppContext& context) {
+bool InitApplication(gui::AppContext& context) {
     context.startupSteps.emplace_back("InitApplication");
     context.ProductTitle = kProductTitle;
     storage::DeleteTempFiles(context.programDir().toStdString());

@@ -17,7 +17,7 @@ inline constexpr const char* kProductTitle = "Qorvel Somnexa Management System";
 
 // false when the master database cannot be opened (its error box has been
 // shown): the program must end.
-bool InitApplication(AppContext& context);
+bool InitApplication(gui::AppContext& context);
 
 // The language of the option text: 1 (Simplified Chinese), 2 (the program's
 // own texts) or 3 (English); anything else, having no column of

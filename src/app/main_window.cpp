@@ -16,7 +16,7 @@
 
 namespace somnexa::app {
 
-MainWindow::MainWindow(AppContext& context) : TranslatedWindow(context, QStringLiteral("frmMain"), nullptr, false) {
+MainWindow::MainWindow(gui::AppContext& context) : gui::TranslatedWindow(context, QStringLiteral("frmMain"), nullptr, false) {
     context.startupSteps.emplace_back("frmMain");
     context.dm().MasterDBPath = context.programFile(QStringLiteral("DBQorvel.mdb")).toStdString();
     if (!InitApplication(context)) return;

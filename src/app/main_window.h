@@ -37,7 +37,7 @@ inline constexpr int kSlideStep = 30;
 
 class MainWindow : public TranslatedWindow {
 public:
-    explicit MainWindow(AppContext& context);
+    explicit MainWindow(gui::AppContext& context);
 
     // false when creation failed (no master database, no skin): start-up ends.
     bool created() const { return created_; }
@@ -98,26 +98,26 @@ private:
     bool menuBuilt_ = false;
 
     QWidget* pnlHead_ = nullptr;
-    SkinStrip* head_ = nullptr;
+    gui::SkinStrip* head_ = nullptr;
     QLabel* imgLogo_ = nullptr;
     QLabel* lblTitle_ = nullptr;
     QLabel* lblVersionHead_ = nullptr;
-    SkinStrip* menuBar_ = nullptr;
-    SkinStrip* marker_ = nullptr;
+    gui::SkinStrip* menuBar_ = nullptr;
+    gui::SkinStrip* marker_ = nullptr;
     int markerTarget_ = 0;
     int menuPieces_ = 0;
     std::vector<QLabel*> menuLabels_;
-    std::vector<ClickArea*> menuAreas_;
-    SkinButton* btnHelp_ = nullptr;
-    SkinButton* btnMin_ = nullptr;
-    SkinButton* btnMax_ = nullptr;
-    SkinButton* btnClose_ = nullptr;
+    std::vector<gui::ClickArea*> menuAreas_;
+    gui::SkinButton* btnHelp_ = nullptr;
+    gui::SkinButton* btnMin_ = nullptr;
+    gui::SkinButton* btnMax_ = nullptr;
+    gui::SkinButton* btnClose_ = nullptr;
 
-    SkinStrip* pnlLeft_ = nullptr;
-    SkinStrip* pnlRight_ = nullptr;
+    gui::SkinStrip* pnlLeft_ = nullptr;
+    gui::SkinStrip* pnlRight_ = nullptr;
     QWidget* pnlClient_ = nullptr;
 
-    SkinStrip* pnlFooter_ = nullptr;
+    gui::SkinStrip* pnlFooter_ = nullptr;
     QFrame* frmOuter_ = nullptr;
     QFrame* frmPatient_ = nullptr;
     QFrame* frmVersion_ = nullptr;

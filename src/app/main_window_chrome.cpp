@@ -41,7 +41,7 @@ void MainWindow::buildChrome() {
     pnlHead_ = new QWidget(this);
     pnlHead_->setObjectName(QStringLiteral("pnlHead"));
     pnlHead_->setAttribute(Qt::WA_OpaquePaintEvent);
-    head_ = new SkinStrip(pnlHead_);
+    head_ = new gui::SkinStrip(pnlHead_);
     head_->setPieces(skin_.HeadLeft, skin_.HeadMiddle, skin_.HeadRight);
     head_->installEventFilter(this);  // dragging the window by its header
 
@@ -56,18 +56,18 @@ void MainWindow::buildChrome() {
     lblTitle_->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblVersionHead_ = makeLabel(pnlHead_, QStringLiteral("lblVersionHead"));
 
-    menuBar_ = new SkinStrip(pnlHead_);
+    menuBar_ = new gui::SkinStrip(pnlHead_);
     menuBar_->setObjectName(QStringLiteral("pnlMenu"));
     menuBar_->setPieces(skin_.MenuLeft, skin_.MenuMiddle, skin_.MenuRight, 0);
     menuBar_->setGeometry(180, 70, menuBar_->stripWidth(0), skin_.MenuMiddle.height());
-    marker_ = new SkinStrip(pnlHead_);
+    marker_ = new gui::SkinStrip(pnlHead_);
     marker_->setObjectName(QStringLiteral("pnlSelect"));
     marker_->move(menuBar_->x(), menuBar_->y() + 1);
     marker_->setAttribute(Qt::WA_TransparentForMouseEvents);  // slides under the mouse without taking it
     marker_->hide();
 
     auto makeButton = [this](const QString& name, const QString& hint, const QPixmap& normal, const QPixmap& hot) {
-        auto* button = new SkinButton(pnlHead_);
+        auto* button = new gui::SkinButton(pnlHead_);
         button->setObjectName(name);
         button->setToolTip(hint);
         button->setPictures(normal, hot);
@@ -82,14 +82,14 @@ void MainWindow::buildChrome() {
     connect(btnMax_, &QAbstractButton::clicked, this, [this] { btnMaxClick(); });
     connect(btnClose_, &QAbstractButton::clicked, this, [this] { btnCloseClick(); });
 
-    pnlLeft_ = new SkinStrip(this);
+    pnlLeft_ = new gui::SkinStrip(this);
     pnlLeft_->setVerticalPiece(skin_.Left);
-    pnlRight_ = new SkinStrip(this);
+    pnlRight_ = new gui::SkinStrip(this);
     pnlRight_->setVerticalPiece(skin_.Right);
     pnlClient_ = new QWidget(this);
     pnlClient_->setObjectName(QStringLiteral("pnlClient"));
 
-    pnlFooter_ = new SkinStrip(this);
+    pnlFooter_ = new gui::SkinStrip(this);
     pnlFooter_->setPieces(skin_.FooterLeft, skin_.FooterMiddle, skin_.FooterRight);
     frmOuter_ = new QFrame(pnlFooter_);
     frmPatient_ = new QFrame(frmOuter_);
@@ -117,7 +117,7 @@ void MainWindow::AddMenuItem(const QString& caption, int index) {
     label->move(runEnd - 15 - label->width(), menuBar_->y() + (menuBar_->height() - label->height()) / 2);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->show();
-    auto* area = new ClickArea(index, [this](int tag) { SelectItem(tag); }, pnlHead_);
+    auto* area = new gui::ClickArea(index, [this](int tag) { SelectItem(tag); }, pnlHead_);
     area->setGeometry(label->x(), menuBar_->y(), label->width(), menuBar_->height());
     area->show();
     menuLabels_.push_back(label);
@@ -143,7 +143,7 @@ void MainWindow::layoutChrome() {
     head_->lower();
 
     int x = w - 10;
-    for (SkinButton* button : {btnClose_, btnMax_, btnMin_, btnHelp_}) {
+    for (gui::SkinButton* button : {btnClose_, btnMax_, btnMin_, btnHelp_}) {
         x -= button->width();
         button->move(x, 10);
         x -= 8;

@@ -10,8 +10,8 @@
 
 namespace somnexa::app {
 
-SystemOptionsPage::SystemOptionsPage(AppContext& context, QWidget* parent)
-    : TranslatedWindow(context, QStringLiteral("frmOptSystem"), parent) {
+SystemOptionsPage::SystemOptionsPage(gui::AppContext& context, QWidget* parent)
+    : gui::TranslatedWindow(context, QStringLiteral("frmOptSystem"), parent) {
     auto* group = new QGroupBox(QStringLiteral("Interface"), this);
     group->setObjectName(QStringLiteral("grpInterface"));
     auto* label = new QLabel(QStringLiteral("Language"), group);

@@ -13,7 +13,7 @@ namespace somnexa::app {
 
 class SystemOptionsPage : public TranslatedWindow {
 public:
-    explicit SystemOptionsPage(AppContext& context, QWidget* parent = nullptr);
+    explicit SystemOptionsPage(gui::AppContext& context, QWidget* parent = nullptr);
 
     QComboBox* languageList() const { return cobLanguage_; }
     // The language code of the chosen item: 1 for the first, 3 otherwise.

@@ -22,8 +22,8 @@ constexpr int kItemHeight = 46;
 
 }  // namespace
 
-OptionWindow::OptionWindow(AppContext& context, int firstTag, QWidget* parent)
-    : TranslatedWindow(context, QStringLiteral("frmOption"), parent) {
+OptionWindow::OptionWindow(gui::AppContext& context, int firstTag, QWidget* parent)
+    : gui::TranslatedWindow(context, QStringLiteral("frmOption"), parent) {
     setWindowFlags(Qt::Dialog);
     setWindowTitle(QStringLiteral("System setting"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -51,7 +51,7 @@ OptionWindow::OptionWindow(AppContext& context, int firstTag, QWidget* parent)
     imgHover_->setPixmap(optionMark(QSize(kNavigatorWidth - 16, kItemHeight - 6), true));
     imgHover_->hide();
     imgSelect_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    hover_ = std::make_unique<HoverMark>(imgHover_, [this](QWidget* mark, QWidget* item) {
+    hover_ = std::make_unique<gui::HoverMark>(imgHover_, [this](QWidget* mark, QWidget* item) {
         placeMark(static_cast<QLabel*>(mark), item);
         if (imgSelect_->parentWidget() == item) imgSelect_->lower();
     });
@@ -73,7 +73,7 @@ OptionWindow::OptionWindow(AppContext& context, int firstTag, QWidget* parent)
     pages_[kSystemPageTag] = new SystemOptionsPage(context, boxes_[kSystemPageTag]);
     EmbedPageAt(boxes_[kSystemPageTag], pages_[kSystemPageTag]);
     if (auto factory = context.optionPages.find(kDiagramPageTag); factory != context.optionPages.end()) {
-        if (TranslatedWindow* page = factory->second(context, boxes_[kDiagramPageTag])) {
+        if (gui::TranslatedWindow* page = factory->second(context, boxes_[kDiagramPageTag])) {
             pages_[kDiagramPageTag] = page;
             EmbedPageAt(boxes_[kDiagramPageTag], page);
         }

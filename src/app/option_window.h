@@ -24,7 +24,7 @@ inline constexpr int kDevicePageTag = 3;
 class OptionWindow : public TranslatedWindow {
 public:
     // Opens on the page of firstTag (1 from the home page, 2 from the views).
-    OptionWindow(AppContext& context, int firstTag, QWidget* parent = nullptr);
+    OptionWindow(gui::AppContext& context, int firstTag, QWidget* parent = nullptr);
 
     // Shows the window modally; returns when it is closed.
     int exec();

@@ -5,9 +5,9 @@
 
 namespace somnexa::app {
 
-PendingPage::PendingPage(AppContext& context, const QString& formName, const QString& title,
+PendingPage::PendingPage(gui::AppContext& context, const QString& formName, const QString& title,
                                  const QString& text, QWidget* parent)
-    : TranslatedWindow(context, formName, parent) {
+    : gui::TranslatedWindow(context, formName, parent) {
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral(
         "PendingPage, QWidget#%1 { background: #eef3f8; }"

@@ -8,7 +8,7 @@ namespace somnexa::app {
 
 class PendingPage : public TranslatedWindow {
 public:
-    PendingPage(AppContext& context, const QString& formName, const QString& title, const QString& text,
+    PendingPage(gui::AppContext& context, const QString& formName, const QString& title, const QString& text,
                     QWidget* parent = nullptr);
 };
 

@@ -46,10 +46,10 @@ Program::Start Program::start() {
     }
     seams::Presenter* presenter = options_.presenter;
     if (presenter == nullptr) {
-        presenter_ = std::make_unique<QtPresenter>();
+        presenter_ = std::make_unique<gui::QtPresenter>();
         presenter = presenter_.get();
     }
-    context_ = std::make_unique<AppContext>(options_.programDir, presenter);
+    context_ = std::make_unique<gui::AppContext>(options_.programDir, presenter);
     context_->setResourceDir(options_.resourceDir);
     // Boxes translate through the catalogue that InitApplication fills.
     if (auto* translating = dynamic_cast<storage::CataloguePresenter*>(presenter)) {

@@ -53,7 +53,7 @@ struct ProgramOptions {
 struct ProgramWindow {
     const char* name;
     int menuItem;
-    std::function<QWidget*(AppContext& context, QWidget* owner)> create;
+    std::function<QWidget*(gui::AppContext& context, QWidget* owner)> create;
 };
 
 // The windows after the main window, in their order of creation.
@@ -83,7 +83,7 @@ private:
 
     ProgramOptions options_;
     SingleInstance instance_;
-    std::unique_ptr<QtPresenter> presenter_;
+    std::unique_ptr<gui::QtPresenter> presenter_;
     std::unique_ptr<gui::AppContext> context_;
     std::unique_ptr<MainWindow> main_;
     std::vector<std::pair<QString, QWidget*>> windows_;

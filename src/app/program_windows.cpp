@@ -18,7 +18,7 @@ namespace somnexa::app {
 
 namespace {
 
-[[maybe_unused]] std::function<QWidget*(AppContext&, QWidget*)> pending(const char* title) {
+[[maybe_unused]] std::function<QWidget*(gui::AppContext&, QWidget*)> pending(const char* title) {
     return [title](gui::AppContext& context, QWidget* owner) -> QWidget* {
         return new PendingPage(context, QStringLiteral("frmPendingPage"), QString::fromLatin1(title),
                                    QStringLiteral("This page is being prepared for the next version."), owner);

@@ -75,7 +75,7 @@ std::vector<report::ReportPicture> WindowReportPictures::DayLogCharts(std::int32
 
 // ---- the analysis report ------------------------------------------------------
 
-AnalysisPrinting::AnalysisPrinting(AppContext& context, gui::AnalysisWindow& window,
+AnalysisPrinting::AnalysisPrinting(gui::AppContext& context, gui::AnalysisWindow& window,
                                    seams::Scheduler* scheduler)
     : QObject(&window), context_(context), window_(window) {
     if (scheduler == nullptr) ownClock_ = std::make_unique<seams::QtScheduler>();
@@ -89,7 +89,7 @@ AnalysisPrinting::~AnalysisPrinting() {
 
 void AnalysisPrinting::Start() {
     if (timer_ != 0) return;  // a print is on its way already
-    if (!loading_) loading_ = new LoadingWindow(context_.resourceDir(), &window_);
+    if (!loading_) loading_ = new gui::LoadingWindow(context_.resourceDir(), &window_);
     loading_->setWindowModality(Qt::ApplicationModal);
     loading_->show();
     timer_ = scheduler_->startTimer(kPrintDelayMs, [this] { btnPrintClick(); });

@@ -64,7 +64,7 @@ public:
     static constexpr int kPrintDelayMs = 1000;
 
     // With no scheduler the program's event loop times the print.
-    AnalysisPrinting(AppContext& context, gui::AnalysisWindow& window, seams::Scheduler* scheduler);
+    AnalysisPrinting(gui::AppContext& context, gui::AnalysisWindow& window, seams::Scheduler* scheduler);
     ~AnalysisPrinting() override;
 
     // Toolbar item 99: shows the loading window and starts the print timer.

@@ -11,6 +11,7 @@
 #include "device/result_messages.h"
 #include "storage/diagram_loader.h"
 #include "device/hid_protocol.h"
+#include "records/guid_names.h"
 #include "records/data_file_name.h"
 #include "records/data_file_writer.h"
 #include "records/fixed_text.h"

@@ -28,8 +28,8 @@ protected:
         context->dm().OpenPatientDatabase(folder.file(QStringLiteral("P1.mdb")).toStdString());
         context->CurrentPatientID = "P1";
         const std::string patientFolder = folder.path().toStdString() + "/";
-        ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-03-01 23:10:00", 3 * 3600));
-        ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-03-02 02:10:30", 5 * 3600));
+        ASSERT_TRUE(gui::test::addNightSession(context->dm(), patientFolder, "2026-03-01 23:10:00", 3 * 3600));
+        ASSERT_TRUE(gui::test::addNightSession(context->dm(), patientFolder, "2026-03-02 02:10:30", 5 * 3600));
         window = std::make_unique<gui::AnalysisWindow>(*context);
         AttachViewPages(*window);
         window->resize(1280, 900);
@@ -105,7 +105,7 @@ int pixelsOf(const QImage& image, const QColor& colour) {
 // one when it is shown next.
 TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
     const std::string patientFolder = folder.path().toStdString() + "/";
-    ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-02-20 22:00:00", 2 * 3600));
+    ASSERT_TRUE(gui::test::addNightSession(context->dm(), patientFolder, "2026-02-20 22:00:00", 2 * 3600));
     window->hide();
     window->show();  // the day list again, with the new night
     QApplication::processEvents();
@@ -131,11 +131,11 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
         reopen();
         gui::DayView* view = viewOn(page);
         ASSERT_NE(view, nullptr);
-        ASSERT_EQ(view->start(), views::test::at("2026-03-01 23:10:00"));
+        ASSERT_EQ(view->start(), gui::test::at("2026-03-01 23:10:00"));
         const QImage oldAxis = view->panel(0).grab().toImage();
         pick(1);
         EXPECT_EQ(window->currentPage(), page);
-        EXPECT_EQ(view->start(), views::test::at("2026-02-20 22:00:00"));
+        EXPECT_EQ(view->start(), gui::test::at("2026-02-20 22:00:00"));
         EXPECT_EQ(view->span(), 2 * 3600 + 60);
         EXPECT_GT(linePixels(view), 200);
         EXPECT_NE(view->panel(0).grab().toImage(), oldAxis) << "the time axis of the old day still shows";
@@ -148,20 +148,20 @@ TEST_F(AnalysisViewPagesTest, TheViewShownFollowsThePickedDay) {
     log->SetViewState(13 * 3600, 3600);
     gui::DayView* realtime = viewOn(2);
     ASSERT_NE(realtime, nullptr);
-    ASSERT_EQ(realtime->start(), views::test::at("2026-03-02 01:00:00"));
+    ASSERT_EQ(realtime->start(), gui::test::at("2026-03-02 01:00:00"));
     pick(1);  // the older night, 22:00 to midnight
-    EXPECT_EQ(realtime->start(), views::test::at("2026-02-20 22:00:00"));
+    EXPECT_EQ(realtime->start(), gui::test::at("2026-02-20 22:00:00"));
     EXPECT_EQ(realtime->span(), 3600);
     EXPECT_GT(linePixels(realtime), 200) << "the picked night's pressure is not drawn";
     // The log view takes that window when it is shown.
     viewOn(3);
-    EXPECT_EQ(log->start(), views::test::at("2026-02-20 22:00:00"));
+    EXPECT_EQ(log->start(), gui::test::at("2026-02-20 22:00:00"));
     EXPECT_EQ(log->span(), 3600);
     // And the other way round.
     pick(0);
-    EXPECT_EQ(log->start(), views::test::at("2026-03-01 23:10:00"));
+    EXPECT_EQ(log->start(), gui::test::at("2026-03-01 23:10:00"));
     viewOn(2);
-    EXPECT_EQ(realtime->start(), views::test::at("2026-03-01 23:10:00"));
+    EXPECT_EQ(realtime->start(), gui::test::at("2026-03-01 23:10:00"));
     EXPECT_EQ(realtime->span(), 3600);
 }
 

@@ -33,7 +33,7 @@
 namespace somnexa::app::test {
 namespace {
 
-using views::test::at;
+using gui::test::at;
 
 // Counts the visible pictures that have something to draw, band by band.
 int shownPictures(const report::ReportBand& band, std::string_view prefix) {
@@ -61,8 +61,8 @@ protected:
 
     void addNights() {
         const std::string patientFolder = folder.path().toStdString() + "/";
-        ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-03-01 23:10:00", 3 * 3600));
-        ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-03-02 23:00:00", 2 * 3600));
+        ASSERT_TRUE(gui::test::addNightSession(context->dm(), patientFolder, "2026-03-01 23:10:00", 3 * 3600));
+        ASSERT_TRUE(gui::test::addNightSession(context->dm(), patientFolder, "2026-03-02 23:00:00", 2 * 3600));
     }
 
     void openWindow() {
@@ -207,8 +207,8 @@ TEST_F(ReportPrintingTest, CalendarPrintReportPrintsItsDay) {
 // of January printed from the calendar while February was picked before.
 TEST_F(ReportPrintingTest, TheMonthChartsAreOfTheReportsMonth) {
     const std::string patientFolder = folder.path().toStdString() + "/";
-    ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-01-12 23:00:00", 3 * 3600));
-    ASSERT_TRUE(views::test::addNightSession(context->dm(), patientFolder, "2026-02-03 23:00:00", 2 * 3600));
+    ASSERT_TRUE(gui::test::addNightSession(context->dm(), patientFolder, "2026-01-12 23:00:00", 3 * 3600));
+    ASSERT_TRUE(gui::test::addNightSession(context->dm(), patientFolder, "2026-02-03 23:00:00", 2 * 3600));
     openWindow();  // picks the newest day, 3 February
     window->SelectItem(5);
     QApplication::processEvents();

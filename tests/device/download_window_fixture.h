@@ -29,7 +29,7 @@
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 
-namespace somnexa::device::windows::test {
+namespace somnexa::gui::test {
 
 class MessageRecorder : public QObject {
 public:
@@ -158,4 +158,4 @@ protected:
     std::unique_ptr<gui::DownloadPage> page;
 };
 
-}  // namespace somnexa::device::windows::test
+}  // namespace somnexa::gui::test

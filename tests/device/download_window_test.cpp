@@ -17,7 +17,7 @@
 #include "gui/download/device_icons.h"
 #include "download_window_fixture.h"
 
-namespace somnexa::device::windows::test {
+namespace somnexa::gui::test {
 namespace {
 
 // Rewrites the duration packets (type 5) in the headers of a session's log sectors.
@@ -459,4 +459,4 @@ TEST_F(DownloadWindowTest, LayingOutFillsTheParentAndPlacesTheButtons) {
 }
 
 }  // namespace
-}  // namespace somnexa::device::windows::test
+}  // namespace somnexa::gui::test

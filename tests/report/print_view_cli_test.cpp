@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         PatientFixture::SetUp();
         exec("insert into tPatients (PatientID, PatientName) values ('" + std::string(kPatientID) + "', 'Zhang Min')");
-        ASSERT_TRUE(views::test::addNightSession(dm, folder.path() + "/", "2026-03-01 23:10:00", 3 * 3600));
+        ASSERT_TRUE(gui::test::addNightSession(dm, folder.path() + "/", "2026-03-01 23:10:00", 3 * 3600));
         dm.DisconnectDatabase(storage::kPatientConnection);
         patientDb = folder.file(std::string(kPatientID) + ".mdb");
         master = folder.file("DBQorvel.mdb");

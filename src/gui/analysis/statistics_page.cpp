@@ -209,7 +209,7 @@ void StatisticsPage::OpeningDisplay() {
     changing_ = true;
     fillPeriodItems();
     analysis::SelectionFigures& data = workspace_.Selection.PatientData;
-    const bool sameAsQuery = gui::figureRules() == analysis::FigureRules::Period;
+    const bool sameAsQuery = figureRules() == analysis::FigureRules::Period;
     analysis::ComputePatientData(context().dm(), context().CurrentPatientID, data);
     const std::size_t n = data.Dates.size();
     if (n == 0) {

@@ -89,10 +89,10 @@ ChartSettingsPage::ChartSettingsPage(gui::AppContext& context, QWidget* parent)
     connect(cobList, &QComboBox::activated, this, [this](int) { cobListChange(); });
 
     QGroupBox* basic = group(this, "Basic information", "grpBasic");
-    edtName = line(basic, "edtName", kDiagramNameChars);
-    edtChannleName = line(basic, "edtChannleName", kDiagramChannleNameChars);
-    edtUnits = line(basic, "edtUnits", kDiagramUnitsChars);
-    edtTextFormat = line(basic, "edtTextFormat", kDiagramTextFormatChars);
+    edtName = line(basic, "edtName", storage::kDiagramNameChars);
+    edtChannleName = line(basic, "edtChannleName", storage::kDiagramChannleNameChars);
+    edtUnits = line(basic, "edtUnits", storage::kDiagramUnitsChars);
+    edtTextFormat = line(basic, "edtTextFormat", storage::kDiagramTextFormatChars);
     chkVisible = new QCheckBox(QStringLiteral("Graphic display"), basic);
     chkVisible->setObjectName(QStringLiteral("chkVisible"));
     QGridLayout* b = grid(basic);
@@ -190,7 +190,7 @@ void ChartSettingsPage::fillList() {
     arTChannleInfo infos;
     std::vector<storage::DiagramTexts> texts;
     const QString realtime = Translate(QStringLiteral("Realtime data"));
-    if (LoadChannelInfos(context().dm(), kRealtimeDiagrams, false, infos, &texts).count > 0) {
+    if (storage::LoadChannelInfos(context().dm(), storage::kRealtimeDiagrams, false, infos, &texts).count > 0) {
         for (const storage::DiagramTexts& t : texts) {
             const QString name = gui::qs(t.Name);
             if (name.trimmed().isEmpty()) continue;
@@ -198,7 +198,7 @@ void ChartSettingsPage::fillList() {
         }
     }
     const QString log = Translate(QStringLiteral("Log data"));
-    if (LoadChannelInfos(context().dm(), kLogDiagrams, false, infos, &texts).count > 0) {
+    if (storage::LoadChannelInfos(context().dm(), storage::kLogDiagrams, false, infos, &texts).count > 0) {
         for (const storage::DiagramTexts& t : texts) cobList->addItem(listIcon(false), log + kItemSeparator + gui::qs(t.Name));
     }
     cobList->setCurrentIndex(-1);
@@ -215,7 +215,7 @@ bool ChartSettingsPage::chosenDefinition(int& type, std::string& name) const {
     const QString item = cobList->currentText();
     const qsizetype cut = item.indexOf(kItemSeparator);
     if (cobList->currentIndex() < 0 || cut < 0) return false;
-    type = item.left(cut) == Translate(QStringLiteral("Realtime data")) ? kRealtimeDiagrams : kLogDiagrams;
+    type = item.left(cut) == Translate(QStringLiteral("Realtime data")) ? storage::kRealtimeDiagrams : storage::kLogDiagrams;
     name = gui::ss(item.mid(cut + kItemSeparator.size()));
     return true;
 }
@@ -226,7 +226,7 @@ void ChartSettingsPage::cobListChange() {
     if (!chosenDefinition(type, name)) return;
     arTChannleInfo infos;
     std::vector<storage::DiagramTexts> texts;
-    if (LoadChannelInfos(context().dm(), type, false, infos, &texts).count <= 0) return;
+    if (storage::LoadChannelInfos(context().dm(), type, false, infos, &texts).count <= 0) return;
     for (std::size_t i = 0; i < infos.size(); ++i) {
         const TChannleInfo& info = infos[i];
         const storage::DiagramTexts& t = texts[i];

@@ -36,6 +36,7 @@
 
 namespace somnexa::gui {
 
+class ChartPanel;
 using analysis::ChartSource;
 using analysis::LoadedSeries;
 using analysis::SeriesLoader;

@@ -17,7 +17,7 @@
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
 
-namespace somnexa::analysis::windows::test {
+namespace somnexa::gui::test {
 
 class AnalysisWindowFixture : public ::testing::Test {
 protected:
@@ -63,4 +63,4 @@ protected:
     std::unique_ptr<gui::AppContext> context;
 };
 
-}  // namespace somnexa::analysis::windows::test
+}  // namespace somnexa::gui::test

@@ -302,10 +302,10 @@ protected:
 };
 
 TEST_F(gui::Calendar, RememberedDayFollowsMonthLengths) {
-    EXPECT_EQ(calc->rememberedDay(), 29);
-    calc->navigator->btnRightClick();  // March 2028
+    EXPECT_EQ(gui::calc->rememberedDay(), 29);
+    gui::calc->navigator->btnRightClick();  // March 2028
     EXPECT_EQ(calc->grid().DayNumber[static_cast<std::size_t>(calc->selectedCell())], 29);
-    click(calc->grid().FirstCell + 30);  // the 31st
+    gui::click(calc->grid().FirstCell + 30);  // the 31st
     EXPECT_EQ(calc->rememberedDay(), 31);
     calc->navigator->btnRightClick();  // April: the 30th
     EXPECT_EQ(calc->rememberedDay(), 30);
@@ -313,28 +313,28 @@ TEST_F(gui::Calendar, RememberedDayFollowsMonthLengths) {
 }
 
 TEST_F(gui::Calendar, ShadedCellKeepsTheSelectionAndAHeadClearsIt) {
-    calc->navigator->setMonth(2026, 4);
+    gui::calc->navigator->setMonth(2026, 4);
     calc->MonthChange();
     const int selected = calc->selectedCell();
     ASSERT_GT(selected, 0);
-    click(1);  // 29 March, shaded
+    gui::click(1);  // 29 March, shaded
     EXPECT_EQ(calc->selectedCell(), selected);
     calc->imgPageMouseDown(gui::CellRect(0, 3).center());  // a weekday head
     EXPECT_EQ(calc->selectedCell(), 0);
     calc->menSeeClick();
     settle();
-    EXPECT_TRUE(recorder.pages.empty());
+    EXPECT_TRUE(gui::recorder.pages.empty());
 }
 
 TEST_F(gui::Calendar, PrintReportAsksTheWindowForItem99) {
-    calc->navigator->setMonth(2026, 3);
+    gui::calc->navigator->setMonth(2026, 3);
     calc->MonthChange();
-    click(5);
+    gui::click(5);
     calc->menPrintClick();
     settle();
-    EXPECT_EQ(recorder.pages, (std::vector<std::intptr_t>{99}));
-    ASSERT_EQ(workspace.Selection.PatientData.Dates.size(), 1u);
-    EXPECT_EQ(workspace.Selection.PatientData.Dates[0].format(somnexa::DateTimeForm::DateText), "2026-03-05");
+    EXPECT_EQ(gui::recorder.pages, (std::vector<std::intptr_t>{99}));
+    ASSERT_EQ(gui::workspace.Selection.PatientData.Dates.size(), 1u);
+    EXPECT_EQ(gui::workspace.Selection.PatientData.Dates[0].format(somnexa::DateTimeForm::DateText), "2026-03-05");
 }
 
 // The pop-up menu acts on the day it was opened on, whatever day the page
@@ -348,26 +348,26 @@ TEST_F(gui::Calendar, PrintReportPrintsTheRightClickedDay) {
     for (const Case c : {Case{0, 25, "2026-04-25"}, Case{20, 25, "2026-04-25"}, Case{0, 12, "2026-04-12"},
                          Case{20, 20, "2026-04-20"}, Case{18, 0, "2026-04-18"}}) {
         SCOPED_TRACE(c.printed);
-        calc->navigator->setMonth(2026, 4);  // starts on a Wednesday: cells 1..3 are shaded
+        gui::calc->navigator->setMonth(2026, 4);  // starts on a Wednesday: cells 1..3 are shaded
         calc->MonthChange();
-        if (c.clickedBefore > 0) click(calc->grid().FirstCell + c.clickedBefore - 1);
+        if (c.clickedBefore > 0) gui::click(calc->grid().FirstCell + c.clickedBefore - 1);
         const int cell = c.rightClicked > 0 ? calc->grid().FirstCell + c.rightClicked - 1 : 2;
         emit calc->imgPage->customContextMenuRequested(gui::CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1).center());
         calc->pmSelect->hide();
-        recorder.pages.clear();
+        gui::recorder.pages.clear();
         calc->menPrint->trigger();
         settle();
         EXPECT_EQ(recorder.pages, (std::vector<std::intptr_t>{99}));
-        ASSERT_EQ(workspace.Selection.PatientData.Dates.size(), 1u);
-        EXPECT_EQ(workspace.Selection.PatientData.Dates[0].format(somnexa::DateTimeForm::DateText), c.printed);
+        ASSERT_EQ(gui::workspace.Selection.PatientData.Dates.size(), 1u);
+        EXPECT_EQ(gui::workspace.Selection.PatientData.Dates[0].format(somnexa::DateTimeForm::DateText), c.printed);
         // The day marker moves with it, so the other pages show that day's month.
-        EXPECT_EQ(workspace.Selection.CurrentDay.format(somnexa::DateTimeForm::DateText), c.printed);
+        EXPECT_EQ(gui::workspace.Selection.CurrentDay.format(somnexa::DateTimeForm::DateText), c.printed);
     }
 }
 
 TEST_F(gui::Calendar, OpensOnTheSelectedDaysMonth) {
-    workspace.Selection.PickDay(*somnexa::DateTime::parse("2025-11-07"));
-    calc = std::make_unique<gui::CalendarPage>(*context, workspace);
+    gui::workspace.Selection.PickDay(*somnexa::DateTime::parse("2025-11-07"));
+    gui::calc = std::make_unique<gui::CalendarPage>(*context, workspace);
     calc->show();
     EXPECT_EQ(calc->navigator->year(), 2025);
     EXPECT_EQ(calc->navigator->month(), 11);
@@ -387,11 +387,11 @@ TEST_F(gui::Calendar, OpensOnTheSelectedDaysMonth) {
 
 TEST_F(gui::Calendar, DayWithUseHasABarAndNoMarkWithoutLogFile) {
     addSession("2026-03-03 22:00:00", 28800, 0, 100);
-    calc->navigator->setMonth(2026, 3);
+    gui::calc->navigator->setMonth(2026, 3);
     calc->MonthChange();
     const int cell = calc->grid().FirstCell + 2;
     const QRect r = gui::CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1);
-    click(1);  // select elsewhere so the cell shows its own colours
+    gui::click(1);  // select elsewhere so the cell shows its own colours
     EXPECT_EQ(calc->picture().pixelColor(r.left() + 10, r.top() + 38), gui::PressureQColor(10));
     EXPECT_FALSE(calc->cellHasLogMark(cell));
 }

@@ -12,7 +12,7 @@ namespace somnexa::gui {
 namespace {
 
 analysis::DayUsage day(std::vector<std::uint32_t> seconds, int level = 10) {
-    DayUsage d;
+    analysis::DayUsage d;
     d.Seconds = std::move(seconds);
     d.Press.assign(d.Seconds.size(), static_cast<std::uint8_t>(level));
     return d;
@@ -99,9 +99,9 @@ TEST(ColumnSeries, AddIndexThreeAddsSlotsZeroAndOne) {
     series[0][4].x = 5;
     series[1][4].x = 7;
     series[2][4].x = 1;
-    ApplyAddIndex(series, {analysis::ColumnSeriesRow{9, 0, 2, 0, 0, ""}});
+    analysis::ApplyAddIndex(series, {analysis::ColumnSeriesRow{9, 0, 2, 0, 0, ""}});
     EXPECT_EQ(series[2][4].x, 1);
-    ApplyAddIndex(series, {ColumnSeriesRow{9, 0, 2, 3, 0, ""}});
+    ApplyAddIndex(series, {analysis::ColumnSeriesRow{9, 0, 2, 3, 0, ""}});
     EXPECT_EQ(series[2][4].x, 13);
 }
 
@@ -117,7 +117,7 @@ TEST(ColumnSeries, SessionWindowAcrossNoonSplitsIntoTwoColumns) {
 TEST(ColumnSeries, NightWindowIsOneBarInTheEveningsColumn) {
     ar2TPoint bars;
     analysis::AddSessionWindow(bars, *DateTime::parse("2026-03-03 23:00:00"), *DateTime::parse("2026-03-04 07:00:00"));
-    AddSessionWindow(bars, *DateTime::parse("2026-03-04 08:00:00"), *DateTime::parse("2026-03-04 09:00:00"));
+    analysis::AddSessionWindow(bars, *DateTime::parse("2026-03-04 08:00:00"), *DateTime::parse("2026-03-04 09:00:00"));
     ASSERT_EQ(bars.size(), 2u);  // the morning window is the 3rd's second
     EXPECT_EQ(bars[0][3], (TPoint{82800, 111600}));
     EXPECT_EQ(bars[1][3], (TPoint{115200, 118800}));
@@ -141,7 +141,7 @@ TEST_F(MonthUsage, PiecesCountOnTheDayTheyBelongTo) {
     ASSERT_NE(analysis::FindDay(january, 31), nullptr);
     EXPECT_EQ(analysis::FindDay(january, 31)->Seconds, (std::vector<std::uint32_t>{50400}));
     // February shows the pieces of the night begun in January.
-    const auto february = MonthDayInfos(context->dm(), *DateTime::parse("2026-02-20"));
+    const auto february = analysis::MonthDayInfos(context->dm(), *DateTime::parse("2026-02-20"));
     ASSERT_NE(analysis::FindDay(february, 1), nullptr);
     EXPECT_EQ(analysis::FindDay(february, 1)->Seconds, (std::vector<std::uint32_t>{86400}));  // 32 bits: no wrap at 65536
     ASSERT_NE(analysis::FindDay(february, 2), nullptr);
@@ -160,7 +160,7 @@ TEST_F(MonthUsage, EventIndexOfADayCountsPerHourOfItsSessionBars) {
     addEvent("2026-03-04 01:30:00", 19);
     // An event whose session row is gone is no night's event.
     exec("insert into tData (SessionID, DataTime, DataType) values (99, #2026-03-03 23:30:00#, 9)");
-    const analysis::ColumnMonth m = BuildColumnMonth(context->dm(), 100, kDailyEventCounts, *DateTime::parse("2026-03-10"));
+    const analysis::ColumnMonth m = analysis::BuildColumnMonth(context->dm(), 100, analysis::kDailyEventCounts, *DateTime::parse("2026-03-10"));
     ASSERT_EQ(m.Rows.size(), 3u);
     EXPECT_EQ(m.Series[2][3].x, 50);  // apnea: 2 in 4 h, × 100
     EXPECT_EQ(m.Series[1][3].x, 25);  // hypopnea

@@ -12,7 +12,7 @@
 
 #include "gui/base/chart_panel.h"
 
-namespace somnexa::app {
+namespace somnexa::gui {
 namespace {
 
 const QColor kColour(210, 220, 230);
@@ -89,4 +89,4 @@ TEST(ChartPanel, CallsOfAPanelGoneBeforeTheyArriveAreDropped) {
 }
 
 }  // namespace
-}  // namespace somnexa::app
+}  // namespace somnexa::gui

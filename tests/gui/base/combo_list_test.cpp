@@ -14,7 +14,7 @@
 #include "gui/base/page_look.h"
 #include "gui/base/program_style.h"
 
-namespace somnexa::app {
+namespace somnexa::gui {
 namespace {
 
 // Pixels of a rectangle noticeably darker or more coloured than the row's
@@ -59,12 +59,12 @@ TEST(ComboList, EveryRowOfTheOpenListShowsItsText) {
 }
 
 }  // namespace
-}  // namespace somnexa::app
+}  // namespace somnexa::gui
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    gui::applyProgramStyle(application);
+    somnexa::gui::applyProgramStyle(application);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -18,7 +18,7 @@
 #include "view_fixture.h"
 #include "gui/day_views/chart_readout.h"
 
-namespace somnexa::views::test {
+namespace somnexa::gui::test {
 namespace {
 
 class BreathReadoutTest : public ViewFixture {
@@ -50,7 +50,7 @@ protected:
         arTRealTimeData decoded;
         ASSERT_EQ(decoder.DecodeRealtimeImage(imageFile, kRealtimeSession, decoded), Counted::of(1));
         std::remove(imageFile.c_str());
-        ASSERT_TRUE(views::test::exec(dm(), "insert into tSession (OpenTime, RealTime, Times, WorkMode, StartPress) values (#" + open +
+        ASSERT_TRUE(gui::test::exec(dm(), "insert into tSession (OpenTime, RealTime, Times, WorkMode, StartPress) values (#" + open +
                                    "#, #" + open + "#, " + std::to_string(seconds) + ", " +
                                    std::to_string(workMode) + ", 50)"));
     }
@@ -74,7 +74,7 @@ TEST_F(BreathReadoutTest, FiguresOfEachBreathAgreeAsShown) {
     } modes[] = {{"T, the device's rhythm", 3}, {"CPAP, the patient's own", 0}};
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.name);
-        ASSERT_TRUE(views::test::exec(dm(), "delete from tSession"));
+        ASSERT_TRUE(gui::test::exec(dm(), "delete from tSession"));
         record("2026-03-01 23:00:00", 240, mode.workMode);
         if (HasFatalFailure()) return;
         pickDay("2026-03-01");
@@ -134,4 +134,4 @@ TEST_F(BreathReadoutTest, DefinitionsFollowThePacketLayout) {
 }
 
 }  // namespace
-}  // namespace somnexa::views::test
+}  // namespace somnexa::gui::test

@@ -25,7 +25,7 @@
 #include "view_fixture.h"
 #include "gui/day_views/chart_readout.h"
 
-namespace somnexa::views::test {
+namespace somnexa::gui::test {
 namespace {
 
 constexpr char kSoundSession[] = "2026-03-01 23:10:00";
@@ -196,4 +196,4 @@ TEST_F(ChineseDamagedStretch, TheCaptionAndTheReadoutAreInTheProgramsLanguage) {
 }
 
 }  // namespace
-}  // namespace somnexa::views::test
+}  // namespace somnexa::gui::test

@@ -20,7 +20,7 @@
 #include "gui/day_views/view_toolbar.h"
 #include "gui/day_views/readout_popups.h"
 
-namespace somnexa::views::test {
+namespace somnexa::gui::test {
 namespace {
 
 class DataViewTest : public ViewFixture {
@@ -403,7 +403,7 @@ TEST_F(DataViewTest, FirstShowDrawsThePickedDaysCharts) {
         QApplication::processEvents();
         EXPECT_EQ(v.start(), at("2026-03-03 22:30:00"));
         EXPECT_EQ(v.span(), 3600);
-        ASSERT_TRUE(views::test::exec(dm(), "delete from tSession where OpenTime = #2026-03-03 22:30:00#"));
+        ASSERT_TRUE(gui::test::exec(dm(), "delete from tSession where OpenTime = #2026-03-03 22:30:00#"));
         pickDay("2026-03-01");
     }
 }
@@ -555,4 +555,4 @@ TEST_F(ChineseDataViewTest, LogViewReadoutNamesAreTranslatedAndWhole) {
 }
 
 }  // namespace
-}  // namespace somnexa::views::test
+}  // namespace somnexa::gui::test

@@ -13,7 +13,7 @@
 #include "records/date_time.h"
 #include "storage/databases.h"
 
-namespace somnexa::views::test {
+namespace somnexa::gui::test {
 
 inline DateTime at(const std::string& text) { return *DateTime::parse(text); }
 
@@ -117,4 +117,4 @@ inline bool addEvent(storage::Databases& dm, int session, const std::string& tim
                         time + "#, " + std::to_string(type) + ", " + std::to_string(length) + ")");
 }
 
-}  // namespace somnexa::views::test
+}  // namespace somnexa::gui::test

@@ -7,7 +7,7 @@
 #include "gui/day_views/view_toolbar.h"
 #include "analysis/series_loader.h"
 
-namespace somnexa::views::test {
+namespace somnexa::gui::test {
 namespace {
 
 using namespace somnexa::analysis;
@@ -132,4 +132,4 @@ TEST_F(SeriesLoaderTest, SessionLongerThanADayOnAWideScreen) {
 }
 
 }  // namespace
-}  // namespace somnexa::views::test
+}  // namespace somnexa::gui::test

@@ -16,7 +16,7 @@
 #include "gui/day_views/day_view.h"
 #include "night_files.h"
 
-namespace somnexa::views::test {
+namespace somnexa::gui::test {
 
 class ViewFixture : public app::test::ContextFixture {
 protected:
@@ -72,4 +72,4 @@ protected:
     arByte markCodes;
 };
 
-}  // namespace somnexa::views::test
+}  // namespace somnexa::gui::test

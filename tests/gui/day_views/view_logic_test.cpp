@@ -21,18 +21,18 @@ TEST(ViewLogicTest, HourSpanScrollsByMinutes) {
 }
 
 TEST(ViewLogicTest, WholeDayOfANight) {
-    const analysis::DayWindow w = analysis::WholeDayWindow(views::test::at("2026-03-01 12:00:00"), views::test::at("2026-03-01 23:10:00"), views::test::at("2026-03-02 06:55:00"));
+    const analysis::DayWindow w = analysis::WholeDayWindow(gui::test::at("2026-03-01 12:00:00"), gui::test::at("2026-03-01 23:10:00"), gui::test::at("2026-03-02 06:55:00"));
     EXPECT_EQ(w.Span, 27960);
     EXPECT_EQ(w.Offset, 11 * 3600 + 600);
 }
 
 TEST(ViewLogicTest, WholeDayCutAtTheDayEnds) {
     // A session running from the day before past the next noon.
-    const analysis::DayWindow w = analysis::WholeDayWindow(views::test::at("2026-03-01 12:00:00"), views::test::at("2026-03-01 08:00:00"), views::test::at("2026-03-02 14:00:00"));
+    const analysis::DayWindow w = analysis::WholeDayWindow(gui::test::at("2026-03-01 12:00:00"), gui::test::at("2026-03-01 08:00:00"), gui::test::at("2026-03-02 14:00:00"));
     EXPECT_EQ(w.Offset, 0);
     EXPECT_EQ(w.Span, 86400);
     // No session: the first minute.
-    const analysis::DayWindow none = WholeDayWindow(at("2026-03-01 12:00:00"), DateTime(), DateTime());
+    const analysis::DayWindow none = WholeDayWindow(gui::test::at("2026-03-01 12:00:00"), DateTime(), DateTime());
     EXPECT_EQ(none.Span, 60);
 }
 
@@ -112,7 +112,7 @@ QString same(const QString& s) { return s; }
 
 TEST(ViewLogicTest, EventValuesOfTheFirstGroupAfterTheCursor) {
     arTEventList defs = definitions();
-    const DateTime t = views::test::at("2026-03-01 23:00:00");
+    const DateTime t = gui::test::at("2026-03-01 23:00:00");
     const std::vector<arTRealTimeEvent> sessions{{
         record(5, 1, t.addSeconds(-2), 999),  // before the cursor: skipped
         record(5, 1, t.addSeconds(1), 150),   // the group starts
@@ -131,7 +131,7 @@ TEST(ViewLogicTest, EventValuesOfTheFirstGroupAfterTheCursor) {
 
 TEST(ViewLogicTest, RecordMoreThanThirtySecondsAfterEndsTheSession) {
     arTEventList defs = definitions();
-    const DateTime t = views::test::at("2026-03-01 23:00:00");
+    const DateTime t = gui::test::at("2026-03-01 23:00:00");
     const std::vector<arTRealTimeEvent> sessions{
         {record(5, 1, t.addSeconds(31), 150), record(5, 2, t.addSeconds(31), 220)},
         {record(5, 1, t.addSeconds(20), 170), record(6, 1, t.addSeconds(20), 500)},
@@ -144,7 +144,7 @@ TEST(ViewLogicTest, RecordMoreThanThirtySecondsAfterEndsTheSession) {
 
 TEST(ViewLogicTest, LogViewKeepsBreathTimesAndShortensInspTV) {
     arTEventList defs = definitions();
-    const DateTime t = views::test::at("2026-03-01 23:00:00");
+    const DateTime t = gui::test::at("2026-03-01 23:00:00");
     const std::vector<arTRealTimeEvent> sessions{{
         record(5, 1, t.addSeconds(1), 150),
         record(5, 2, t.addSeconds(1), 220),
@@ -165,7 +165,7 @@ TEST(ViewLogicTest, LogViewKeepsBreathTimesAndShortensInspTV) {
 // shown whole when the columns are widened for them).
 TEST(ViewLogicTest, LogViewKeepsTranslatedBreathValues) {
     arTEventList defs = definitions();
-    const DateTime t = views::test::at("2026-03-01 23:00:00");
+    const DateTime t = gui::test::at("2026-03-01 23:00:00");
     const std::vector<arTRealTimeEvent> sessions{{
         record(5, 1, t.addSeconds(1), 150),
         record(5, 2, t.addSeconds(1), 220),
