@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     commandLine.describe(parser);
     parser.process(application);
 
-    gui::applyProgramStyle(application);
+    somnexa::gui::applyProgramStyle(application);
     somnexa::app::ProgramOptions options;
     const somnexa::app::ProgramPaths paths = somnexa::app::currentProgramPaths();
     options.programDir = paths.dataDir;

@@ -20,7 +20,7 @@ MainWindow::MainWindow(gui::AppContext& context) : gui::TranslatedWindow(context
     context.startupSteps.emplace_back("frmMain");
     context.dm().MasterDBPath = context.programFile(QStringLiteral("DBQorvel.mdb")).toStdString();
     if (!InitApplication(context)) return;
-    LoadTranslations();
+    gui::LoadTranslations();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     if (!loadSkin()) {
@@ -28,7 +28,7 @@ MainWindow::MainWindow(gui::AppContext& context) : gui::TranslatedWindow(context
         return;
     }
     buildChrome();
-    const QString title = Translate(qs(context.ProductTitle));
+    const QString title = Translate(gui::qs(context.ProductTitle));
     QApplication::setApplicationDisplayName(title);
     setWindowTitle(title);
     lblTitle_->setText(title);

@@ -35,7 +35,7 @@ inline constexpr int kAnalysisItem = 4;
 inline constexpr int kSlideIntervalMs = 10;
 inline constexpr int kSlideStep = 30;
 
-class MainWindow : public TranslatedWindow {
+class MainWindow : public gui::TranslatedWindow {
 public:
     explicit MainWindow(gui::AppContext& context);
 

@@ -11,7 +11,7 @@
 
 namespace somnexa::app {
 
-class SystemOptionsPage : public TranslatedWindow {
+class SystemOptionsPage : public gui::TranslatedWindow {
 public:
     explicit SystemOptionsPage(gui::AppContext& context, QWidget* parent = nullptr);
 

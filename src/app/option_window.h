@@ -21,7 +21,7 @@ inline constexpr int kSystemPageTag = 1;
 inline constexpr int kDiagramPageTag = 2;
 inline constexpr int kDevicePageTag = 3;
 
-class OptionWindow : public TranslatedWindow {
+class OptionWindow : public gui::TranslatedWindow {
 public:
     // Opens on the page of firstTag (1 from the home page, 2 from the views).
     OptionWindow(gui::AppContext& context, int firstTag, QWidget* parent = nullptr);

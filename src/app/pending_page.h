@@ -6,7 +6,7 @@
 
 namespace somnexa::app {
 
-class PendingPage : public TranslatedWindow {
+class PendingPage : public gui::TranslatedWindow {
 public:
     PendingPage(gui::AppContext& context, const QString& formName, const QString& title, const QString& text,
                     QWidget* parent = nullptr);

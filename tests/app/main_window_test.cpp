@@ -17,7 +17,7 @@ namespace somnexa::app::test {
 namespace {
 
 // A page that counts the lay-out requests and the shows it gets.
-class ProbePage : public TranslatedWindow {
+class ProbePage : public gui::TranslatedWindow {
 public:
     ProbePage(AppContext& context, QWidget* owner) : TranslatedWindow(context, QStringLiteral("frmProbe"), owner) {}
     int layouts = 0;

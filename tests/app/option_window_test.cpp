@@ -17,7 +17,7 @@ namespace somnexa::app::test {
 namespace {
 
 // A settings page with scripted answers (the chart page's place).
-class ScriptedPage : public TranslatedWindow {
+class ScriptedPage : public gui::TranslatedWindow {
 public:
     ScriptedPage(AppContext& context, QWidget* owner) : TranslatedWindow(context, QStringLiteral("frmOptDiagram"), owner) {}
     std::intptr_t checkAnswer = 0;

@@ -33,7 +33,7 @@ inline const devsim::GeneratedFlash& smallFlash() {
 }
 
 // Lets a test act at precise moments of a download.
-struct HookView : DownloadView {
+struct HookView : download::DownloadView {
     std::function<void(const std::string&)> onFile;
     std::function<void(const download::DownloadedSession&)> onSession;
     int shown = 0, closed = 0;

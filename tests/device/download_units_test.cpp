@@ -41,7 +41,7 @@ TEST(DownloadProgress, TimeLeftTexts) {
     EXPECT_EQ(download::FormatTimeLeft(61, {}), "The expected time:  1 minute 1 second");
     EXPECT_EQ(download::FormatTimeLeft(-5, {}), "The expected time:  0 second");
     // A translation with a stray or missing placeholder is shown safely.
-    const Translator odd = [](const std::string&) { return std::string("100% %d"); };
+    const download::Translator odd = [](const std::string&) { return std::string("100% %d"); };
     EXPECT_EQ(download::FormatTimeLeft(125, odd), "100% 2");
 }
 

@@ -285,7 +285,7 @@ TEST_F(DownloadWindowTest, ClosingTheProgramDuringATransferCancelsItCleanlyFirst
     EXPECT_TRUE(boxes.boxes.empty());
     bool stopped = false;
     const auto commands = vent->commands();
-    for (std::size_t i = before; i < commands.size(); ++i) stopped |= commands[i].code == kCmdStop;
+    for (std::size_t i = before; i < commands.size(); ++i) stopped |= commands[i].code == device::kCmdStop;
     EXPECT_TRUE(stopped);
     EXPECT_EQ(filesEndingIn(".part"), 0);
     // Whole sessions only: each stored session has its log file.
@@ -365,7 +365,7 @@ TEST_F(DownloadWindowTest, CancelDuringTheLogIndexClosesTheProgressAndStopsTheDe
     EXPECT_TRUE(boxes.boxes.empty());
     bool stopped = false;
     const auto commands = vent->commands();
-    for (std::size_t i = before; i < commands.size(); ++i) stopped |= commands[i].code == kCmdStop;
+    for (std::size_t i = before; i < commands.size(); ++i) stopped |= commands[i].code == device::kCmdStop;
     EXPECT_TRUE(stopped);
     // The device can be chosen again.
     chooseDevice();

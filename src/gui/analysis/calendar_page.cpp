@@ -160,7 +160,7 @@ void CalendarPage::drawMonth() {
         p.setPen(kWorkspace);
         p.setBrush(kShadow);
         p.drawRoundedRect(barFrame(r), 2, 2);
-        if (const DayUsage* day = FindDay(days_, number)) {
+        if (const analysis::DayUsage* day = FindDay(days_, number)) {
             p.setPen(Qt::white);
             for (const BarPiece& piece : LayoutBar(*day, r.left() + 4, r.right() - 3, kCellWidth - 5)) {
                 p.setBrush(PressureQColor(piece.Level));

@@ -236,7 +236,7 @@ void ChartSettingsPage::cobListChange() {
         edtUnits->setText(gui::qs(t.Units));
         edtTextFormat->setText(gui::qs(t.TextFormatY));
         chkVisible->setChecked(info.Visible != 0);
-        cobLineColor->setColor(static_cast<TColor>(info.LineColor));
+        cobLineColor->setColor(static_cast<charts::TColor>(info.LineColor));
         edtRows->setValue(info.Rows);
         edtHeight->setValue(info.Height);
         edtCols->setValue(info.Cols);

@@ -321,7 +321,7 @@ void DayView::readDefinitions() {
     storage::Databases& dm = context().dm();
     for (Row& row : rows_) {
         storage::DiagramDefinition definition;
-        if (storage::LoadDiagramDefinition(dm, row.source.Type, row.source.Code, row.source.CodePos, definition) == 0)
+        if (storage::LoadDiagramDefinition(dm, row.source.Type, row.source.Code, row.source.CodePos, definition) == Status::Ok)
             row.definition = std::move(definition);
         else
             row.definition.reset();

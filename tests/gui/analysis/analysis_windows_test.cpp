@@ -301,9 +301,9 @@ protected:
     std::unique_ptr<gui::CalendarPage> calc;
 };
 
-TEST_F(gui::Calendar, RememberedDayFollowsMonthLengths) {
-    EXPECT_EQ(gui::calc->rememberedDay(), 29);
-    gui::calc->navigator->btnRightClick();  // March 2028
+TEST_F(Calendar, RememberedDayFollowsMonthLengths) {
+    EXPECT_EQ(calc->rememberedDay(), 29);
+    calc->navigator->btnRightClick();  // March 2028
     EXPECT_EQ(calc->grid().DayNumber[static_cast<std::size_t>(calc->selectedCell())], 29);
     gui::click(calc->grid().FirstCell + 30);  // the 31st
     EXPECT_EQ(calc->rememberedDay(), 31);
@@ -312,8 +312,8 @@ TEST_F(gui::Calendar, RememberedDayFollowsMonthLengths) {
     EXPECT_EQ(calc->selectedCell(), calc->grid().FirstCell + 29);
 }
 
-TEST_F(gui::Calendar, ShadedCellKeepsTheSelectionAndAHeadClearsIt) {
-    gui::calc->navigator->setMonth(2026, 4);
+TEST_F(Calendar, ShadedCellKeepsTheSelectionAndAHeadClearsIt) {
+    calc->navigator->setMonth(2026, 4);
     calc->MonthChange();
     const int selected = calc->selectedCell();
     ASSERT_GT(selected, 0);
@@ -326,8 +326,8 @@ TEST_F(gui::Calendar, ShadedCellKeepsTheSelectionAndAHeadClearsIt) {
     EXPECT_TRUE(gui::recorder.pages.empty());
 }
 
-TEST_F(gui::Calendar, PrintReportAsksTheWindowForItem99) {
-    gui::calc->navigator->setMonth(2026, 3);
+TEST_F(Calendar, PrintReportAsksTheWindowForItem99) {
+    calc->navigator->setMonth(2026, 3);
     calc->MonthChange();
     gui::click(5);
     calc->menPrintClick();
@@ -339,7 +339,7 @@ TEST_F(gui::Calendar, PrintReportAsksTheWindowForItem99) {
 
 // The pop-up menu acts on the day it was opened on, whatever day the page
 // preselected (today's day number, 29 here) or the user clicked before.
-TEST_F(gui::Calendar, PrintReportPrintsTheRightClickedDay) {
+TEST_F(Calendar, PrintReportPrintsTheRightClickedDay) {
     struct Case {
         int clickedBefore;  // day of month clicked with the left button first, 0 for none
         int rightClicked;   // day of month under the right click, 0 for a shaded cell
@@ -348,7 +348,7 @@ TEST_F(gui::Calendar, PrintReportPrintsTheRightClickedDay) {
     for (const Case c : {Case{0, 25, "2026-04-25"}, Case{20, 25, "2026-04-25"}, Case{0, 12, "2026-04-12"},
                          Case{20, 20, "2026-04-20"}, Case{18, 0, "2026-04-18"}}) {
         SCOPED_TRACE(c.printed);
-        gui::calc->navigator->setMonth(2026, 4);  // starts on a Wednesday: cells 1..3 are shaded
+        calc->navigator->setMonth(2026, 4);  // starts on a Wednesday: cells 1..3 are shaded
         calc->MonthChange();
         if (c.clickedBefore > 0) gui::click(calc->grid().FirstCell + c.clickedBefore - 1);
         const int cell = c.rightClicked > 0 ? calc->grid().FirstCell + c.rightClicked - 1 : 2;
@@ -365,9 +365,9 @@ TEST_F(gui::Calendar, PrintReportPrintsTheRightClickedDay) {
     }
 }
 
-TEST_F(gui::Calendar, OpensOnTheSelectedDaysMonth) {
+TEST_F(Calendar, OpensOnTheSelectedDaysMonth) {
     gui::workspace.Selection.PickDay(*somnexa::DateTime::parse("2025-11-07"));
-    gui::calc = std::make_unique<gui::CalendarPage>(*context, workspace);
+    calc = std::make_unique<gui::CalendarPage>(*context, workspace);
     calc->show();
     EXPECT_EQ(calc->navigator->year(), 2025);
     EXPECT_EQ(calc->navigator->month(), 11);
@@ -385,9 +385,9 @@ TEST_F(gui::Calendar, OpensOnTheSelectedDaysMonth) {
     EXPECT_EQ(calc->grid().DayNumber[static_cast<std::size_t>(calc->selectedCell())], 12);
 }
 
-TEST_F(gui::Calendar, DayWithUseHasABarAndNoMarkWithoutLogFile) {
+TEST_F(Calendar, DayWithUseHasABarAndNoMarkWithoutLogFile) {
     addSession("2026-03-03 22:00:00", 28800, 0, 100);
-    gui::calc->navigator->setMonth(2026, 3);
+    calc->navigator->setMonth(2026, 3);
     calc->MonthChange();
     const int cell = calc->grid().FirstCell + 2;
     const QRect r = gui::CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1);

@@ -103,7 +103,7 @@ protected:
         context->CurrentPatientID = kPatientID;
         context->dm().OpenPatientDatabase(patientFile(std::string(kPatientID) + ".mdb"));
         ASSERT_TRUE(context->dm().conn1.isOpen());
-        for (const DayUsage& day : AllDayInfos(context->dm())) days.push_back(qdate(day.Date));
+        for (const analysis::DayUsage& day : AllDayInfos(context->dm())) days.push_back(qdate(day.Date));
         std::sort(days.begin(), days.end());
         ASSERT_GE(days.size(), 3u);
     }
@@ -149,7 +149,7 @@ QTemporaryDir* ExportDialog::made = nullptr;
 
 TEST(ExportRange, IsTheSelectionOrTodayWhenNothingIsSelected) {
     const QDate today(2026, 3, 20);
-    AnalysisSelection selection;
+    analysis::AnalysisSelection selection;
     selection.PatientData.Dates.clear();
     EXPECT_EQ(SelectionDayRange(selection, today).First, today);
     EXPECT_EQ(SelectionDayRange(selection, today).Last, today);
@@ -494,7 +494,7 @@ TEST_F(ExportDialogTest, ARangeWithoutTherapyOrBackwardsExportsNothing) {
 
 TEST_F(ExportDialogTest, TheSummaryGatheredInStepsIsTheSummaryGatheredAtOnce) {
     storage::Databases& dm = context->dm();
-    ASSERT_TRUE(RefreshColumnCache(dm).Complete);
+    ASSERT_TRUE(analysis::RefreshColumnCache(dm).Complete);
     const DateTime first = *DateTime::parse(days.front().addDays(-2).toString(Qt::ISODate).toStdString());
     const DateTime last = *DateTime::parse(days.back().addDays(1).toString(Qt::ISODate).toStdString());
     ASSERT_TRUE(exporting::ExportDailyCsv(dm, kPatientID, first, last, out() + "/whole.csv").ok());

@@ -101,7 +101,7 @@ TEST(ColumnSeries, AddIndexThreeAddsSlotsZeroAndOne) {
     series[2][4].x = 1;
     analysis::ApplyAddIndex(series, {analysis::ColumnSeriesRow{9, 0, 2, 0, 0, ""}});
     EXPECT_EQ(series[2][4].x, 1);
-    ApplyAddIndex(series, {analysis::ColumnSeriesRow{9, 0, 2, 3, 0, ""}});
+    analysis::ApplyAddIndex(series, {analysis::ColumnSeriesRow{9, 0, 2, 3, 0, ""}});
     EXPECT_EQ(series[2][4].x, 13);
 }
 

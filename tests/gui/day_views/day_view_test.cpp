@@ -149,7 +149,7 @@ TEST_F(DataViewTest, MarkingThatTheDatabaseRefusesHalfwayStoresNothingAndSaysSo)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     markCodes = {9, 19};
-    v.Selection(xOf(v, 120) * 65536 + xOf(v, 150), 0);
+    v.select(xOf(v, 120), xOf(v, 150), false);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(rows("select * from tData where DataType in (9, 19)"), 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
