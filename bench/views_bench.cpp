@@ -22,7 +22,7 @@
 #include "report/view_printout.h"
 #include "storage/database_builder.h"
 #include "testing/recording_presenter.h"
-#include "tests/views/night_files.h"
+#include "tests/gui/day_views/night_files.h"
 #include "gui/base/chart_panel.h"
 #include "gui/day_views/day_view.h"
 #include "gui/day_views/chart_readout.h"
@@ -30,7 +30,7 @@
 namespace {
 
 using namespace somnexa;
-using namespace somnexa::views;
+using namespace somnexa::gui;
 
 struct Night {
     QTemporaryDir dir;

@@ -84,6 +84,6 @@ int main(int argc, char** argv) {
         case somnexa::app::Program::Start::Failed: return 1;
         case somnexa::app::Program::Start::Running: break;
     }
-    gui::registerDiagramOptionPage(*program.context());
+    somnexa::gui::registerDiagramOptionPage(*program.context());
     return program.exec();
 }

@@ -20,7 +20,7 @@ MainWindow::MainWindow(gui::AppContext& context) : gui::TranslatedWindow(context
     context.startupSteps.emplace_back("frmMain");
     context.dm().MasterDBPath = context.programFile(QStringLiteral("DBQorvel.mdb")).toStdString();
     if (!InitApplication(context)) return;
-    gui::LoadTranslations();
+    LoadTranslations();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     if (!loadSkin()) {

@@ -92,7 +92,7 @@ TEST_F(TranslationTest, ShowingTranslatesEveryKindOfControlButEditsAndNestedWind
     table->setHorizontalHeaderLabels({QStringLiteral("Column"), QStringLiteral("Other")});
     auto* action = new QAction(QStringLiteral("Action"), &form);
     auto* edit = new QLineEdit(QStringLiteral("Typed"), &form);
-    auto* inner = new TranslatedWindow(*context, QStringLiteral("frmInner"), &form);
+    auto* inner = new gui::TranslatedWindow(*context, QStringLiteral("frmInner"), &form);
     auto* innerLabel = new QLabel(QStringLiteral("Label"), inner);
     inner->hide();
 

@@ -184,7 +184,7 @@ TEST_F(DiagramLoader, SavedDefinitionIsWhatTheLoadersReadBack) {
     EXPECT_FALSE(dm.conn.inTransaction());
 
     Chart chart(host);
-    ASSERT_EQ(LoadDiagramDefinition(dm, kRealtimeDiagrams, 1, 1, chart), 0);
+    ASSERT_EQ(LoadDiagramDefinition(dm, kRealtimeDiagrams, 1, 1, chart), Status::Ok);
     EXPECT_EQ(chart.Name, "Flow it's");
     EXPECT_EQ(chart.ChannleName, "Flow|(l/s)");
     EXPECT_EQ(chart.Units, "l/s");

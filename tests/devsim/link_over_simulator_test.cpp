@@ -136,7 +136,7 @@ TEST_F(LinkOverSimulator, ADownloadOfOneSessionTellsExactlyItsSequenceOfCalls) {
     };
     for (const Read& read : reads) {
         const std::size_t before = inbox_.endings().size();
-        ASSERT_EQ(link_->StartRead(dir_.file("step.img"), read.address, read.size, read.type), 0);
+        ASSERT_EQ(link_->StartRead(dir_.file("step.img"), read.address, read.size, read.type), Status::Ok);
         const std::int64_t until = clock_.nowMs() + 60'000;
         while (inbox_.endings().size() == before && clock_.nowMs() < until) clock_.processEvents();
     }
@@ -161,7 +161,7 @@ TEST_F(LinkOverSimulator, ALostTransferTellsOneFailureAndNothingAfter) {
     const GeneratedSession& session = generated().sessions.back();
     ASSERT_EQ(link_->StartRead(dir_.file("lost.img"), session.logRange.address, session.logRange.size,
                                device::kRegionBRange),
-              0);
+              Status::Ok);
     runTransfer();
     clock_.advance(60'000);
     const std::vector<LinkEvent> expected = {LinkEvent::failed(TransferError::Lost)};

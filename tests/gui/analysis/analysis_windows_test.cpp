@@ -305,7 +305,7 @@ TEST_F(Calendar, RememberedDayFollowsMonthLengths) {
     EXPECT_EQ(calc->rememberedDay(), 29);
     calc->navigator->btnRightClick();  // March 2028
     EXPECT_EQ(calc->grid().DayNumber[static_cast<std::size_t>(calc->selectedCell())], 29);
-    gui::click(calc->grid().FirstCell + 30);  // the 31st
+    click(calc->grid().FirstCell + 30);  // the 31st
     EXPECT_EQ(calc->rememberedDay(), 31);
     calc->navigator->btnRightClick();  // April: the 30th
     EXPECT_EQ(calc->rememberedDay(), 30);
@@ -317,24 +317,24 @@ TEST_F(Calendar, ShadedCellKeepsTheSelectionAndAHeadClearsIt) {
     calc->MonthChange();
     const int selected = calc->selectedCell();
     ASSERT_GT(selected, 0);
-    gui::click(1);  // 29 March, shaded
+    click(1);  // 29 March, shaded
     EXPECT_EQ(calc->selectedCell(), selected);
     calc->imgPageMouseDown(gui::CellRect(0, 3).center());  // a weekday head
     EXPECT_EQ(calc->selectedCell(), 0);
     calc->menSeeClick();
     settle();
-    EXPECT_TRUE(gui::recorder.pages.empty());
+    EXPECT_TRUE(recorder.pages.empty());
 }
 
 TEST_F(Calendar, PrintReportAsksTheWindowForItem99) {
     calc->navigator->setMonth(2026, 3);
     calc->MonthChange();
-    gui::click(5);
+    click(5);
     calc->menPrintClick();
     settle();
-    EXPECT_EQ(gui::recorder.pages, (std::vector<std::intptr_t>{99}));
-    ASSERT_EQ(gui::workspace.Selection.PatientData.Dates.size(), 1u);
-    EXPECT_EQ(gui::workspace.Selection.PatientData.Dates[0].format(somnexa::DateTimeForm::DateText), "2026-03-05");
+    EXPECT_EQ(recorder.pages, (std::vector<std::intptr_t>{99}));
+    ASSERT_EQ(workspace.Selection.PatientData.Dates.size(), 1u);
+    EXPECT_EQ(workspace.Selection.PatientData.Dates[0].format(somnexa::DateTimeForm::DateText), "2026-03-05");
 }
 
 // The pop-up menu acts on the day it was opened on, whatever day the page
@@ -350,23 +350,23 @@ TEST_F(Calendar, PrintReportPrintsTheRightClickedDay) {
         SCOPED_TRACE(c.printed);
         calc->navigator->setMonth(2026, 4);  // starts on a Wednesday: cells 1..3 are shaded
         calc->MonthChange();
-        if (c.clickedBefore > 0) gui::click(calc->grid().FirstCell + c.clickedBefore - 1);
+        if (c.clickedBefore > 0) click(calc->grid().FirstCell + c.clickedBefore - 1);
         const int cell = c.rightClicked > 0 ? calc->grid().FirstCell + c.rightClicked - 1 : 2;
         emit calc->imgPage->customContextMenuRequested(gui::CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1).center());
         calc->pmSelect->hide();
-        gui::recorder.pages.clear();
+        recorder.pages.clear();
         calc->menPrint->trigger();
         settle();
         EXPECT_EQ(recorder.pages, (std::vector<std::intptr_t>{99}));
-        ASSERT_EQ(gui::workspace.Selection.PatientData.Dates.size(), 1u);
-        EXPECT_EQ(gui::workspace.Selection.PatientData.Dates[0].format(somnexa::DateTimeForm::DateText), c.printed);
+        ASSERT_EQ(workspace.Selection.PatientData.Dates.size(), 1u);
+        EXPECT_EQ(workspace.Selection.PatientData.Dates[0].format(somnexa::DateTimeForm::DateText), c.printed);
         // The day marker moves with it, so the other pages show that day's month.
-        EXPECT_EQ(gui::workspace.Selection.CurrentDay.format(somnexa::DateTimeForm::DateText), c.printed);
+        EXPECT_EQ(workspace.Selection.CurrentDay.format(somnexa::DateTimeForm::DateText), c.printed);
     }
 }
 
 TEST_F(Calendar, OpensOnTheSelectedDaysMonth) {
-    gui::workspace.Selection.PickDay(*somnexa::DateTime::parse("2025-11-07"));
+    workspace.Selection.PickDay(*somnexa::DateTime::parse("2025-11-07"));
     calc = std::make_unique<gui::CalendarPage>(*context, workspace);
     calc->show();
     EXPECT_EQ(calc->navigator->year(), 2025);
@@ -391,7 +391,7 @@ TEST_F(Calendar, DayWithUseHasABarAndNoMarkWithoutLogFile) {
     calc->MonthChange();
     const int cell = calc->grid().FirstCell + 2;
     const QRect r = gui::CellRect((cell - 1) / 7 + 1, (cell - 1) % 7 + 1);
-    gui::click(1);  // select elsewhere so the cell shows its own colours
+    click(1);  // select elsewhere so the cell shows its own colours
     EXPECT_EQ(calc->picture().pixelColor(r.left() + 10, r.top() + 38), gui::PressureQColor(10));
     EXPECT_FALSE(calc->cellHasLogMark(cell));
 }

@@ -103,7 +103,7 @@ protected:
         context->CurrentPatientID = kPatientID;
         context->dm().OpenPatientDatabase(patientFile(std::string(kPatientID) + ".mdb"));
         ASSERT_TRUE(context->dm().conn1.isOpen());
-        for (const analysis::DayUsage& day : AllDayInfos(context->dm())) days.push_back(qdate(day.Date));
+        for (const analysis::DayUsage& day : analysis::AllDayInfos(context->dm())) days.push_back(qdate(day.Date));
         std::sort(days.begin(), days.end());
         ASSERT_GE(days.size(), 3u);
     }
@@ -145,7 +145,7 @@ protected:
     std::unique_ptr<ExportDialog> dialog;
     std::vector<QDate> days;  // therapy days with use, oldest first
 };
-QTemporaryDir* ExportDialog::made = nullptr;
+QTemporaryDir* ExportDialogTest::made = nullptr;
 
 TEST(ExportRange, IsTheSelectionOrTodayWhenNothingIsSelected) {
     const QDate today(2026, 3, 20);
