@@ -49,12 +49,19 @@ TEST(Layering, WindowsAndTheProgramRunNoSql) {
 }
 
 TEST(Layering, EverySqlFreeFolderHasARule) {
+    // Each folder that runs no SQL holds the rules of its libraries ("gui"
+    // holds "gui/base" and "gui/*"), and all of them sit above the logic.
     const auto rules = folderRules();
     for (std::string_view folder : sqlFreeFolders) {
-        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const auto& r) { return r.folder == folder; });
-        ASSERT_NE(rule, rules.end()) << folder;
-        EXPECT_NE(rule->level, Level::Foundation) << folder;
-        EXPECT_NE(rule->level, Level::Logic) << folder;
+        int covered = 0;
+        for (const auto& rule : rules) {
+            const std::string_view f = rule.folder;
+            if (f != folder && !(f.size() > folder.size() && f.starts_with(folder) && f[folder.size()] == '/')) continue;
+            ++covered;
+            EXPECT_NE(rule.level, Level::Foundation) << f;
+            EXPECT_NE(rule.level, Level::Logic) << f;
+        }
+        EXPECT_GT(covered, 0) << folder;
     }
 }
 
