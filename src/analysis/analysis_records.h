@@ -56,17 +56,6 @@ struct DayFigures {
 };
 using DayFigureList = std::vector<DayFigures>;
 
-// A chart picture kept for the printed report: 32-bit pixels, row by row.
-struct ChartPicture {
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-    std::vector<std::uint32_t> Pixels;
-    bool exists() const { return Width > 0 && Height > 0; }
-};
-
-// Picture slots per group: the report places at most ten charts per day.
-inline constexpr int kPictureSlots = 10;
-
 struct SelectionFigures {
     arTDate Dates;  // the selected therapy days; lists made by a query are newest first
     TPatientInfo Info;
@@ -80,9 +69,6 @@ struct SelectionFigures {
     // once: the figures rest on the other files only and are incomplete.
     std::vector<DamagedFile> DamagedFiles;
     bool Incomplete() const { return !DamagedFiles.empty(); }
-    // Filled by the data views for the printed report; carried here only.
-    std::array<ChartPicture, kPictureSlots> RealtimePictures;
-    std::array<ChartPicture, kPictureSlots> LogPictures;
 };
 
 // What the analysis pages share: the selection, the picked day and the report lists.
@@ -90,7 +76,6 @@ struct AnalysisSelection {
     SelectionFigures PatientData;
     DateTime CurrentDay;                    // the last picked therapy day, at 12:00:00
     std::vector<std::int32_t> ReportDays{0};  // indices into PatientData.Dates
-    std::vector<SelectionFigures> ReportPictures{SelectionFigures{}};
 
     // ReportDays = 0..N-1 for the N selected days.
     void ResetReportDays();

@@ -59,7 +59,7 @@ bool IsDurationEvent(int code) {
 
 std::vector<SeriesLoader::Session> SeriesLoader::sessions(int type, DateTime start, DateTime end) {
     std::vector<Session> found;
-    if (!dm_.ConnectDatabase(storage::kPatientConnection)) return found;
+    if (!patientOpen_) return found;
     const std::string column = type == kRealtimeChart ? "realtime" : "opentime";
     const std::string s = start.format(DateTimeForm::DateTimeText);
     const std::string e = end.format(DateTimeForm::DateTimeText);
@@ -85,6 +85,8 @@ void SeriesLoader::Load(const std::vector<ChartSource>& sources, DateTime start,
     damaged_.clear();
     damagedEvents_.clear();
     fileReads_ = 0;
+    // One opening of the patient's database serves every chart of the window.
+    patientOpen_ = !sources.empty() && dm_.ConnectDatabase(storage::kPatientConnection);
     loadChannels(sources, kRealtimeChart, start, span, plotWidth, out);
     loadChannels(sources, kLogChart, start, span, plotWidth, out);
     for (std::size_t i = 0; i < sources.size(); ++i)
@@ -160,7 +162,7 @@ void SeriesLoader::loadChannels(const std::vector<ChartSource>& sources, int typ
 
 void SeriesLoader::loadEvents(const ChartSource& source, DateTime start, std::int32_t span, LoadedSeries& out) {
     out.Series.assign(1, arTPoint{});
-    if (!dm_.ConnectDatabase(storage::kPatientConnection)) return;
+    if (!patientOpen_) return;
     const std::string from = start.addSeconds(-1).format(DateTimeForm::DateTimeText);
     const std::string to = start.addSeconds(std::int64_t{span} + 1).format(DateTimeForm::DateTimeText);
     storage::Query q;

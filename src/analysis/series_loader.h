@@ -128,6 +128,7 @@ private:
     std::vector<DamagedStretch> damaged_;
     std::vector<std::string> damagedEvents_;
     int fileReads_ = 0;
+    bool patientOpen_ = false;  // the patient's database, opened once per Load
 };
 
 }  // namespace somnexa::analysis

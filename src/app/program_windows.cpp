@@ -4,7 +4,6 @@
 
 #include "app/analysis_view_pages.h"
 #include "app/option_window.h"
-#include "app/pending_page.h"
 #include "app/report_printing.h"
 #include "gui/analysis/analysis_window.h"
 #include "app/program.h"
@@ -15,17 +14,6 @@
 #include "gui/base/window_message.h"
 
 namespace somnexa::app {
-
-namespace {
-
-[[maybe_unused]] std::function<QWidget*(gui::AppContext&, QWidget*)> pending(const char* title) {
-    return [title](gui::AppContext& context, QWidget* owner) -> QWidget* {
-        return new PendingPage(context, QStringLiteral("frmPendingPage"), QString::fromLatin1(title),
-                                   QStringLiteral("This page is being prepared for the next version."), owner);
-    };
-}
-
-}  // namespace
 
 void connectWindows(gui::AppContext& context) {
     context.ChoosePatient = [&context](QWidget* owner, QObject* mainWindow) {

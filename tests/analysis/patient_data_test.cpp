@@ -274,7 +274,6 @@ TEST(TAnalysisOperations, LookupsByValue) {
 TEST(AnalysisSelectionTest, PickDayAndReportDays) {
     AnalysisSelection s;
     EXPECT_EQ(s.ReportDays, (std::vector<std::int32_t>{0}));
-    EXPECT_EQ(s.ReportPictures.size(), 1u);
     s.PickDay(at("2025-01-06 03:00:00"));
     EXPECT_EQ(s.CurrentDay, at("2025-01-06 12:00:00"));
     EXPECT_EQ(s.PatientData.Dates, (arTDate{at("2025-01-06 12:00:00")}));

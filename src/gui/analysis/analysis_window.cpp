@@ -45,7 +45,6 @@ AnalysisWindow::AnalysisWindow(gui::AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Data Analysis"));
     workspace_->AnalysisWindow = this;
     workspace_->Selection.ReportDays = {0};
-    workspace_->Selection.ReportPictures.assign(1, analysis::SelectionFigures{});
 
     auto* left = new QWidget(this);
     left->setFixedWidth(232);

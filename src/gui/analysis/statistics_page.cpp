@@ -27,7 +27,6 @@ QDate toQDate(DateTime d) {
     return QDate(c.year, c.month, c.day);
 }
 
-DateTime fromQDate(const QDate& d) { return *DateTime::fromCalendar(d.year(), d.month(), d.day()); }
 
 }  // namespace
 

@@ -321,4 +321,4 @@ void registerDiagramOptionPage(gui::AppContext& context) {
     };
 }
 
-}  // namespace somnexa::charts
+}  // namespace somnexa::gui

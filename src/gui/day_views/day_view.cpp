@@ -36,20 +36,6 @@ constexpr int kAxisHeight = 32;
 constexpr int kScrollHeight = 20;
 constexpr int kFillMinimum = 40;  // a chart that fills the rest never gets less
 
-analysis::ChartPicture toChartPicture(const QImage& image) {
-    analysis::ChartPicture picture;
-    if (image.isNull()) return picture;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    picture.Width = argb.width();
-    picture.Height = argb.height();
-    picture.Pixels.resize(static_cast<std::size_t>(argb.width()) * static_cast<std::size_t>(argb.height()));
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y));
-        std::copy(line, line + argb.width(), picture.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * argb.width());
-    }
-    return picture;
-}
-
 }  // namespace
 
 DayView::DayView(gui::AppContext& context, seams::Scheduler& scheduler, analysis::AnalysisSelection& selection,
@@ -224,7 +210,6 @@ void DayView::Refresh(std::int32_t offset) {
 void DayView::scrMoveChange() {
     if (span_ <= 0) return;
     if (kind_ == ViewKind::Log) {
-        selection_.ReportPictures.resize(std::max<std::size_t>(1, selection_.ReportDays.size()));
         if (selection_.ReportDays.size() >= 2) {
             renderReportDays();
             return;
@@ -236,9 +221,7 @@ void DayView::scrMoveChange() {
     exactOffset_.reset();
     // The values under the mouse belong to the window that has just gone.
     gui::PostMessage(info_, msg::WM_REFRESH, 0, 0);
-    analysis::SelectionFigures* report =
-        kind_ == ViewKind::Log && !selection_.ReportPictures.empty() ? &selection_.ReportPictures.front() : nullptr;
-    LoadDiagrams(span_, start_, true, report);
+    LoadDiagrams(span_, start_, true);
 }
 
 void DayView::renderReportDays() {
@@ -251,7 +234,7 @@ void DayView::renderReportDays() {
         analysis::DaySessionRange(context().dm(), currentDay(), first, last);
         const DayWindow window = WholeDayWindow(currentDay(), first, last);
         start_ = currentDay().addSeconds(window.Offset);
-        LoadDiagrams(window.Span, start_, false, &selection_.ReportPictures[d]);
+        LoadDiagrams(window.Span, start_, false);
     }
 }
 
@@ -270,7 +253,7 @@ void DayView::layoutPanels() {
     stack_->resize(width, std::max(1, top - 1));
 }
 
-void DayView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, analysis::SelectionFigures* report) {
+void DayView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures) {
     rendering_ = true;
     layoutPanels();
     std::vector<ChartSource> sources;
@@ -289,7 +272,6 @@ void DayView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, 
         panel.Listener = this;
         const QImage picture = panel.height() > 0 ? chart.GetPicture() : QImage();
         if (ownPictures) pictures_[i + 1] = picture;
-        if (report != nullptr && i + 1 < analysis::kPictureSlots) report->LogPictures[i + 1] = toChartPicture(picture);
         defined_[i + 1] = {chart.MaxY, chart.MinY, chart.DigitalMax, chart.DigitalMin};
     }
     charts::Chart& axis = panels_.front()->chart();
@@ -307,7 +289,6 @@ void DayView::LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, 
     panels_.front()->Listener = this;
     const QImage axisPicture = axis.GetPicture();
     if (ownPictures) pictures_.front() = axisPicture;
-    if (report != nullptr) report->LogPictures.front() = toChartPicture(axisPicture);
     if (ownPictures) {
         scr1->verticalScrollBar()->setValue(0);
         loadedDay_ = currentDay();
@@ -348,9 +329,9 @@ charts::ChartSnapshotList DayView::DayCharts(DateTime day) {
     analysis::DaySessionRange(context().dm(), noon, first, last);
     const DayWindow window = WholeDayWindow(noon, first, last);
     const std::int32_t ownSpan = span_;
-    LoadDiagrams(window.Span, noon.addSeconds(window.Offset), false, nullptr);
+    LoadDiagrams(window.Span, noon.addSeconds(window.Offset), false);
     charts::ChartSnapshotList snapshots = PrintCharts();
-    if (ownSpan > 0) LoadDiagrams(ownSpan, start_, true, nullptr);
+    if (ownSpan > 0) LoadDiagrams(ownSpan, start_, true);
     else span_ = 0;
     return snapshots;
 }

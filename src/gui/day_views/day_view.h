@@ -168,7 +168,7 @@ private:
     void renderReportDays();
     // Loads and draws every chart for the window; report (when not null)
     // receives the log pictures of the day.
-    void LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures, analysis::SelectionFigures* report);
+    void LoadDiagrams(std::int32_t span, DateTime start, bool ownPictures);
     void layoutPanels();
     // Reads every chart's definition, unless read for the day shown and not
     // changed by the options since: the windows of one day share them.

@@ -298,4 +298,4 @@ void OpenPatientWindow::closeEvent(QCloseEvent* event) {
     if (loop_) loop_->quit();
 }
 
-}  // namespace somnexa::patients
+}  // namespace somnexa::gui

@@ -313,15 +313,9 @@ TEST_F(DataViewTest, ThreeReportDaysLeaveTheChartsOnTheThird) {
     selection.ResetReportDays();
     gui::DayView& v = open(gui::ViewKind::Log);
     v.SetViewState(0, 0);
-    ASSERT_EQ(selection.ReportPictures.size(), 3u);
-    for (const analysis::SelectionFigures& day : selection.ReportPictures) {
-        EXPECT_TRUE(day.LogPictures[0].exists());
-        EXPECT_TRUE(day.LogPictures[1].exists());
-    }
     EXPECT_EQ(selection.CurrentDay, at("2026-03-04 12:00:00"));
     EXPECT_EQ(v.start(), at("2026-03-04 23:30:00"));
     EXPECT_EQ(v.panel(1).chart().TimeLength, 3660);
-    EXPECT_NE(selection.ReportPictures[0].LogPictures[1].Pixels, selection.ReportPictures[2].LogPictures[1].Pixels);
 }
 
 TEST_F(DataViewTest, ReadoutPopupsTakeTheirSlots) {
