@@ -48,7 +48,7 @@ struct Device : HidDevice {
     };
     HidDeviceInfo info_{"fuzz0", "Qorvel", "Nimbra-C01"};
     std::shared_ptr<Handlers> handlers = std::make_shared<Handlers>();
-    seams::Scheduler* scheduler = nullptr;
+    somnexa::seams::Scheduler* scheduler = nullptr;
     Backend* backend = nullptr;
     bool idle = true;  // how the state query is answered
     ~Device() override;
@@ -73,7 +73,7 @@ struct Device : HidDevice {
 };
 
 struct Backend : HidBackend {
-    seams::Scheduler* scheduler = nullptr;
+    somnexa::seams::Scheduler* scheduler = nullptr;
     Device* lastOpened = nullptr;  // null once released
     ChangeHandler change;
     std::vector<HidDeviceInfo> enumerate() override { return {{"fuzz0", "Qorvel", "Nimbra-C01"}}; }
@@ -108,7 +108,7 @@ const std::string& imagePath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    seams::VirtualScheduler clock;
+    somnexa::seams::VirtualScheduler clock;
     Backend backend;
     backend.scheduler = &clock;
     Counter sink;
