@@ -89,7 +89,7 @@ TEST_F(LinkTest, TheStateBeforeATransferIsAskedAgainWhenItsAnswerIsLost) {
     }
 }
 
-TEST_F(LinkTest, AFailedFirstRequestIsMinusTwo) {
+TEST_F(LinkTest, AFailedFirstRequestIsAFailedWrite) {
     vent().writesBeforeFailure = 2;  // stop and state query go through
     open();
     EXPECT_EQ(link->StartRead(image(), 0x500000, 4096, kRegionBRange), Status::WriteFailed);
