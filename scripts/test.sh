@@ -18,10 +18,7 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOMNEXA_SANITIZE=ON -DSOMNEXA_BENCH=OFF -DSOMNEXA_SCREENS=OFF
 cmake --build build-asan -j"$jobs"
-# Qt's glib event loop keeps its thread data in glib's dynamic TLS, which
-# LeakSanitizer cannot walk at exit (its tracer crashes on it after a test that
-# prints a PDF); the sanitizer run uses Qt's own event loop instead.
-QT_NO_GLIB=1 ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600
+ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600
 
 # The fuzz targets in a build of their own: clang (libFuzzer), no windows, and
 # only the libraries the targets read through (about 90 steps). Debug builds
