@@ -76,7 +76,7 @@ ColumnListPage::ColumnListPage(gui::AppContext& context, AnalysisWorkspace& work
     layout->addWidget(bar);
     layout->addWidget(panels_[0]);
     layout->addWidget(scr1, 1);
-    loadDefinitions();
+    definitions_ = storage::LoadDiagramRows(context.dm(), charts::kColumnDiagrams);
     auto* boxLayout = new QVBoxLayout(chartsBox_);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->setSpacing(1);
@@ -88,19 +88,6 @@ ColumnListPage::ColumnListPage(gui::AppContext& context, AnalysisWorkspace& work
     }
     boxLayout->addStretch();
     layoutPanels();
-}
-
-void ColumnListPage::loadDefinitions() {
-    for (const storage::DiagramRow& row : storage::LoadDiagramRows(context().dm(), charts::kColumnDiagrams)) {
-        Definition d;
-        d.Code = row.Code;
-        d.CodePos = row.CodePos;
-        d.DataMode = row.DataMode;
-        d.Height = row.Height;
-        d.Visible = row.Visible;
-        d.Name = row.Name;
-        definitions_.push_back(std::move(d));
-    }
 }
 
 void ColumnListPage::buildToolBar(QWidget* bar) {

@@ -16,6 +16,7 @@
 #include "charts/chart_snapshot.h"
 #include "gui/base/translated_window.h"
 #include "records/device_records.h"
+#include "storage/diagram_loader.h"
 
 namespace somnexa::charts {
 class Chart;
@@ -33,14 +34,7 @@ public:
     ColumnListPage(gui::AppContext& context, AnalysisWorkspace& workspace, QWidget* parent = nullptr);
 
     // A column chart definition (tDiagram type 3).
-    struct Definition {
-        int Code = 0;
-        int CodePos = 0;
-        int DataMode = 0;
-        int Height = 0;
-        bool Visible = true;
-        std::string Name;
-    };
+    using Definition = storage::DiagramRow;
 
     void Refresh();              // the cache, then the month of CurrentDay
     void DrawMonth(DateTime dayInMonth);
@@ -78,7 +72,6 @@ protected:
 private:
     void showReadOut(int x, QPoint at);
 
-    void loadDefinitions();
     void buildToolBar(QWidget* bar);
     void drawChart(int i, charts::Chart& chart, int width);
     void drawAxis(charts::Chart& axis, const charts::Chart& first, int width);
